@@ -1,0 +1,21 @@
+# Third-party libraries, all from Debian packages that scripts/setup-deps installs.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+find_package(ZLIB REQUIRED)
+find_package(pugixml REQUIRED)
+
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+add_library(lq_rapidjson INTERFACE)
+target_include_directories(lq_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
+target_compile_definitions(lq_rapidjson INTERFACE RAPIDJSON_HAS_STDSTRING=1)
+
+if(LQ_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(LQ_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

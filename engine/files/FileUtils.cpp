@@ -1,0 +1,175 @@
+// File lookup and whole-file access on POSIX.
+#include "engine/files/FileUtils.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (const std::string& path : paths) addSearchPath(path);
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string p = withSlash(path);
+    if (std::find(_searchPaths.begin(), _searchPaths.end(), p) != _searchPaths.end()) return;
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), p);
+    } else {
+        _searchPaths.push_back(p);
+    }
+}
+
+void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& directories) {
+    _resolutionDirectories.clear();
+    for (const std::string& directory : directories) {
+        if (!directory.empty()) _resolutionDirectories.push_back(withSlash(directory));
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return std::string();
+    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : std::string();
+    for (const std::string& searchPath : _searchPaths) {
+        for (const std::string& resolution : _resolutionDirectories) {
+            const std::string candidate = searchPath + resolution + filename;
+            if (isRegularFile(candidate)) return candidate;
+        }
+        const std::string candidate = searchPath + filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+
+void FileUtils::purgeCachedEntries() {}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    _writablePath = withSlash(path);
+    if (!_writablePath.empty()) createDirectory(_writablePath);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::string out;
+    const std::string path = fullPathForFilename(filename);
+    if (!path.empty()) readFile(path, out, static_cast<std::size_t>(-1));
+    return out;
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+    const std::string text = getStringFromFile(filename);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::size_t maxBytes) {
+    out.clear();
+    if (!isRegularFile(fullPath)) return false;
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) return false;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        if (n > 0) {
+            if (out.size() + n > maxBytes) {
+                ok = false;
+                break;
+            }
+            out.append(buffer, n);
+        }
+        if (n < sizeof buffer) {
+            ok = std::ferror(file) == 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) {
+    std::FILE* file = std::fopen(fullPath.c_str(), "wb");
+    if (!file) return false;
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    return wrote && closed;
+}
+
+bool FileUtils::isRegularFile(const std::string& fullPath) {
+    struct stat st {};
+    return !fullPath.empty() && ::stat(fullPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& fullPath) {
+    struct stat st {};
+    return !fullPath.empty() && ::stat(fullPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::createDirectory(const std::string& fullPath) {
+    if (fullPath.empty()) return false;
+    if (isDirectoryExist(fullPath)) return true;
+    std::string path;
+    std::size_t start = 0;
+    while (start <= fullPath.size()) {
+        const std::size_t slash = fullPath.find('/', start);
+        path = fullPath.substr(0, slash == std::string::npos ? fullPath.size() : slash);
+        if (!path.empty() && !isDirectoryExist(path)) {
+            if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return isDirectoryExist(fullPath);
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) { return std::remove(fullPath.c_str()) == 0; }
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::vector<std::string> FileUtils::listDirectory(const std::string& fullPath) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(fullPath.c_str());
+    if (!dir) return names;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+long long FileUtils::getFileSize(const std::string& fullPath) {
+    struct stat st {};
+    if (::stat(fullPath.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+void FileUtils::reset() {
+    _searchPaths.clear();
+    _resolutionDirectories.clear();
+    _writablePath.clear();
+}
+
+}  // namespace engine

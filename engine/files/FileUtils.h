@@ -1,0 +1,59 @@
+// File lookup and whole-file access. A relative name is tried under each resolution directory
+// inside each search path, in order, then in the search path itself; the first hit wins. The
+// writable directory (saves, screenshots, logs) is separate and never searched.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // --- lookup
+    void setSearchPaths(const std::vector<std::string>& paths);   // each ends with "/" once set
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    void setSearchResolutionsOrder(const std::vector<std::string>& directories);
+    const std::vector<std::string>& getSearchResolutionsOrder() const { return _resolutionDirectories; }
+    // The full path of the first match, "" when nothing matches. Absolute names are returned as
+    // they are when they exist.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;   // found through the lookup
+    void purgeCachedEntries();
+
+    // --- the writable directory
+    void setWritablePath(const std::string& path);        // created when missing; ends with "/"
+    const std::string& getWritablePath() const { return _writablePath; }
+
+    // --- whole files; a name that does not resolve reads as empty
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<std::uint8_t> getDataFromFile(const std::string& filename) const;
+    // Reads at most maxBytes; false (and empty) when the file is missing, unreadable or larger.
+    static bool readFile(const std::string& fullPath, std::string& out, std::size_t maxBytes);
+    static bool writeStringToFile(const std::string& text, const std::string& fullPath);
+
+    // --- the file system (full paths)
+    static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    static bool isRegularFile(const std::string& fullPath);
+    static bool isDirectoryExist(const std::string& fullPath);
+    static bool createDirectory(const std::string& fullPath);   // with missing parents
+    static bool removeFile(const std::string& fullPath);
+    static bool renameFile(const std::string& from, const std::string& to);
+    static std::vector<std::string> listDirectory(const std::string& fullPath);   // names, sorted
+    static long long getFileSize(const std::string& fullPath);                     // -1 when missing
+
+    // Restores the state of a fresh start (no search paths, no resolution directories).
+    void reset();
+
+private:
+    FileUtils() = default;
+    std::vector<std::string> _searchPaths;
+    std::vector<std::string> _resolutionDirectories;
+    std::string _writablePath;
+};
+
+}  // namespace engine
