@@ -4,6 +4,7 @@
 namespace engine {
 
 Application* Application::_instance = nullptr;
+TargetPlatform Application::_targetPlatform = TargetPlatform::ANDROID;
 
 Application::Application() { _instance = this; }
 

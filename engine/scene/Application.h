@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// The device family the game runs as: it picks the resolution and the sound formats.
+enum class TargetPlatform { ANDROID, IPHONE, IPAD, DESKTOP };
+
 class Application {
 public:
     Application();
@@ -17,8 +20,13 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
+    // Set by the host before launch (the desktop's --platform).
+    static TargetPlatform getTargetPlatform() { return _targetPlatform; }
+    static void setTargetPlatform(TargetPlatform platform) { _targetPlatform = platform; }
+
 private:
     static Application* _instance;
+    static TargetPlatform _targetPlatform;
 };
 
 }  // namespace engine
