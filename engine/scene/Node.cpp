@@ -378,6 +378,19 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Node::draw(Renderer&, const AffineTransform&) {}
 
+Node* findNodeByPath(Node* root, const std::string& path) {
+    Node* node = root;
+    std::size_t start = 0;
+    while (node) {
+        const std::size_t slash = path.find('/', start);
+        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!name.empty()) node = node->findDescendant(name);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return node;
+}
+
 Scheduler* Node::getScheduler() const { return Director::getInstance().getScheduler(); }
 ActionManager* Node::getActionManager() const { return Director::getInstance().getActionManager(); }
 EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance().getEventDispatcher(); }

@@ -190,4 +190,8 @@ private:
     Ref* _userObject = nullptr;
 };
 
+// The node at PATH below root: names joined by "/", each found depth-first below the last match
+// ("PanelMain/PanelMessage"). Null when any name is missing.
+Node* findNodeByPath(Node* root, const std::string& path);
+
 }  // namespace engine

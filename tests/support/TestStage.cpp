@@ -83,19 +83,6 @@ void TestStage::backKey() {
     Director::getInstance().getEventDispatcher()->dispatchKey(engine::KeyCode::KEY_BACK, false);
 }
 
-engine::Node* TestStage::find(const std::string& path) const { return findPath(scene(), path); }
-
-engine::Node* findPath(engine::Node* root, const std::string& path) {
-    engine::Node* node = root;
-    std::size_t start = 0;
-    while (node && start <= path.size()) {
-        const std::size_t slash = path.find('/', start);
-        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (!name.empty()) node = node->findDescendant(name);
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return node;
-}
+engine::Node* TestStage::find(const std::string& path) const { return engine::findNodeByPath(scene(), path); }
 
 }  // namespace lqtest

@@ -40,7 +40,4 @@ private:
     engine::Touch* _touch = nullptr;   // retained while a touch is down
 };
 
-// Finds the node at PATH below root: each name is looked for depth-first below the last match.
-engine::Node* findPath(engine::Node* root, const std::string& path);
-
 }  // namespace lqtest

@@ -1,0 +1,37 @@
+// The desktop game's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Application.h"
+
+namespace desktop {
+
+struct Options {
+    std::vector<std::string> contentRoots;     // earlier roots are searched first
+    std::string dataDir;                        // the writable directory
+    std::string languageCode;                   // "" until given: taken from the environment
+    bool languageGiven = false;
+    engine::TargetPlatform platform = engine::TargetPlatform::ANDROID;
+    engine::Size frameSize;                     // 0 × 0: the platform's default
+    std::string remoteConfigFile;
+    bool headless = false;
+    double frameTime = 1.0 / 60.0;              // seconds per frame when headless
+    std::string inputFile;
+    bool warnings = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv into options; false with a message naming the bad option.
+bool parseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
+
+std::string usageText();
+
+// The writable directory when --data-dir is not given: $XDG_DATA_HOME/lanternquill, else
+// ~/.local/share/lanternquill.
+std::string defaultDataDir();
+
+}  // namespace desktop

@@ -1,0 +1,339 @@
+// The desktop host.
+#include "desktop/GameHost.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "desktop/StateDump.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+
+#ifndef LQ_DEFAULT_CONTENT_DIR
+#define LQ_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace desktop {
+
+using engine::Director;
+
+namespace {
+
+engine::Size defaultFrameSize(engine::TargetPlatform platform) {
+    return platform == engine::TargetPlatform::IPAD ? engine::Size(768, 1024) : engine::Size(640, 1136);
+}
+
+// Frames in S seconds at dt: whole frames, a rest under a ten-thousandth of a frame is rounding.
+long framesFor(double seconds, double dt) { return static_cast<long>(std::ceil(seconds / dt - 1e-4)); }
+
+}  // namespace
+
+std::vector<std::string> defaultContentRoots() { return {LQ_DEFAULT_CONTENT_DIR}; }
+
+GameHost::GameHost(Options options) : _options(std::move(options)) {}
+
+GameHost::~GameHost() {
+    if (_touch) _touch->release();
+    Director::getInstance().setRenderer(nullptr);
+    _renderer.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_Quit();
+}
+
+bool GameHost::start(engine::Application& application, std::string& error) {
+    _application = &application;
+    engine::Application::setTargetPlatform(_options.platform);
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    std::vector<std::string> roots = _options.contentRoots.empty() ? defaultContentRoots() : _options.contentRoots;
+    for (const std::string& root : roots) {
+        if (!engine::FileUtils::isDirectoryExist(root)) {
+            error = "content root \"" + root + "\" is not a directory";
+            return false;
+        }
+    }
+    files.setSearchPaths(roots);
+    const std::string dataDir = _options.dataDir.empty() ? defaultDataDir() : _options.dataDir;
+    if (!engine::FileUtils::createDirectory(dataDir)) {
+        error = "cannot create the data directory \"" + dataDir + "\"";
+        return false;
+    }
+    files.setWritablePath(dataDir);
+
+    const engine::Size frame = _options.frameSize.width > 0 ? _options.frameSize : defaultFrameSize(_options.platform);
+    if (_options.headless) {
+        if (SDL_Init(0) != 0) {
+            error = std::string("SDL could not start: ") + SDL_GetError();
+            return false;
+        }
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("SDL could not open a display: ") + SDL_GetError();
+            return false;
+        }
+    }
+    auto view = std::make_unique<engine::View>(frame);
+    view->setWindowTitle("Lanternquill");
+    Director::getInstance().setView(std::move(view));
+    Director::getInstance().setAnimationInterval(_options.headless ? _options.frameTime : 1.0 / 60.0);
+
+    if (!createRenderer(error)) return false;
+
+    if (!application.applicationDidFinishLaunching()) {
+        error = "the game did not start";
+        return false;
+    }
+    return true;
+}
+
+void GameHost::frame() {
+    Director& director = Director::getInstance();
+    const double dt = _options.headless ? _options.frameTime : director.getAnimationInterval();
+    director.runFrame(static_cast<float>(dt));
+    director.beginFrame();   // input that arrives before the next frame belongs to it
+}
+
+void GameHost::touchBegin(const engine::Vec2& point) {
+    if (_touch) touchEnd();
+    Director::getInstance().beginFrame();
+    _touch = engine::Touch::create(0, point);
+    _touch->retain();
+    Director::getInstance().getEventDispatcher()->dispatchTouch(engine::EventTouch::Code::BEGAN, _touch);
+}
+
+void GameHost::touchMove(const engine::Vec2& point) {
+    if (!_touch) return;
+    Director::getInstance().beginFrame();
+    _touch->moveTo(point);
+    Director::getInstance().getEventDispatcher()->dispatchTouch(engine::EventTouch::Code::MOVED, _touch);
+}
+
+void GameHost::touchEnd() {
+    if (!_touch) return;
+    Director::getInstance().beginFrame();
+    engine::Touch* touch = _touch;
+    _touch = nullptr;
+    Director::getInstance().getEventDispatcher()->dispatchTouch(engine::EventTouch::Code::ENDED, touch);
+    touch->release();
+}
+
+void GameHost::backKey() {
+    Director::getInstance().beginFrame();
+    engine::EventDispatcher* dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher->dispatchKey(engine::KeyCode::KEY_BACK, true);
+    dispatcher->dispatchKey(engine::KeyCode::KEY_BACK, false);
+}
+
+void GameHost::enterBackground() {
+    if (_inBackground || !_application) return;
+    _inBackground = true;
+    _application->applicationDidEnterBackground();
+}
+
+void GameHost::enterForeground() {
+    if (!_inBackground || !_application) return;
+    _inBackground = false;
+    _application->applicationWillEnterForeground();
+}
+
+bool GameHost::writeDump(const std::string& file, std::string& error) {
+    const std::string text = makeStateDump();
+    if (!engine::FileUtils::writeStringToFile(text, file)) {
+        error = "cannot write the state dump \"" + file + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool GameHost::placeToPoint(const ScriptCommand::Place& place, engine::Vec2& out, std::string& error) const {
+    if (place.isPoint) {
+        out = engine::Vec2(place.x, place.y);
+        return true;
+    }
+    engine::Node* node = engine::findNodeByPath(Director::getInstance().getRunningScene(), place.path);
+    if (!node) {
+        error = "no node \"" + place.path + "\" in the running scene";
+        return false;
+    }
+    if (!node->isVisibleInScene()) {
+        error = "node \"" + place.path + "\" is not visible";
+        return false;
+    }
+    const engine::Size size = node->getContentSize();
+    out = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    return true;
+}
+
+bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit) {
+    using Kind = ScriptCommand::Kind;
+    const double dt = _options.headless ? _options.frameTime : Director::getInstance().getAnimationInterval();
+    engine::Vec2 from, to;
+    switch (c.kind) {
+        case Kind::WAIT:
+            for (long i = framesFor(c.seconds, dt); i > 0 && !quit; --i) frame();
+            return true;
+        case Kind::FRAMES:
+            for (long i = c.frames; i > 0 && !quit; --i) frame();
+            return true;
+        case Kind::UNTIL: {
+            const long limit = framesFor(c.seconds, dt);
+            for (long i = 0;; ++i) {
+                engine::Node* node = engine::findNodeByPath(Director::getInstance().getRunningScene(), c.from.path);
+                if (node && node->isVisibleInScene()) return true;
+                if (i >= limit) {
+                    error = "node \"" + c.from.path + "\" did not appear within " + std::to_string(c.seconds) + " s";
+                    return false;
+                }
+                frame();
+            }
+        }
+        case Kind::TAP:
+        case Kind::TAP_AT:
+            if (!placeToPoint(c.from, from, error)) return false;
+            touchBegin(from);
+            touchEnd();
+            frame();
+            return true;
+        case Kind::DRAG: {
+            if (!placeToPoint(c.from, from, error) || !placeToPoint(c.to, to, error)) return false;
+            touchBegin(from);
+            const long steps = std::max(1L, framesFor(c.seconds, dt));
+            for (long i = 1; i <= steps; ++i) {
+                frame();
+                touchMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            }
+            touchEnd();
+            frame();
+            return true;
+        }
+        case Kind::KEY_BACK:
+            backKey();
+            frame();
+            return true;
+        case Kind::BACKGROUND:
+            enterBackground();
+            return true;
+        case Kind::FOREGROUND:
+            enterForeground();
+            return true;
+        case Kind::SHOT:
+            return writeShot(c.file, error);
+        case Kind::DUMP:
+            return writeDump(c.file, error);
+        case Kind::QUIT:
+            quit = true;
+            return true;
+    }
+    return true;
+}
+
+int GameHost::runScript(const std::vector<ScriptCommand>& script, std::string& error) {
+    bool quit = false;
+    for (const ScriptCommand& command : script) {
+        std::string why;
+        if (!runCommand(command, why, quit)) {
+            error = "line " + std::to_string(command.line) + ": " + why;
+            return 1;
+        }
+        if (quit || Director::getInstance().isEndRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+void GameHost::pumpWindowEvents(bool& quit) {
+    engine::View* view = Director::getInstance().getView();
+    const float zoom = view ? view->getFrameZoom() : 1.0f;
+    auto toDesign = [&](int x, int y) {
+        return view ? view->frameToDesign(engine::Vec2(static_cast<float>(x) / zoom, static_cast<float>(y) / zoom))
+                    : engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) touchBegin(toDesign(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (_touch && (event.motion.state & SDL_BUTTON_LMASK)) touchMove(toDesign(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) touchEnd();
+                break;
+            case SDL_KEYUP:
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) backKey();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+int GameHost::runInteractive(const std::vector<ScriptCommand>* script) {
+    Director& director = Director::getInstance();
+    bool quit = false;
+    if (script) {
+        std::string error;
+        for (const ScriptCommand& command : *script) {
+            pumpWindowEvents(quit);
+            if (quit || director.isEndRequested()) return 0;
+            std::string why;
+            if (!runCommand(command, why, quit)) {
+                std::fprintf(stderr, "lanternquill: line %d: %s\n", command.line, why.c_str());
+                return 1;
+            }
+            if (quit) return 0;
+        }
+    }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quit && !director.isEndRequested()) {
+        pumpWindowEvents(quit);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / frequency;
+        const double interval = director.getAnimationInterval();
+        if (elapsed < interval) {
+            const double rest = (interval - elapsed) * 1000.0;
+            if (rest > 1.5) SDL_Delay(static_cast<Uint32>(rest - 1.0));
+            continue;
+        }
+        last = now;
+        // A stall (a dragged window, a breakpoint) must not turn into one giant step.
+        director.runFrame(static_cast<float>(std::min(elapsed, 0.25)));
+        director.beginFrame();
+    }
+    return 0;
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+bool GameHost::createRenderer(std::string& error) {
+    (void)error;
+    return true;
+}
+
+bool GameHost::writeShot(const std::string& file, std::string& error) {
+    error = "cannot write \"" + file + "\": drawing is not available in this build";
+    return false;
+}
+
+}  // namespace desktop

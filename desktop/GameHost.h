@@ -1,0 +1,67 @@
+// The desktop host: runs the application in a window or headless, turns mouse and keys into
+// touches and the back key, and plays scripted input.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/CommandLine.h"
+#include "desktop/InputScript.h"
+#include "engine/base/Geometry.h"
+
+struct SDL_Window;
+
+namespace engine {
+class Application;
+class Renderer;
+class Touch;
+}  // namespace engine
+
+namespace desktop {
+
+class GameHost {
+public:
+    explicit GameHost(Options options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Sets up the window or memory frame, the content roots and the writable directory, and
+    // launches the application. False with a message when that cannot be done.
+    bool start(engine::Application& application, std::string& error);
+
+    // Plays in the window until it is closed or the game ends; with a script, plays it first.
+    int runInteractive(const std::vector<ScriptCommand>* script);
+    // Plays a script headless; 0 on success, else non-zero with a message naming the line.
+    int runScript(const std::vector<ScriptCommand>& script, std::string& error);
+
+    // --- what scripts and tests drive
+    void frame();                                            // one frame with any queued input
+    void touchBegin(const engine::Vec2& designPoint);
+    void touchMove(const engine::Vec2& designPoint);
+    void touchEnd();
+    void backKey();
+    void enterBackground();
+    void enterForeground();
+    bool writeShot(const std::string& file, std::string& error);
+    bool writeDump(const std::string& file, std::string& error);
+
+private:
+    bool createRenderer(std::string& error);
+    bool runCommand(const ScriptCommand& command, std::string& error, bool& quit);
+    bool placeToPoint(const ScriptCommand::Place& place, engine::Vec2& out, std::string& error) const;
+    void pumpWindowEvents(bool& quit);
+
+    Options _options;
+    engine::Application* _application = nullptr;
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<engine::Renderer> _renderer;
+    engine::Touch* _touch = nullptr;   // retained while the mouse button or a scripted touch is down
+    bool _inBackground = false;
+};
+
+// The content roots to use when none is given: the demo game's content.
+std::vector<std::string> defaultContentRoots();
+
+}  // namespace desktop

@@ -1,0 +1,125 @@
+// Parsing scripted input.
+#include "desktop/InputScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace desktop {
+namespace {
+
+// A script waits at most this long in one command: a typo like "wait 1e9" must not hang a test run.
+constexpr double MAX_SECONDS = 3600.0;
+constexpr long MAX_FRAMES = 1000000;
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) out.push_back(word);
+    return out;
+}
+
+bool toNumber(const std::string& text, double& out) {
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+bool toSeconds(const std::string& text, double& out) {
+    return toNumber(text, out) && out >= 0.0 && out <= MAX_SECONDS;
+}
+
+// "X,Y" or a node path.
+ScriptCommand::Place toPlace(const std::string& text) {
+    ScriptCommand::Place place;
+    const std::size_t comma = text.find(',');
+    double x = 0, y = 0;
+    if (comma != std::string::npos && toNumber(text.substr(0, comma), x) && toNumber(text.substr(comma + 1), y)) {
+        place.isPoint = true;
+        place.x = static_cast<float>(x);
+        place.y = static_cast<float>(y);
+    } else {
+        place.path = text;
+    }
+    return place;
+}
+
+}  // namespace
+
+bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {
+    commands.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const std::size_t hash = raw.find('#');
+        const std::vector<std::string> w = words(hash == std::string::npos ? raw : raw.substr(0, hash));
+        if (w.empty()) continue;
+        ScriptCommand c;
+        c.line = lineNo;
+        const std::string& name = w[0];
+        const std::size_t argc = w.size() - 1;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + why + ": \"" + raw + "\"";
+            return false;
+        };
+        if (name == "wait") {
+            c.kind = ScriptCommand::Kind::WAIT;
+            if (argc != 1 || !toSeconds(w[1], c.seconds)) return fail("wait takes seconds (0 to 3600)");
+        } else if (name == "frames") {
+            c.kind = ScriptCommand::Kind::FRAMES;
+            double n = 0;
+            if (argc != 1 || !toNumber(w[1], n) || n < 0 || n > MAX_FRAMES || n != std::floor(n)) {
+                return fail("frames takes a whole number of frames");
+            }
+            c.frames = static_cast<long>(n);
+        } else if (name == "until") {
+            c.kind = ScriptCommand::Kind::UNTIL;
+            c.seconds = 10.0;
+            if (argc < 1 || argc > 2) return fail("until takes a node path and optional seconds");
+            c.from.path = w[1];
+            if (argc == 2 && !toSeconds(w[2], c.seconds)) return fail("until's limit must be seconds (0 to 3600)");
+        } else if (name == "tap") {
+            c.kind = ScriptCommand::Kind::TAP;
+            if (argc != 1) return fail("tap takes a node path");
+            c.from.path = w[1];
+        } else if (name == "tap-at") {
+            c.kind = ScriptCommand::Kind::TAP_AT;
+            double x = 0, y = 0;
+            if (argc != 2 || !toNumber(w[1], x) || !toNumber(w[2], y)) return fail("tap-at takes X and Y in design points");
+            c.from.isPoint = true;
+            c.from.x = static_cast<float>(x);
+            c.from.y = static_cast<float>(y);
+        } else if (name == "drag") {
+            c.kind = ScriptCommand::Kind::DRAG;
+            c.seconds = 0.25;
+            if (argc < 2 || argc > 3) return fail("drag takes FROM TO [seconds]; a point is X,Y");
+            c.from = toPlace(w[1]);
+            c.to = toPlace(w[2]);
+            if (argc == 3 && !toSeconds(w[3], c.seconds)) return fail("drag's time must be seconds (0 to 3600)");
+        } else if (name == "key") {
+            c.kind = ScriptCommand::Kind::KEY_BACK;
+            if (argc != 1 || w[1] != "back") return fail("the only key is \"back\"");
+        } else if (name == "background" || name == "foreground") {
+            c.kind = name == "background" ? ScriptCommand::Kind::BACKGROUND : ScriptCommand::Kind::FOREGROUND;
+            if (argc != 0) return fail(name + " takes nothing");
+        } else if (name == "shot" || name == "dump") {
+            c.kind = name == "shot" ? ScriptCommand::Kind::SHOT : ScriptCommand::Kind::DUMP;
+            if (argc != 1) return fail(name + " takes a file name");
+            c.file = w[1];
+        } else if (name == "quit") {
+            c.kind = ScriptCommand::Kind::QUIT;
+            if (argc != 0) return fail("quit takes nothing");
+        } else {
+            return fail("unknown command \"" + name + "\"");
+        }
+        commands.push_back(c);
+    }
+    return true;
+}
+
+}  // namespace desktop

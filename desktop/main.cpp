@@ -1,0 +1,71 @@
+// The desktop game: parses the command line and runs the game in a window or headless.
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop/CommandLine.h"
+#include "desktop/GameHost.h"
+#include "desktop/InputScript.h"
+#include "desktop/PlaceholderApplication.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace {
+
+// Headless without a script: play this long, then stop.
+constexpr double HEADLESS_DEFAULT_SECONDS = 5.0;
+
+int fail(const std::string& message, int code) {
+    std::fprintf(stderr, "lanternquill: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    desktop::Options options;
+    std::string error;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!desktop::parseCommandLine(args, options, error)) return fail(error, 2);
+    if (options.help) {
+        std::fputs(desktop::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("lanternquill %s\n", LQ_GAME_VERSION_STR);
+        return 0;
+    }
+    if (options.warnings) {
+        // The same problem found every frame is told once.
+        engine::setWarningSink([](const std::string& line) {
+            static std::set<std::string> told;
+            if (told.insert(line).second) std::fprintf(stderr, "warning: %s\n", line.c_str());
+        });
+    }
+
+    std::vector<desktop::ScriptCommand> script;
+    if (!options.inputFile.empty()) {
+        std::string text;
+        if (!engine::FileUtils::readFile(options.inputFile, text, 16u * 1024u * 1024u)) {
+            return fail("cannot read the input script \"" + options.inputFile + "\"", 2);
+        }
+        if (!desktop::parseInputScript(text, script, error)) return fail(options.inputFile + ": " + error, 2);
+    } else if (options.headless) {
+        desktop::ScriptCommand wait;
+        wait.kind = desktop::ScriptCommand::Kind::WAIT;
+        wait.seconds = HEADLESS_DEFAULT_SECONDS;
+        script.push_back(wait);
+    }
+
+    desktop::GameHost host(options);
+    desktop::PlaceholderApplication application;
+    if (!host.start(application, error)) return fail(error, 1);
+
+    if (options.headless) {
+        const int code = host.runScript(script, error);
+        if (code != 0) return fail(options.inputFile + ": " + error, code);
+        return 0;
+    }
+    return host.runInteractive(options.inputFile.empty() ? nullptr : &script);
+}

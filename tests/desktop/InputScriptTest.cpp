@@ -1,0 +1,71 @@
+// Parsing scripted input.
+#include <gtest/gtest.h>
+
+#include "desktop/InputScript.h"
+
+using desktop::ScriptCommand;
+using Kind = ScriptCommand::Kind;
+
+TEST(InputScript, EveryCommandParses) {
+    const std::string text =
+        "# a comment line\n"
+        "wait 1.5   # trailing comment\n"
+        "frames 3\n"
+        "until PanelMain/ButtonStart\n"
+        "until TitleScene 2\n"
+        "tap PanelMain/ButtonStart\n"
+        "tap-at 320 568\n"
+        "drag PanelList 100,200 0.5\n"
+        "key back\n"
+        "background\n"
+        "foreground\n"
+        "\n"
+        "shot out.png\n"
+        "dump state.json\n"
+        "quit\n";
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(desktop::parseInputScript(text, commands, error)) << error;
+    ASSERT_EQ(commands.size(), 13u);
+    EXPECT_EQ(commands[0].kind, Kind::WAIT);
+    EXPECT_DOUBLE_EQ(commands[0].seconds, 1.5);
+    EXPECT_EQ(commands[0].line, 2);
+    EXPECT_EQ(commands[1].frames, 3);
+    EXPECT_EQ(commands[2].from.path, "PanelMain/ButtonStart");
+    EXPECT_DOUBLE_EQ(commands[2].seconds, 10.0);   // the default limit
+    EXPECT_DOUBLE_EQ(commands[3].seconds, 2.0);
+    EXPECT_TRUE(commands[5].from.isPoint);
+    EXPECT_FLOAT_EQ(commands[5].from.y, 568.0f);
+    EXPECT_EQ(commands[6].from.path, "PanelList");
+    EXPECT_TRUE(commands[6].to.isPoint);
+    EXPECT_FLOAT_EQ(commands[6].to.x, 100.0f);
+    EXPECT_DOUBLE_EQ(commands[6].seconds, 0.5);
+    EXPECT_EQ(commands[7].kind, Kind::KEY_BACK);
+    EXPECT_EQ(commands[11].file, "state.json");
+    EXPECT_EQ(commands[12].line, 15);
+}
+
+TEST(InputScript, BadLinesAreNamedByNumber) {
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {"wait\n", "line 1: wait takes seconds"},
+        {"wait 1\nwait -1\n", "line 2: wait takes seconds"},
+        {"wait 1e9\n", "line 1: wait takes seconds"},
+        {"wait nan\n", "line 1: wait takes seconds"},
+        {"frames 1.5\n", "line 1: frames takes a whole number"},
+        {"tap\n", "line 1: tap takes a node path"},
+        {"tap-at 1\n", "line 1: tap-at takes X and Y"},
+        {"drag A\n", "line 1: drag takes FROM TO"},
+        {"key home\n", "line 1: the only key is \"back\""},
+        {"\n\n\njump 3\n", "line 4: unknown command \"jump\""},
+        {"quit now\n", "line 1: quit takes nothing"},
+        {"shot\n", "line 1: shot takes a file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(desktop::parseInputScript(c.text, commands, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
