@@ -146,6 +146,10 @@ public:
     void pause();                                            // actions, schedules and listeners
     void resume();
 
+    // Shows the named sprite frame or picture (a layout timeline's picture keys); a node without
+    // a picture ignores it.
+    virtual void setDisplayFrameName(const std::string& name) { (void)name; }
+
     // --- drawing
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     virtual void draw(Renderer& renderer, const AffineTransform& transform);

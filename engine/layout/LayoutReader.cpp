@@ -1,0 +1,352 @@
+// Reading layout files.
+#include "engine/layout/LayoutReader.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/Json.h"
+#include "engine/layout/Timeline.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+using JsonValue = rapidjson::Value;
+using DocumentPtr = std::shared_ptr<rapidjson::Document>;
+
+// Nested layouts may not include themselves, directly or through others.
+constexpr int MAX_NESTED_LAYOUTS = 16;
+// Node trees deeper than this are cut: hand-written layouts are a few levels deep.
+constexpr int MAX_DEPTH = 64;
+
+struct Context {
+    std::string file;   // for warnings
+    int nesting = 0;
+};
+
+std::map<std::string, DocumentPtr>& documentCache() {
+    static std::map<std::string, DocumentPtr> cache;
+    return cache;
+}
+
+DocumentPtr loadDocument(const std::string& filename) {
+    const std::string path = FileUtils::getInstance().fullPathForFilename(filename);
+    if (path.empty()) {
+        warn("%s: layout not found", filename.c_str());
+        return nullptr;
+    }
+    auto& cache = documentCache();
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    auto document = std::make_shared<rapidjson::Document>();
+    if (!json::parseFile(filename, *document) || !document->IsObject()) {
+        if (document->IsObject() == false && !document->IsNull()) warn("%s: a layout must be a JSON object", filename.c_str());
+        return nullptr;
+    }
+    cache[path] = document;
+    return document;
+}
+
+DocumentPtr parseDocument(const std::string& text, const std::string& name) {
+    auto document = std::make_shared<rapidjson::Document>();
+    std::string error;
+    if (!json::parse(text, *document, &error)) {
+        warn("%s: not valid JSON: %s", name.c_str(), error.c_str());
+        return nullptr;
+    }
+    if (!document->IsObject()) {
+        warn("%s: a layout must be a JSON object", name.c_str());
+        return nullptr;
+    }
+    return document;
+}
+
+// [x, y] → true and the pair; anything else leaves out alone.
+bool readPair(const JsonValue& obj, const char* key, float& x, float& y) {
+    const JsonValue* v = json::member(obj, key);
+    if (!v) return false;
+    if (v->IsArray() && v->Size() == 2 && (*v)[0].IsNumber() && (*v)[1].IsNumber()) {
+        x = (*v)[0].GetFloat();
+        y = (*v)[1].GetFloat();
+        return true;
+    }
+    if (const std::string* file = json::WarnScope::current()) {
+        warn("%s: member \"%s\" is not a pair of numbers [x, y]", file->c_str(), key);
+    }
+    return false;
+}
+
+bool readColor(const JsonValue& obj, const char* key, Color3B& out) {
+    const JsonValue* v = json::member(obj, key);
+    if (!v) return false;
+    if (v->IsArray() && v->Size() == 3 && (*v)[0].IsNumber() && (*v)[1].IsNumber() && (*v)[2].IsNumber()) {
+        auto channel = [](const JsonValue& c) {
+            const double d = c.GetDouble();
+            return static_cast<std::uint8_t>(d < 0 ? 0 : d > 255 ? 255 : d);
+        };
+        out = Color3B(channel((*v)[0]), channel((*v)[1]), channel((*v)[2]));
+        return true;
+    }
+    if (const std::string* file = json::WarnScope::current()) {
+        warn("%s: member \"%s\" is not a colour [r, g, b]", file->c_str(), key);
+    }
+    return false;
+}
+
+void applyCommon(Node& node, const JsonValue& obj) {
+    node.setName(json::optString(obj, "Name", node.getName()));
+    node.setTag(json::optInt(obj, "Tag", node.getTag()));
+    float x = 0, y = 0;
+    if (readPair(obj, "Size", x, y)) node.setContentSize(Size(x, y));
+    if (readPair(obj, "Anchor", x, y)) node.setAnchorPoint(Vec2(x, y));
+    if (readPair(obj, "Position", x, y)) node.setPosition(x, y);
+    if (const JsonValue* scale = json::member(obj, "Scale")) {
+        if (scale->IsNumber()) {
+            node.setScale(scale->GetFloat());
+        } else if (readPair(obj, "Scale", x, y)) {
+            node.setScale(x, y);
+        }
+    }
+    node.setRotation(json::optFloat(obj, "Rotation", node.getRotation()));
+    Color3B color;
+    if (readColor(obj, "Color", color)) node.setColor(color);
+    const int opacity = json::optInt(obj, "Opacity", node.getOpacity());
+    node.setOpacity(static_cast<std::uint8_t>(opacity < 0 ? 0 : opacity > 255 ? 255 : opacity));
+    node.setVisible(json::optBool(obj, "Visible", node.isVisible()));
+    node.setLocalZOrder(json::optInt(obj, "ZOrder", node.getLocalZOrder()));
+    node.setCascadeOpacityEnabled(json::optBool(obj, "CascadeOpacity", node.isCascadeOpacityEnabled()));
+    node.setCascadeColorEnabled(json::optBool(obj, "CascadeColor", node.isCascadeColorEnabled()));
+}
+
+Node* buildTree(const JsonValue& obj, Context& context, int depth);
+
+// --- kinds
+
+Node* buildNode(const JsonValue&, Context&) { return Node::create(); }
+
+Node* buildLayer(const JsonValue&, Context&) { return Layer::create(); }
+
+Node* buildColorLayer(const JsonValue& obj, Context&) {
+    Color3B color = Color3B::WHITE;
+    readColor(obj, "Color", color);
+    float w = 0, h = 0;
+    if (!readPair(obj, "Size", w, h)) {
+        const Size size = Director::getInstance().getWinSize();
+        w = size.width;
+        h = size.height;
+    }
+    return LayerColor::create(Color4B(color, 255), w, h);
+}
+
+// Another layout file placed here as a subtree.
+Node* buildNestedLayout(const JsonValue& obj, Context& context) {
+    const std::string file = json::optString(obj, "File", "");
+    if (file.empty() || context.nesting >= MAX_NESTED_LAYOUTS) {
+        warn("%s: nested layout \"%s\" %s", context.file.c_str(), file.c_str(),
+             file.empty() ? "has no \"File\"" : "nests too deeply");
+        return Node::create();
+    }
+    DocumentPtr document = loadDocument(file);
+    if (!document) return Node::create();
+    Context inner{file, context.nesting + 1};
+    json::WarnScope scope(file);
+    Node* node = buildTree(json::optObject(*document, "Root"), inner, 0);
+    return node ? node : Node::create();
+}
+
+struct Kind {
+    const char* name;
+    Node* (*build)(const JsonValue& obj, Context& context);
+};
+
+const Kind KINDS[] = {
+    {"Node", &buildNode},
+    {"Layer", &buildLayer},
+    {"ColorLayer", &buildColorLayer},
+    {"Layout", &buildNestedLayout},
+};
+
+Node* buildTree(const JsonValue& obj, Context& context, int depth) {
+    if (!obj.IsObject()) return nullptr;
+    const std::string kind = json::optString(obj, "Kind", "Node");
+    Node* node = nullptr;
+    for (const Kind& k : KINDS) {
+        if (kind == k.name) {
+            node = k.build(obj, context);
+            break;
+        }
+    }
+    if (!node) {
+        warn("%s: unknown node kind \"%s\"; using a plain node", context.file.c_str(), kind.c_str());
+        node = Node::create();
+    }
+    applyCommon(*node, obj);
+    if (depth >= MAX_DEPTH) {
+        warn("%s: node tree deeper than %d levels is cut", context.file.c_str(), MAX_DEPTH);
+        return node;
+    }
+    for (const JsonValue& childObj : json::optArray(obj, "Children")) {
+        if (Node* child = buildTree(childObj, context, depth + 1)) node->addChild(child, child->getLocalZOrder());
+    }
+    return node;
+}
+
+Node* createFromDocument(const rapidjson::Document& document, const std::string& name) {
+    json::WarnScope scope(name);
+    Context context{name, 0};
+    const JsonValue* root = json::member(document, "Root");
+    if (!root || !root->IsObject()) {
+        warn("%s: a layout needs a \"Root\" object", name.c_str());
+        return nullptr;
+    }
+    return buildTree(*root, context, 0);
+}
+
+// --- timelines
+
+const struct {
+    const char* name;
+    Timeline::Property property;
+} PROPERTIES[] = {
+    {"Position", Timeline::Property::POSITION}, {"Scale", Timeline::Property::SCALE},
+    {"Rotation", Timeline::Property::ROTATION}, {"Opacity", Timeline::Property::OPACITY},
+    {"Color", Timeline::Property::COLOR},       {"Visible", Timeline::Property::VISIBLE},
+    {"Frame", Timeline::Property::SPRITE_FRAME}, {"Anchor", Timeline::Property::ANCHOR},
+};
+
+const struct {
+    const char* name;
+    Timeline::Ease ease;
+} EASES[] = {
+    {"Linear", Timeline::Ease::LINEAR}, {"Step", Timeline::Ease::STEP}, {"In", Timeline::Ease::IN},
+    {"Out", Timeline::Ease::OUT},       {"InOut", Timeline::Ease::IN_OUT},
+};
+
+bool readKey(const JsonValue& obj, Timeline::Property property, Timeline::KeyFrame& key, const std::string& name) {
+    if (!obj.IsObject()) return false;
+    key.frame = json::optInt(obj, "Frame", -1);
+    if (key.frame < 0) {
+        warn("%s: a timeline key needs a \"Frame\" of 0 or more", name.c_str());
+        return false;
+    }
+    const std::string easeName = json::optString(obj, "Ease", "Linear");
+    for (const auto& e : EASES) {
+        if (easeName == e.name) key.ease = e.ease;
+    }
+    key.rate = json::optFloat(obj, "Rate", 2.0f);
+    if (!(key.rate > 0.0f)) key.rate = 2.0f;
+    const JsonValue* value = json::member(obj, "Value");
+    if (!value) {
+        warn("%s: a timeline key at frame %d has no \"Value\"", name.c_str(), key.frame);
+        return false;
+    }
+    switch (property) {
+        case Timeline::Property::POSITION:
+        case Timeline::Property::SCALE:
+        case Timeline::Property::ANCHOR:
+            if (value->IsNumber() && property == Timeline::Property::SCALE) {
+                key.values[0] = key.values[1] = value->GetFloat();
+                return true;
+            }
+            return readPair(obj, "Value", key.values[0], key.values[1]);
+        case Timeline::Property::ROTATION:
+        case Timeline::Property::OPACITY:
+            if (!value->IsNumber()) break;
+            key.values[0] = value->GetFloat();
+            return true;
+        case Timeline::Property::COLOR: {
+            Color3B c;
+            if (!readColor(obj, "Value", c)) return false;
+            key.values[0] = c.r;
+            key.values[1] = c.g;
+            key.values[2] = c.b;
+            return true;
+        }
+        case Timeline::Property::VISIBLE:
+            if (!value->IsBool()) break;
+            key.flag = value->GetBool();
+            key.ease = Timeline::Ease::STEP;
+            return true;
+        case Timeline::Property::SPRITE_FRAME:
+            if (!value->IsString()) break;
+            key.text = value->GetString();
+            key.ease = Timeline::Ease::STEP;
+            return true;
+    }
+    warn("%s: a timeline key at frame %d has a value of the wrong type", name.c_str(), key.frame);
+    return false;
+}
+
+Timeline* timelineFromDocument(const rapidjson::Document& document, const std::string& name) {
+    json::WarnScope scope(name);
+    Timeline* timeline = Timeline::create();
+    const JsonValue& obj = json::optObject(document, "Timeline");
+    timeline->setFrameRate(json::optFloat(obj, "FrameRate", Timeline::DEFAULT_FRAME_RATE));
+    for (const JsonValue& trackObj : json::optArray(obj, "Tracks")) {
+        if (!trackObj.IsObject()) continue;
+        Timeline::Track track;
+        track.nodePath = json::optString(trackObj, "Node", "");
+        const std::string propertyName = json::optString(trackObj, "Property", "");
+        bool known = false;
+        for (const auto& p : PROPERTIES) {
+            if (propertyName == p.name) {
+                track.property = p.property;
+                known = true;
+            }
+        }
+        if (!known) {
+            warn("%s: timeline track of unknown property \"%s\"", name.c_str(), propertyName.c_str());
+            continue;
+        }
+        for (const JsonValue& keyObj : json::optArray(trackObj, "Keys")) {
+            Timeline::KeyFrame key;
+            if (readKey(keyObj, track.property, key, name)) track.keys.push_back(key);
+        }
+        timeline->addTrack(std::move(track));
+    }
+    const int duration = json::optInt(obj, "Duration", -1);
+    if (duration >= 0) timeline->setDurationInFrames(std::max(duration, timeline->getDurationInFrames()));
+    for (const JsonValue& a : json::optArray(obj, "Animations")) {
+        Timeline::AnimationInfo info;
+        info.name = json::optString(a, "Name", "");
+        info.startFrame = json::optInt(a, "Start", 0);
+        info.endFrame = json::optInt(a, "End", info.startFrame);
+        if (info.name.empty() || info.startFrame < 0 || info.endFrame < info.startFrame) {
+            warn("%s: an animation needs a \"Name\" and 0 <= \"Start\" <= \"End\"", name.c_str());
+            continue;
+        }
+        timeline->addAnimationInfo(info);
+        timeline->setDurationInFrames(std::max(timeline->getDurationInFrames(), info.endFrame));
+    }
+    return timeline;
+}
+
+}  // namespace
+
+Node* LayoutReader::createNode(const std::string& filename) {
+    DocumentPtr document = loadDocument(filename);
+    return document ? createFromDocument(*document, filename) : nullptr;
+}
+
+Node* LayoutReader::createNodeFromString(const std::string& text, const std::string& name) {
+    DocumentPtr document = parseDocument(text, name);
+    return document ? createFromDocument(*document, name) : nullptr;
+}
+
+Timeline* LayoutReader::createTimeline(const std::string& filename) {
+    DocumentPtr document = loadDocument(filename);
+    return document ? timelineFromDocument(*document, filename) : nullptr;
+}
+
+Timeline* LayoutReader::createTimelineFromString(const std::string& text, const std::string& name) {
+    DocumentPtr document = parseDocument(text, name);
+    return document ? timelineFromDocument(*document, name) : nullptr;
+}
+
+void LayoutReader::purgeCache() { documentCache().clear(); }
+
+}  // namespace engine
