@@ -36,6 +36,13 @@ const rapidjson::Value& emptyObject() {
 }  // namespace
 
 bool parse(const std::string& text, rapidjson::Document& document, std::string* error) {
+    // The parser takes a NUL byte for the end of the input: anything after it would be ignored.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        if (error) *error = "a NUL byte at byte " + std::to_string(nul);
+        document.SetNull();
+        return false;
+    }
     std::size_t start = 0;
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
     constexpr unsigned FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;

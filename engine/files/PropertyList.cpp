@@ -1,0 +1,553 @@
+// Reading and writing XML property lists.
+#include "engine/files/PropertyList.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+#include <pugixml.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* TEXT_SOURCE = "property list text";
+constexpr const char* REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+
+// --- checks on the raw bytes, before the XML parser sees them
+
+// XML 1.0 characters: tab, line feed, carriage return, and everything from U+0020 except the
+// surrogates, U+FFFE and U+FFFF.
+bool isXmlChar(std::uint32_t c) {
+    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (c == 0xFFFE || c == 0xFFFF) return false;
+    return c <= 0x10FFFF;
+}
+
+// Decodes one UTF-8 sequence at text[i]; 0 when the bytes there are not well-formed UTF-8
+// (truncated, overlong, a surrogate, above U+10FFFF).
+std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    std::uint32_t min = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, min = 0x80, code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, min = 0x800, code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, min = 0x10000, code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+bool isValidXmlText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t code = 0;
+        const std::size_t length = decodeUtf8(text, i, code);
+        if (length == 0 || !isXmlChar(code)) return false;
+        i += length;
+    }
+    return true;
+}
+
+// The XML parser is lenient: it keeps an unknown or unterminated reference ("&amp", "&lol9;") as
+// literal text. We want such documents refused, and entity declarations refused outright so
+// that nothing is ever expanded or fetched. Comments, CDATA sections and processing
+// instructions are skipped, since '&' is literal inside them.
+bool hasOnlyKnownReferences(std::string_view text, const char** why) {
+    const auto startsWith = [&](std::size_t i, const char* prefix) {
+        return text.compare(i, std::strlen(prefix), prefix) == 0;
+    };
+    const auto fail = [&](const char* reason) {
+        *why = reason;
+        return false;
+    };
+    const auto skipPast = [&](std::size_t& i, const char* end) {
+        const std::size_t found = text.find(end, i);
+        if (found == std::string_view::npos) return false;
+        i = found + std::strlen(end);
+        return true;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '<') {
+            if (startsWith(i, "<!--")) {
+                i += 4;
+                if (!skipPast(i, "-->")) return fail("unterminated comment");
+            } else if (startsWith(i, "<![CDATA[")) {
+                i += 9;
+                if (!skipPast(i, "]]>")) return fail("unterminated CDATA section");
+            } else if (startsWith(i, "<?")) {
+                i += 2;
+                if (!skipPast(i, "?>")) return fail("unterminated processing instruction");
+            } else if (startsWith(i, "<!DOCTYPE")) {
+                const std::size_t end = text.find('>', i);
+                if (end == std::string_view::npos) return fail("unterminated DOCTYPE");
+                if (text.substr(i, end - i).find('[') != std::string_view::npos) {
+                    return fail("entity declarations are not supported");
+                }
+                i = end + 1;
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        if (c != '&') {
+            ++i;
+            continue;
+        }
+        const std::size_t semicolon = text.find(';', i);
+        if (semicolon == std::string_view::npos || semicolon - i > 12) return fail("bad reference");
+        const std::string_view name = text.substr(i + 1, semicolon - i - 1);
+        i = semicolon + 1;
+        if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") continue;
+        if (name.size() < 2 || name[0] != '#') return fail("unknown entity");
+        const bool hex = name[1] == 'x';
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        std::uint32_t code = 0;
+        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+        if (digits.empty() || parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() ||
+            !isXmlChar(code)) {
+            return fail("bad character reference");
+        }
+    }
+    return true;
+}
+
+// --- from the XML tree to values
+
+std::string_view trimmed(std::string_view text) {
+    const char* const SPACE = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(SPACE);
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(SPACE) - first + 1);
+}
+
+// A leading '+' is allowed (the conversions below accept only '-').
+bool stripPlus(std::string_view& text) {
+    if (text.empty() || text[0] != '+') return true;
+    text.remove_prefix(1);
+    return !text.empty() && text[0] != '-' && text[0] != '+';
+}
+
+bool parseInteger(std::string_view text, std::int64_t& out) {
+    text = trimmed(text);
+    if (text.empty() || !stripPlus(text)) return false;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), out);
+    return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size();
+}
+
+// Decimal only: no hexadecimal, no "nan" or "inf"; an overflow to infinity is refused too.
+bool parseReal(std::string_view text, double& out) {
+    text = trimmed(text);
+    if (text.empty() || !stripPlus(text)) return false;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+class TreeReader {
+public:
+    explicit TreeReader(const char* source) : _source(source) {}
+
+    bool getIsTooDeep() const { return _tooDeep; }
+
+    // False when the element cannot become a value; the caller skips it.
+    bool readValue(const pugi::xml_node& node, int depth, Value& out) {
+        const char* name = node.name();
+        if (std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0) {
+            if (depth > PropertyList::MAX_DEPTH) {
+                _tooDeep = true;
+                return false;
+            }
+            if (name[0] == 'd') {
+                readDict(node, depth, out.asValueMap());
+            } else {
+                readArray(node, depth, out.asValueVector());
+            }
+            return !_tooDeep;
+        }
+        std::string text;
+        if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
+            out = Value(name[0] == 't');
+            return true;
+        }
+        if (!readText(node, text)) {
+            warn("%s: <%s> holds elements; skipped", _source, name);
+            return false;
+        }
+        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0) {
+            out = Value(std::move(text));
+            return true;
+        }
+        if (std::strcmp(name, "data") == 0) {
+            std::string base64;
+            for (char c : text) {
+                if (c != ' ' && c != '\t' && c != '\r' && c != '\n') base64 += c;
+            }
+            out = Value(std::move(base64));
+            return true;
+        }
+        if (std::strcmp(name, "integer") == 0) {
+            std::int64_t number = 0;
+            if (!parseInteger(text, number)) {
+                warn("%s: <integer>%.40s</integer> is not a 64-bit decimal integer; skipped", _source, text.c_str());
+                return false;
+            }
+            out = Value(number);
+            return true;
+        }
+        if (std::strcmp(name, "real") == 0) {
+            double number = 0.0;
+            if (!parseReal(text, number)) {
+                warn("%s: <real>%.40s</real> is not a finite decimal number; skipped", _source, text.c_str());
+                return false;
+            }
+            out = Value(number);
+            return true;
+        }
+        warn("%s: unknown element <%s>; skipped", _source, name);
+        return false;
+    }
+
+private:
+    // The text and CDATA children joined; false when an element sits inside.
+    static bool readText(const pugi::xml_node& node, std::string& out) {
+        out.clear();
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+                out += child.value();
+            } else if (child.type() == pugi::node_element) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void readDict(const pugi::xml_node& node, int depth, ValueMap& out) {
+        // A value pairs only with the key just before it, so a missing half never shifts the
+        // following keys onto the wrong values.
+        enum class Pending { NONE, KEY, BAD_KEY } pending = Pending::NONE;
+        std::string key;
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::strcmp(child.name(), "key") == 0) {
+                if (pending == Pending::KEY) warn("%s: key \"%.40s\" has no value; skipped", _source, key.c_str());
+                if (readText(child, key)) {
+                    pending = Pending::KEY;
+                } else {
+                    warn("%s: a <key> holds elements; skipped with its value", _source);
+                    pending = Pending::BAD_KEY;
+                }
+                continue;
+            }
+            if (pending == Pending::NONE) {
+                warn("%s: <%s> without a key; skipped", _source, child.name());
+                continue;
+            }
+            const bool goodKey = pending == Pending::KEY;
+            pending = Pending::NONE;
+            if (!goodKey) continue;
+            Value value;
+            if (readValue(child, depth + 1, value)) out[key] = std::move(value);  // the last of twins wins
+            if (_tooDeep) return;
+        }
+        if (pending == Pending::KEY) warn("%s: key \"%.40s\" has no value; skipped", _source, key.c_str());
+    }
+
+    void readArray(const pugi::xml_node& node, int depth, ValueVector& out) {
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            Value value;
+            if (readValue(child, depth + 1, value)) out.push_back(std::move(value));
+            if (_tooDeep) return;
+        }
+    }
+
+    const char* _source;
+    bool _tooDeep = false;
+};
+
+// Parses a whole document into its root value; false, with a warning, when it is refused.
+bool readRoot(const std::string& xml, const char* source, Value& root) {
+    if (xml.size() > PropertyList::MAX_BYTES) {
+        warn("%s: larger than %zu bytes; not read", source, PropertyList::MAX_BYTES);
+        return false;
+    }
+    if (xml.compare(0, 6, "bplist") == 0) {
+        warn("%s: a binary property list; only XML ones are read", source);
+        return false;
+    }
+    std::string_view text(xml);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+    if (!isValidXmlText(text)) {
+        warn("%s: not UTF-8 XML text (a stray byte, a NUL or a control character)", source);
+        return false;
+    }
+    const char* why = "";
+    if (!hasOnlyKnownReferences(text, &why)) {
+        warn("%s: not read: %s", source, why);
+        return false;
+    }
+    pugi::xml_document document;
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata;  // keep "  " in a <string>
+    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    if (!result) {
+        warn("%s: not well-formed XML: %s at byte %lld", source, result.description(),
+             static_cast<long long>(result.offset));
+        return false;
+    }
+    pugi::xml_node top = document.document_element();
+    if (std::strcmp(top.name(), "plist") == 0)
+        top = top.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+    if (!top) {
+        warn("%s: the property list holds no value", source);
+        return false;
+    }
+    TreeReader reader(source);
+    if (!reader.readValue(top, 1, root)) {
+        if (reader.getIsTooDeep()) warn("%s: nested deeper than %d levels; not read", source, PropertyList::MAX_DEPTH);
+        return false;
+    }
+    return true;
+}
+
+bool readMap(const std::string& xml, const char* source, ValueMap& out) {
+    out.clear();
+    Value root;
+    if (!readRoot(xml, source, root)) return false;
+    if (root.getType() != Value::Type::MAP) {
+        warn("%s: the root is not a dictionary", source);
+        return false;
+    }
+    out = std::move(root.asValueMap());
+    return true;
+}
+
+bool readVector(const std::string& xml, const char* source, ValueVector& out) {
+    out.clear();
+    Value root;
+    if (!readRoot(xml, source, root)) return false;
+    if (root.getType() != Value::Type::VECTOR) {
+        warn("%s: the root is not an array", source);
+        return false;
+    }
+    out = std::move(root.asValueVector());
+    return true;
+}
+
+// The file's text, or false: quietly when there is no such file, with a warning otherwise.
+bool readWholeFile(const std::string& path, std::string& fullPath, std::string& text) {
+    fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    if (fullPath.empty()) return false;
+    if (!FileUtils::readFile(fullPath, text, PropertyList::MAX_BYTES)) {
+        warn("%s: cannot be read or is larger than %zu bytes", fullPath.c_str(), PropertyList::MAX_BYTES);
+        return false;
+    }
+    return true;
+}
+
+// --- from values to XML text
+
+class TreeWriter {
+public:
+    std::string take() { return std::move(_out); }
+
+    void header() {
+        _out +=
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<plist version=\"1.0\">\n";
+    }
+    void footer() { _out += "</plist>\n"; }
+
+    template <typename Map>
+    void dict(const Map& map, int depth) {
+        if (map.empty()) return line(depth, "<dict/>");
+        line(depth, "<dict>");
+        for (const auto& [key, value] : map) {
+            if (!isWritable(value)) continue;
+            indent(depth + 1);
+            _out += "<key>";
+            text(keyText(key));
+            _out += "</key>\n";
+            write(value, depth + 1);
+        }
+        line(depth, "</dict>");
+    }
+
+    void array(const ValueVector& vector, int depth) {
+        if (vector.empty()) return line(depth, "<array/>");
+        line(depth, "<array>");
+        for (const Value& value : vector) {
+            if (isWritable(value)) write(value, depth + 1);
+        }
+        line(depth, "</array>");
+    }
+
+private:
+    static std::string keyText(const std::string& key) { return key; }
+    static std::string keyText(int key) { return std::to_string(key); }
+
+    // A null has no element, and "nan" or "inf" would not read back: such entries are left out.
+    static bool isWritable(const Value& value) {
+        if (value.isNull()) return false;
+        if (value.getType() == Value::Type::REAL && !std::isfinite(value.asDouble())) {
+            warn("property list: a real that is not finite is not written");
+            return false;
+        }
+        return true;
+    }
+
+    void write(const Value& value, int depth) {
+        switch (value.getType()) {
+            case Value::Type::BOOLEAN:
+                return line(depth, value.asBool() ? "<true/>" : "<false/>");
+            case Value::Type::INTEGER:
+                return element(depth, "integer", std::to_string(value.asInt64()), false);
+            case Value::Type::REAL: {
+                // The shortest digits that read back as the same double.
+                char buffer[64];
+                const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value.asDouble());
+                return element(depth, "real", std::string(buffer, printed.ptr), false);
+            }
+            case Value::Type::STRING:
+                return element(depth, "string", value.asString(), true);
+            case Value::Type::VECTOR:
+                return array(value.asValueVector(), depth);
+            case Value::Type::MAP:
+                return dict(value.asValueMap(), depth);
+            case Value::Type::INT_KEY_MAP:
+                return dict(value.asIntKeyMap(), depth);
+            case Value::Type::NONE:
+                return;
+        }
+    }
+
+    void indent(int depth) { _out.append(static_cast<std::size_t>(depth), '\t'); }
+    void line(int depth, const char* markup) {
+        indent(depth);
+        _out += markup;
+        _out += '\n';
+    }
+    void element(int depth, const char* name, const std::string& content, bool escape) {
+        indent(depth);
+        _out += '<';
+        _out += name;
+        _out += '>';
+        if (escape) {
+            text(content);
+        } else {
+            _out += content;
+        }
+        _out += "</";
+        _out += name;
+        _out += ">\n";
+    }
+
+    // Escapes markup. A carriage return goes as a reference, since readers turn a literal one
+    // into a line feed. Bytes that are not UTF-8 and characters XML cannot hold (most control
+    // characters) become U+FFFD: written as they are, they would make the whole file unreadable.
+    void text(const std::string& content) {
+        bool replaced = false;
+        for (std::size_t i = 0; i < content.size();) {
+            std::uint32_t code = 0;
+            const std::size_t length = decodeUtf8(content, i, code);
+            if (length == 0 || !isXmlChar(code)) {
+                _out += REPLACEMENT_CHARACTER;
+                replaced = true;
+                i += length == 0 ? 1 : length;
+                continue;
+            }
+            switch (code) {
+                case '&':
+                    _out += "&amp;";
+                    break;
+                case '<':
+                    _out += "&lt;";
+                    break;
+                case '>':
+                    _out += "&gt;";
+                    break;
+                case '\r':
+                    _out += "&#13;";
+                    break;
+                default:
+                    _out.append(content, i, length);
+            }
+            i += length;
+        }
+        if (replaced) warn("property list: a text that is not valid UTF-8 XML was written with U+FFFD in its place");
+    }
+
+    std::string _out;
+};
+
+template <typename Map>
+std::string writeMap(const Map& map) {
+    TreeWriter writer;
+    writer.header();
+    writer.dict(map, 0);
+    writer.footer();
+    return writer.take();
+}
+
+}  // namespace
+
+bool PropertyList::readValueMapFromFile(const std::string& path, ValueMap& out) {
+    out.clear();
+    std::string fullPath, text;
+    return readWholeFile(path, fullPath, text) && readMap(text, fullPath.c_str(), out);
+}
+
+bool PropertyList::readValueVectorFromFile(const std::string& path, ValueVector& out) {
+    out.clear();
+    std::string fullPath, text;
+    return readWholeFile(path, fullPath, text) && readVector(text, fullPath.c_str(), out);
+}
+
+bool PropertyList::readValueMapFromString(const std::string& xml, ValueMap& out) {
+    return readMap(xml, TEXT_SOURCE, out);
+}
+
+bool PropertyList::readValueVectorFromString(const std::string& xml, ValueVector& out) {
+    return readVector(xml, TEXT_SOURCE, out);
+}
+
+std::string PropertyList::writeValueMapToString(const ValueMap& map) { return writeMap(map); }
+std::string PropertyList::writeValueMapToString(const ValueMapIntKey& map) { return writeMap(map); }
+
+bool PropertyList::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) {
+    return FileUtils::writeStringToFile(writeMap(map), fullPath);
+}
+
+bool PropertyList::writeValueMapToFile(const ValueMapIntKey& map, const std::string& fullPath) {
+    return FileUtils::writeStringToFile(writeMap(map), fullPath);
+}
+
+std::string PropertyList::writeValueVectorToString(const ValueVector& vector) {
+    TreeWriter writer;
+    writer.header();
+    writer.array(vector, 0);
+    writer.footer();
+    return writer.take();
+}
+
+}  // namespace engine

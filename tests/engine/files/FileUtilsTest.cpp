@@ -1,0 +1,168 @@
+// File lookup order and the file-system helpers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/files/FileUtils.h"
+#include "tests/support/TempDir.h"
+
+using engine::FileUtils;
+using lqtest::TempDir;
+
+namespace {
+
+// The lookup is process-wide: each test leaves it as it found it.
+class FileLookup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _paths = files().getSearchPaths();
+        _resolutions = files().getSearchResolutionsOrder();
+        _writable = files().getWritablePath();
+    }
+    void TearDown() override {
+        files().setSearchPaths(_paths);
+        files().setSearchResolutionsOrder(_resolutions);
+        files().setWritablePath(_writable);
+    }
+    static FileUtils& files() { return FileUtils::getInstance(); }
+
+    TempDir dir;
+
+private:
+    std::vector<std::string> _paths;
+    std::vector<std::string> _resolutions;
+    std::string _writable;
+};
+
+}  // namespace
+
+TEST_F(FileLookup, ResolutionDirectoriesInsideEachSearchPathThenThePathItself) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> copies;  // where the file lies, relative to the temporary folder
+        const char* expected;             // the copy that wins, "" for none
+    };
+    const Case cases[] = {
+        {"x1", {"b/hd/x1", "a/x1", "a/sd/x1", "a/hd/x1"}, "a/hd/x1"},  // first directory, first path
+        {"x2", {"a/x2", "a/sd/x2"}, "a/sd/x2"},                        // every directory before the plain path
+        {"x3", {"b/hd/x3", "a/x3"}, "a/x3"},                           // the whole first path before the second
+        {"x4", {"b/x4", "b/hd/x4"}, "b/hd/x4"},
+        {"x5", {"b/x5"}, "b/x5"},
+        {"sub/x6", {"b/sd/sub/x6", "a/sub/other"}, "b/sd/sub/x6"},  // names with folders
+        {"x7", {"w/x7", "w/hd/x7"}, ""},                            // the writable directory is never searched
+        {"x8", {"hd/x8", "x8"}, ""},                                // nor the folder above the search paths
+        {"missing", {}, ""},
+        {"", {}, ""},
+    };
+    for (const Case& c : cases) {
+        for (const char* copy : c.copies) dir.write(copy, copy);
+    }
+    dir.write("a/hd/x9/inside", "a folder named like the file");  // a folder is no hit
+    dir.write("a/x9", "a/x9");
+
+    files().setSearchPaths({dir.file("a"), dir.file("b/")});
+    files().setSearchResolutionsOrder({"hd", "sd/"});
+    files().setWritablePath(dir.file("w"));
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{dir.file("a/"), dir.file("b/")}));
+    EXPECT_EQ(files().getWritablePath(), dir.file("w/"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = *c.expected ? dir.file(c.expected) : "";
+        EXPECT_EQ(files().fullPathForFilename(c.name), expected);
+        EXPECT_EQ(files().isFileExist(c.name), !expected.empty());
+        // The whole-file reads follow the same lookup; each copy holds its own path.
+        EXPECT_EQ(files().getStringFromFile(c.name), c.expected);
+        EXPECT_EQ(files().getDataFromFile(c.name).size(), std::string(c.expected).size());
+    }
+    EXPECT_EQ(files().fullPathForFilename("x9"), dir.file("a/x9"));
+}
+
+TEST_F(FileLookup, AbsoluteNamesAreUsedAsTheyAre) {
+    const std::string outside = dir.write("elsewhere/file.txt", "outside");
+    files().setSearchPaths({dir.file("a")});
+    files().setSearchResolutionsOrder({"hd"});
+    EXPECT_EQ(files().fullPathForFilename(outside), outside);
+    EXPECT_EQ(files().getStringFromFile(outside), "outside");
+    EXPECT_EQ(files().fullPathForFilename(dir.file("elsewhere/absent.txt")), "");
+    EXPECT_EQ(files().fullPathForFilename(dir.file("elsewhere")), "");  // a folder
+    EXPECT_TRUE(FileUtils::isAbsolutePath(outside));
+    EXPECT_FALSE(FileUtils::isAbsolutePath("images/a.png"));
+}
+
+TEST_F(FileLookup, AddSearchPathKeepsEachPathOnceAndCanPutItFirst) {
+    files().setSearchPaths({});
+    files().addSearchPath("/x");
+    files().addSearchPath("/y/");
+    files().addSearchPath("/x/");  // already there
+    files().addSearchPath("/z", true);
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"/z/", "/x/", "/y/"}));
+}
+
+TEST(FileSystem, CreateRemoveRenameAndList) {
+    TempDir dir;
+    const std::string deep = dir.file("p/q/r");
+    EXPECT_TRUE(FileUtils::createDirectory(deep));
+    EXPECT_TRUE(FileUtils::isDirectoryExist(deep));
+    EXPECT_TRUE(FileUtils::createDirectory(deep + "/"));  // already there
+    const std::string blocker = dir.write("p/file", "x");
+    EXPECT_FALSE(FileUtils::createDirectory(blocker + "/below"));
+    EXPECT_FALSE(FileUtils::createDirectory(""));
+
+    const std::string from = dir.write("p/from.txt", "new");
+    const std::string to = dir.write("p/to.txt", "old");
+    EXPECT_TRUE(FileUtils::renameFile(from, to));  // replaces the old file
+    EXPECT_FALSE(FileUtils::isRegularFile(from));
+    std::string text;
+    EXPECT_TRUE(FileUtils::readFile(to, text, 100));
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(FileUtils::renameFile(from, to));  // nothing left to move
+
+    EXPECT_EQ(FileUtils::listDirectory(dir.file("p")), (std::vector<std::string>{"file", "q", "to.txt"}));
+    EXPECT_TRUE(FileUtils::listDirectory(dir.file("absent")).empty());
+
+    EXPECT_EQ(FileUtils::getFileSize(to), 3);
+    EXPECT_TRUE(FileUtils::removeFile(to));
+    EXPECT_FALSE(FileUtils::isRegularFile(to));
+    EXPECT_FALSE(FileUtils::removeFile(to));
+    EXPECT_EQ(FileUtils::getFileSize(to), -1);
+}
+
+TEST(FileSystem, ReadFileHonoursItsCap) {
+    TempDir dir;
+    // Around the reader's 64 KiB chunk, where an off-by-one would hide.
+    const std::size_t CHUNK = 65536;
+    struct Case {
+        std::size_t size;
+        std::size_t cap;
+        bool ok;
+    };
+    const Case cases[] = {
+        {0, 0, true},
+        {10, 10, true},
+        {10, 9, false},
+        {CHUNK, CHUNK, true},
+        {CHUNK + 1, CHUNK, false},
+        {CHUNK + 1, CHUNK + 1, true},
+        {3 * CHUNK, 2 * CHUNK + 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, cap " + std::to_string(c.cap));
+        const std::string path = dir.write("f.bin", std::string(c.size, 'z'));
+        std::string out = "stale";
+        EXPECT_EQ(FileUtils::readFile(path, out, c.cap), c.ok);
+        EXPECT_EQ(out.size(), c.ok ? c.size : 0u);
+    }
+    std::string out = "stale";
+    EXPECT_FALSE(FileUtils::readFile(dir.file("absent"), out, 100));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(FileUtils::readFile(dir.path(), out, 100));  // a folder
+}
+
+TEST(FileSystem, WriteStringToFileReportsAFolderThatIsNotThere) {
+    TempDir dir;
+    EXPECT_TRUE(FileUtils::writeStringToFile("日本語", dir.file("ok.txt")));
+    EXPECT_EQ(FileUtils::getFileSize(dir.file("ok.txt")), 9);
+    EXPECT_FALSE(FileUtils::writeStringToFile("x", dir.file("no/such/folder.txt")));
+}
