@@ -1,0 +1,87 @@
+// The test process's Java VM.
+#include "tests/interop/bridge/TestJvm.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace lqtest {
+namespace {
+
+std::mutex& outputMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& output() {
+    static std::string text;
+    return text;
+}
+
+// The VM's printing hook: everything it would write to the console comes here.
+jint JNICALL collectOutput(FILE*, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0) return 0;
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    std::lock_guard<std::mutex> lock(outputMutex());
+    output().append(buffer.data(), static_cast<std::size_t>(length));
+    return length;
+}
+
+JavaVM* startVm() {
+    std::string classPath = "-Djava.class.path=" LQ_BRIDGE_CLASSES_DIR;
+    std::string checkJni = "-Xcheck:jni";
+    std::string smallHeap = "-Xmx64m";
+    std::string hook = "vfprintf";
+    JavaVMOption options[4] = {};
+    options[0].optionString = &classPath[0];
+    options[1].optionString = &checkJni[0];
+    options[2].optionString = &smallHeap[0];
+    options[3].optionString = &hook[0];
+    options[3].extraInfo = reinterpret_cast<void*>(&collectOutput);
+    JavaVMInitArgs args = {};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 4;
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JavaVM* vm = nullptr;
+    void* env = nullptr;
+    if (JNI_CreateJavaVM(&vm, &env, &args) != JNI_OK) {
+        std::fprintf(stderr, "the test Java VM did not start\n");
+        return nullptr;
+    }
+    return vm;
+}
+
+}  // namespace
+
+JavaVM* testJavaVM() {
+    // Never destroyed: a VM cannot be started again in the same process, and the process ends
+    // with the tests.
+    static JavaVM* vm = startVm();
+    return vm;
+}
+
+JNIEnv* testJniEnv() {
+    JavaVM* vm = testJavaVM();
+    void* env = nullptr;
+    if (!vm || vm->GetEnv(&env, JNI_VERSION_1_8) != JNI_OK) return nullptr;
+    return static_cast<JNIEnv*>(env);
+}
+
+std::string takeJvmOutput() {
+    std::lock_guard<std::mutex> lock(outputMutex());
+    std::string text;
+    text.swap(output());
+    return text;
+}
+
+}  // namespace lqtest
+
+// The VM keeps its own allocations to the end of the process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\n"; }
