@@ -6,15 +6,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "desktop/DesktopHost.h"
 #include "desktop/StateDump.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "game/platform/NativeBridge.h"
 
 #ifndef LQ_DEFAULT_CONTENT_DIR
 #define LQ_DEFAULT_CONTENT_DIR "content"
@@ -41,6 +45,8 @@ GameHost::GameHost(Options options) : _options(std::move(options)) {}
 
 GameHost::~GameHost() {
     if (_touch) _touch->release();
+    engine::AudioEngine::end();
+    PlatformEx::NativeBridge::setHost(nullptr);
     Director::getInstance().setRenderer(nullptr);
     _renderer.reset();
     if (_window) SDL_DestroyWindow(_window);
@@ -67,6 +73,10 @@ bool GameHost::start(engine::Application& application, std::string& error) {
     }
     files.setWritablePath(dataDir);
 
+    _platform = std::make_unique<DesktopHost>(dataDir, _options.languageCode, _options.remoteConfigFile);
+    _platform->setIsRecordOnly(_options.headless);
+    PlatformEx::NativeBridge::setHost(_platform.get());
+
     const engine::Size frame = _options.frameSize.width > 0 ? _options.frameSize : defaultFrameSize(_options.platform);
     if (_options.headless) {
         if (SDL_Init(0) != 0) {
@@ -85,6 +95,10 @@ bool GameHost::start(engine::Application& application, std::string& error) {
     Director::getInstance().setAnimationInterval(_options.headless ? _options.frameTime : 1.0 / 60.0);
 
     if (!createRenderer(error)) return false;
+    // Real sound in a window; headless runs (and a desktop without a sound device) simulate it.
+    if (!_options.headless && !engine::AudioEngine::start(engine::AudioBackendType::MIXER)) {
+        engine::log("lanternquill: no sound device; playing without sound");
+    }
 
     if (!application.applicationDidFinishLaunching()) {
         error = "the game did not start";
@@ -144,7 +158,7 @@ void GameHost::enterForeground() {
 }
 
 bool GameHost::writeDump(const std::string& file, std::string& error) {
-    const std::string text = makeStateDump();
+    const std::string text = makeStateDump(_platform.get());
     if (!engine::FileUtils::writeStringToFile(text, file)) {
         error = "cannot write the state dump \"" + file + "\"";
         return false;
@@ -327,13 +341,55 @@ int GameHost::runInteractive(const std::vector<ScriptCommand>* script) {
 namespace desktop {
 
 bool GameHost::createRenderer(std::string& error) {
-    (void)error;
+    engine::View* view = Director::getInstance().getView();
+    const engine::Size frame = view->getFrameSize();
+    const int width = static_cast<int>(frame.width);
+    const int height = static_cast<int>(frame.height);
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    if (_options.headless) {
+        renderer = engine::SdlRenderer::createHeadless(width, height, &error);
+    } else {
+        // A phone frame is taller than most screens: show it whole, scaled down.
+        float zoom = 1.0f;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            zoom = std::min(1.0f, 0.92f * static_cast<float>(usable.h) / frame.height);
+            zoom = std::min(zoom, 0.92f * static_cast<float>(usable.w) / frame.width);
+        }
+        const int windowWidth = std::max(1, static_cast<int>(frame.width * zoom));
+        const int windowHeight = std::max(1, static_cast<int>(frame.height * zoom));
+        _window = SDL_CreateWindow(view->getWindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   windowWidth, windowHeight, SDL_WINDOW_SHOWN);
+        if (!_window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        auto zoomed = std::make_unique<engine::View>(frame, static_cast<float>(windowWidth) / frame.width);
+        zoomed->setWindowTitle(view->getWindowTitle());
+        Director::getInstance().setView(std::move(zoomed));
+        renderer = engine::SdlRenderer::createForWindow(_window, &error);
+    }
+    if (!renderer) {
+        error = "cannot draw: " + error;
+        return false;
+    }
+    _renderer = std::move(renderer);
+    Director::getInstance().setRenderer(_renderer.get());
     return true;
 }
 
 bool GameHost::writeShot(const std::string& file, std::string& error) {
-    error = "cannot write \"" + file + "\": drawing is not available in this build";
-    return false;
+    engine::SdlRenderer* renderer = _renderer.get();
+    if (!renderer) {
+        error = "cannot write \"" + file + "\": nothing is drawn";
+        return false;
+    }
+    if (Director::getInstance().getTotalFrames() == 0) Director::getInstance().drawScene();
+    if (!renderer->saveFrame(file)) {
+        error = "cannot write the picture \"" + file + "\"";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace desktop

@@ -14,11 +14,13 @@ struct SDL_Window;
 
 namespace engine {
 class Application;
-class Renderer;
+class SdlRenderer;
 class Touch;
 }  // namespace engine
 
 namespace desktop {
+
+class DesktopHost;
 
 class GameHost {
 public:
@@ -46,6 +48,7 @@ public:
     void enterForeground();
     bool writeShot(const std::string& file, std::string& error);
     bool writeDump(const std::string& file, std::string& error);
+    DesktopHost* getPlatformHost() const { return _platform.get(); }
 
 private:
     bool createRenderer(std::string& error);
@@ -54,9 +57,10 @@ private:
     void pumpWindowEvents(bool& quit);
 
     Options _options;
+    std::unique_ptr<DesktopHost> _platform;   // answers the platform bridge
     engine::Application* _application = nullptr;
     SDL_Window* _window = nullptr;
-    std::unique_ptr<engine::Renderer> _renderer;
+    std::unique_ptr<engine::SdlRenderer> _renderer;
     engine::Touch* _touch = nullptr;   // retained while the mouse button or a scripted touch is down
     bool _inBackground = false;
 };

@@ -4,13 +4,22 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "desktop/DesktopHost.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
 
 namespace desktop {
 namespace {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void writeString(Writer& w, const char* key, const std::string& value) {
+    w.Key(key);
+    w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+}
 
 // The scene's name is the name of the layer that stands alone in it ("TitleScene", ...).
 std::string runningSceneName() {
@@ -24,6 +33,8 @@ std::string runningSceneName() {
 
 void writeEngine(Writer& w) {
     engine::Director& director = engine::Director::getInstance();
+    w.Key("engine");
+    w.StartObject();
     w.Key("frames");
     w.Uint64(director.getTotalFrames());
     w.Key("time");
@@ -32,21 +43,139 @@ void writeEngine(Writer& w) {
     w.Double(director.getAnimationInterval());
     w.Key("drawing");
     w.Bool(director.isAnimating());
+    w.EndObject();
+}
+
+void writeGame(Writer& w) {
+    GameManager* game = GameManager::getInstance();
+    w.Key("game");
+    w.StartObject();
+    w.Key("chapter");
+    w.Int(game->getChapterNo());
+    w.Key("part");
+    w.Int(game->getChapterPartNo());
+    w.Key("sceneType");
+    w.Int(game->getSceneType());
+    w.Key("view");
+    w.Int(game->getGameViewNo());
+    w.Key("selectedItem");
+    w.Int(game->getSelectedItemNo());
+    w.Key("lives");
+    w.Int(game->getPlayerLife());
+    w.Key("playTime");
+    w.Double(game->getPlayTime());
+    w.Key("switches");
+    w.StartObject();
+    for (const auto& [no, on] : game->getSWTable()) {
+        const std::string key = std::to_string(no);
+        w.Key(key.c_str());
+        w.Bool(on);
+    }
+    w.EndObject();
+    w.Key("counters");
+    w.StartObject();
+    for (const auto& [key, value] : game->getVertsTable()) {
+        w.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
+        w.Int(value);
+    }
+    w.EndObject();
+    w.Key("chapterStates");
+    w.StartObject();
+    for (const auto& [key, state] : game->getChapterStateTable()) {
+        const std::string k = std::to_string(key);
+        w.Key(k.c_str());
+        w.Int(state);
+    }
+    w.EndObject();
+    w.Key("selectedNumbers");
+    w.StartArray();
+    for (int no : game->getSelectedNumList()) w.Int(no);
+    w.EndArray();
+    w.Key("memo");
+    w.StartArray();
+    GameHooks* hooks = game->getHooks();
+    for (const auto& item : game->getMemoList()) w.Int(hooks && item ? hooks->getItemNo(*item) : 0);
+    w.EndArray();
+    w.EndObject();
+}
+
+void writeMusic(Writer& w) {
+    AudioManager* audio = AudioManager::getInstance();
+    w.Key("music");
+    w.StartObject();
+    writeString(w, "key", audio->getBgmKey());
+    w.Key("playing");
+    w.Bool(audio->isPlayingBgm());
+    w.Key("tracks");
+    w.StartArray();
+    for (const engine::AudioTrackInfo& track : engine::AudioEngine::getTracks()) {
+        w.StartObject();
+        writeString(w, "file", track.file);
+        w.Key("time");
+        w.Double(track.time);
+        w.Key("volume");
+        w.Double(track.volume);
+        w.Key("loop");
+        w.Bool(track.loop);
+        w.Key("state");
+        w.String(track.state == engine::AudioState::PLAYING ? "playing"
+                 : track.state == engine::AudioState::PAUSED ? "paused"
+                                                             : "stopped");
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+void writePlatform(Writer& w, const DesktopHost& platform) {
+    w.Key("analytics");
+    w.StartArray();
+    for (const auto& record : platform.getAnalyticsRecords()) {
+        w.StartObject();
+        writeString(w, "kind", record.kind);
+        writeString(w, "screen", record.screen);
+        if (record.kind == "event") {
+            writeString(w, "category", record.category);
+            writeString(w, "action", record.action);
+            writeString(w, "label", record.label);
+            w.Key("value");
+            w.Int(record.value);
+        }
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("storePages");
+    w.StartArray();
+    for (const auto& page : platform.getStorePages()) {
+        w.StartObject();
+        writeString(w, "address", page.address);
+        writeString(w, "result", page.result);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("shares");
+    w.StartArray();
+    for (const auto& share : platform.getShares()) {
+        w.StartObject();
+        writeString(w, "text", share.text);
+        writeString(w, "path", share.path);
+        w.EndObject();
+    }
+    w.EndArray();
 }
 
 }  // namespace
 
-std::string makeStateDump() {
+std::string makeStateDump(const DesktopHost* platform) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.SetIndent(' ', 2);
     w.StartObject();
-    w.Key("scene");
-    w.String(runningSceneName().c_str());
-    w.Key("engine");
-    w.StartObject();
+    writeString(w, "scene", runningSceneName());
     writeEngine(w);
-    w.EndObject();
+    writeGame(w);
+    writeMusic(w);
+    if (platform) writePlatform(w, *platform);
     w.EndObject();
     std::string text = buffer.GetString();
     text += "\n";

@@ -6,6 +6,9 @@
 
 namespace desktop {
 
-std::string makeStateDump();
+class DesktopHost;
+
+// platform: the desktop host whose analytics and store pages are listed; may be null.
+std::string makeStateDump(const DesktopHost* platform);
 
 }  // namespace desktop

@@ -7,9 +7,10 @@
 #include "desktop/CommandLine.h"
 #include "desktop/GameHost.h"
 #include "desktop/InputScript.h"
-#include "desktop/PlaceholderApplication.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "game/app/GameApplication.h"
+#include "game/app/GameSettings.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("lanternquill %s\n", LQ_GAME_VERSION_STR);
+        std::printf("lanternquill %s\n", GameSettings::GAME_VERSION_STR);
         return 0;
     }
     if (options.warnings) {
@@ -59,8 +60,8 @@ int main(int argc, char** argv) {
     }
 
     desktop::GameHost host(options);
-    desktop::PlaceholderApplication application;
-    if (!host.start(application, error)) return fail(error, 1);
+    GameApplication* application = GameApplication::create();
+    if (!host.start(*application, error)) return fail(error, 1);
 
     if (options.headless) {
         const int code = host.runScript(script, error);

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Json.h"
+#include "engine/layout/LayoutKinds.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Director.h"
@@ -22,11 +23,6 @@ using DocumentPtr = std::shared_ptr<rapidjson::Document>;
 constexpr int MAX_NESTED_LAYOUTS = 16;
 // Node trees deeper than this are cut: hand-written layouts are a few levels deep.
 constexpr int MAX_DEPTH = 64;
-
-struct Context {
-    std::string file;   // for warnings
-    int nesting = 0;
-};
 
 std::map<std::string, DocumentPtr>& documentCache() {
     static std::map<std::string, DocumentPtr> cache;
@@ -65,36 +61,14 @@ DocumentPtr parseDocument(const std::string& text, const std::string& name) {
     return document;
 }
 
-// [x, y] → true and the pair; anything else leaves out alone.
-bool readPair(const JsonValue& obj, const char* key, float& x, float& y) {
-    const JsonValue* v = json::member(obj, key);
-    if (!v) return false;
-    if (v->IsArray() && v->Size() == 2 && (*v)[0].IsNumber() && (*v)[1].IsNumber()) {
-        x = (*v)[0].GetFloat();
-        y = (*v)[1].GetFloat();
-        return true;
-    }
-    if (const std::string* file = json::WarnScope::current()) {
-        warn("%s: member \"%s\" is not a pair of numbers [x, y]", file->c_str(), key);
-    }
-    return false;
-}
+using layout::BuildContext;
+using layout::readPair;
 
 bool readColor(const JsonValue& obj, const char* key, Color3B& out) {
-    const JsonValue* v = json::member(obj, key);
-    if (!v) return false;
-    if (v->IsArray() && v->Size() == 3 && (*v)[0].IsNumber() && (*v)[1].IsNumber() && (*v)[2].IsNumber()) {
-        auto channel = [](const JsonValue& c) {
-            const double d = c.GetDouble();
-            return static_cast<std::uint8_t>(d < 0 ? 0 : d > 255 ? 255 : d);
-        };
-        out = Color3B(channel((*v)[0]), channel((*v)[1]), channel((*v)[2]));
-        return true;
-    }
-    if (const std::string* file = json::WarnScope::current()) {
-        warn("%s: member \"%s\" is not a colour [r, g, b]", file->c_str(), key);
-    }
-    return false;
+    unsigned char c[3];
+    if (!layout::readColor3(obj, key, c)) return false;
+    out = Color3B(c[0], c[1], c[2]);
+    return true;
 }
 
 void applyCommon(Node& node, const JsonValue& obj) {
@@ -122,69 +96,16 @@ void applyCommon(Node& node, const JsonValue& obj) {
     node.setCascadeColorEnabled(json::optBool(obj, "CascadeColor", node.isCascadeColorEnabled()));
 }
 
-Node* buildTree(const JsonValue& obj, Context& context, int depth);
-
-// --- kinds
-
-Node* buildNode(const JsonValue&, Context&) { return Node::create(); }
-
-Node* buildLayer(const JsonValue&, Context&) { return Layer::create(); }
-
-Node* buildColorLayer(const JsonValue& obj, Context&) {
-    Color3B color = Color3B::WHITE;
-    readColor(obj, "Color", color);
-    float w = 0, h = 0;
-    if (!readPair(obj, "Size", w, h)) {
-        const Size size = Director::getInstance().getWinSize();
-        w = size.width;
-        h = size.height;
-    }
-    return LayerColor::create(Color4B(color, 255), w, h);
-}
-
-// Another layout file placed here as a subtree.
-Node* buildNestedLayout(const JsonValue& obj, Context& context) {
-    const std::string file = json::optString(obj, "File", "");
-    if (file.empty() || context.nesting >= MAX_NESTED_LAYOUTS) {
-        warn("%s: nested layout \"%s\" %s", context.file.c_str(), file.c_str(),
-             file.empty() ? "has no \"File\"" : "nests too deeply");
-        return Node::create();
-    }
-    DocumentPtr document = loadDocument(file);
-    if (!document) return Node::create();
-    Context inner{file, context.nesting + 1};
-    json::WarnScope scope(file);
-    Node* node = buildTree(json::optObject(*document, "Root"), inner, 0);
-    return node ? node : Node::create();
-}
-
-struct Kind {
-    const char* name;
-    Node* (*build)(const JsonValue& obj, Context& context);
-};
-
-const Kind KINDS[] = {
-    {"Node", &buildNode},
-    {"Layer", &buildLayer},
-    {"ColorLayer", &buildColorLayer},
-    {"Layout", &buildNestedLayout},
-};
-
-Node* buildTree(const JsonValue& obj, Context& context, int depth) {
+Node* buildTree(const JsonValue& obj, BuildContext& context, int depth) {
     if (!obj.IsObject()) return nullptr;
     const std::string kind = json::optString(obj, "Kind", "Node");
-    Node* node = nullptr;
-    for (const Kind& k : KINDS) {
-        if (kind == k.name) {
-            node = k.build(obj, context);
-            break;
-        }
-    }
+    Node* node = layout::buildKind(kind, obj, context);
     if (!node) {
         warn("%s: unknown node kind \"%s\"; using a plain node", context.file.c_str(), kind.c_str());
         node = Node::create();
     }
     applyCommon(*node, obj);
+    layout::applyWidgetFlags(*node, obj);
     if (depth >= MAX_DEPTH) {
         warn("%s: node tree deeper than %d levels is cut", context.file.c_str(), MAX_DEPTH);
         return node;
@@ -197,7 +118,7 @@ Node* buildTree(const JsonValue& obj, Context& context, int depth) {
 
 Node* createFromDocument(const rapidjson::Document& document, const std::string& name) {
     json::WarnScope scope(name);
-    Context context{name, 0};
+    BuildContext context{name, 0};
     const JsonValue* root = json::member(document, "Root");
     if (!root || !root->IsObject()) {
         warn("%s: a layout needs a \"Root\" object", name.c_str());
@@ -326,6 +247,20 @@ Timeline* timelineFromDocument(const rapidjson::Document& document, const std::s
 }
 
 }  // namespace
+
+Node* layout::buildNestedFile(const std::string& file, BuildContext& context) {
+    if (file.empty() || context.nesting >= MAX_NESTED_LAYOUTS) {
+        warn("%s: nested layout \"%s\" %s", context.file.c_str(), file.c_str(),
+             file.empty() ? "has no \"File\"" : "nests too deeply");
+        return Node::create();
+    }
+    DocumentPtr document = loadDocument(file);
+    if (!document) return Node::create();
+    BuildContext inner{file, context.nesting + 1};
+    json::WarnScope scope(file);
+    Node* node = buildTree(json::optObject(*document, "Root"), inner, 0);
+    return node ? node : Node::create();
+}
 
 Node* LayoutReader::createNode(const std::string& filename) {
     DocumentPtr document = loadDocument(filename);

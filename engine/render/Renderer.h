@@ -1,13 +1,31 @@
 // What the scene graph draws with. The drawing back end (a window or memory) implements it.
+//
+// Colours are straight (not premultiplied) alpha throughout: pictures keep their decoded pixels,
+// a vertex colour multiplies the picture, and its alpha is the node's displayed opacity.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
+
+class Texture2D;
+
+// One corner of a drawn triangle.
+struct Vertex {
+    Vec2 position;  // node space, design points, y up
+    Vec2 texCoord;  // 0–1 across the picture, origin at its top-left corner
+    Color4B color;  // multiplies the picture; a is the opacity
+};
+
+// Called once a requested frame has been written: whether it was, and the file's full path.
+using CaptureCallback = std::function<void(bool ok, const std::string& fullPath)>;
 
 class Renderer {
 public:
@@ -24,6 +42,20 @@ public:
     // rectangles of the layer are kept (the tiled fade).
     virtual void beginGroup() = 0;
     virtual void endGroup(std::uint8_t opacity, const std::vector<Rect>* keepTiles = nullptr) = 0;
+
+    // Triangles of node space through the node's world transform, textured with the picture
+    // (or filled with the vertex colours when texture is null). indices name vertices three by
+    // three. Back ends that draw nothing may leave this as it is.
+    virtual void drawTriangles(const AffineTransform& transform, Texture2D* texture, const Vertex* vertices,
+                               std::size_t vertexCount, const int* indices, std::size_t indexCount) {
+        (void)transform, (void)texture, (void)vertices, (void)vertexCount, (void)indices, (void)indexCount;
+    }
+
+    // Writes the next frame drawn to fullPath (PNG, or JPEG for ".jpg"/".jpeg") and then calls
+    // done. A back end that cannot capture says so at once.
+    virtual void requestCapture(const std::string& fullPath, CaptureCallback done) {
+        if (done) done(false, fullPath);
+    }
 };
 
 }  // namespace engine

@@ -5,6 +5,21 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Director.h"
@@ -169,4 +184,88 @@ TEST(Timeline, CallbackMayStartAnotherAnimationOrRemoveTheLayout) {
     stage.advance(2.0f);
     EXPECT_EQ(outEnds, 1);
     EXPECT_EQ(stage.scene()->getChildrenCount(), 0u);
+}
+
+TEST(LayoutReader, EveryKindBuildsItsNodeWithItsSettings) {
+    lqtest::TestStage stage;
+    const char* json = R"({"Root": {"Kind": "Layer", "Children": [
+      {"Kind": "Sprite", "Name": "SpriteBox", "Blank": true, "Size": [30, 20], "FlipX": true},
+      {"Kind": "Scale9Sprite", "Name": "Frame9", "Size": [100, 40]},
+      {"Kind": "Label", "Name": "LabelTitle", "Text": "証拠", "FontSize": 30, "TextColor": [255, 0, 0]},
+      {"Kind": "Particle", "Name": "ParticleNone", "File": "missing.plist"},
+      {"Kind": "Panel", "Name": "PanelMain", "BackgroundColor": [0, 0, 64], "BackgroundOpacity": 128, "Clipping": true,
+       "TouchEnabled": true, "Swallow": false},
+      {"Kind": "Button", "Name": "ButtonSkip", "Title": "スキップ", "TitleFontSize": 20, "Enabled": false},
+      {"Kind": "Text", "Name": "TextMessage", "Text": "你好", "AreaSize": [200, 0], "HAlign": "Center"},
+      {"Kind": "Image", "Name": "ImageIcon"},
+      {"Kind": "ScrollView", "Name": "ScrollViewHelp", "Direction": "Vertical", "InnerSize": [100, 900],
+       "Size": [100, 300], "ScrollBar": {"Width": 6, "AutoHide": false}},
+      {"Kind": "ListView", "Name": "ListViewLog", "ItemsMargin": 8, "Size": [100, 300]},
+      {"Kind": "PageView", "Name": "PageViewRule", "Size": [640, 800]},
+      {"Kind": "Slider", "Name": "SliderBgm", "Percent": 40},
+      {"Kind": "CheckBox", "Name": "CheckBoxFlash", "Selected": true},
+      {"Kind": "EditBox", "Name": "EditBoxName", "Size": [300, 50], "MaxLength": 8, "Placeholder": "名前"}
+    ]}})";
+    Node* root = LayoutReader::createNodeFromString(json, "kinds.csb");
+    ASSERT_NE(root, nullptr);
+    auto find = [&](const char* name) { return findNodeByPath(root, name); };
+    auto* sprite = dynamic_cast<Sprite*>(find("SpriteBox"));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(30, 20));
+    EXPECT_TRUE(sprite->isFlippedX());
+    EXPECT_NE(dynamic_cast<Scale9Sprite*>(find("Frame9")), nullptr);
+    auto* label = dynamic_cast<Label*>(find("LabelTitle"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "証拠");
+    EXPECT_EQ(label->getStringLength(), 2);
+    EXPECT_EQ(dynamic_cast<ParticleSystem*>(find("ParticleNone")), nullptr);   // missing file: a plain node
+    EXPECT_NE(find("ParticleNone"), nullptr);
+    auto* panel = dynamic_cast<ui::Layout*>(find("PanelMain"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isClippingEnabled());
+    EXPECT_TRUE(panel->isTouchEnabled());
+    EXPECT_FALSE(panel->isSwallowTouches());
+    auto* button = dynamic_cast<ui::Button*>(find("ButtonSkip"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTitleText(), "スキップ");
+    EXPECT_FALSE(button->isEnabled());
+    auto* text = dynamic_cast<ui::Text*>(find("TextMessage"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "你好");
+    EXPECT_NE(dynamic_cast<ui::ImageView*>(find("ImageIcon")), nullptr);
+    auto* scroll = dynamic_cast<ui::ScrollView*>(find("ScrollViewHelp"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->getInnerContainerSize(), Size(100, 900));
+    auto* list = dynamic_cast<ui::ListView*>(find("ListViewLog"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->getItemsMargin(), 8.0f);
+    EXPECT_NE(dynamic_cast<ui::PageView*>(find("PageViewRule")), nullptr);
+    auto* slider = dynamic_cast<ui::Slider*>(find("SliderBgm"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getPercent(), 40);
+    auto* check = dynamic_cast<ui::CheckBox*>(find("CheckBoxFlash"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isSelected());
+    auto* edit = dynamic_cast<ui::EditBox*>(find("EditBoxName"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->getMaxLength(), 8);
+}
+
+TEST(LayoutReader, NestedLayoutsAreFoundByPathAndLoopsAreCut) {
+    lqtest::TestStage stage;
+    FileUtils& files = FileUtils::getInstance();
+    const auto savedPaths = files.getSearchPaths();
+    files.setSearchPaths({LQ_FIXTURES_DIR "/layout"});
+    Warnings warnings;
+    Node* root = LayoutReader::createNode("outer.csb");
+    ASSERT_NE(root, nullptr);
+    Node* inner = findNodeByPath(root, "PanelInner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getPosition(), Vec2(5, 6));   // the placing node's members win
+    EXPECT_NE(dynamic_cast<ui::Layout*>(inner), nullptr);
+    EXPECT_NE(findNodeByPath(root, "PanelInner/ButtonInner"), nullptr);
+    EXPECT_NE(findNodeByPath(root, "Looped/B/A"), nullptr);
+    EXPECT_TRUE(warnings.any("nests too deeply"));
+    files.setSearchPaths(savedPaths);
+    LayoutReader::purgeCache();
 }

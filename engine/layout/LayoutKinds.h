@@ -1,0 +1,36 @@
+// The node kinds of layout files and how each is built from its JSON object.
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+namespace engine {
+
+class Node;
+
+namespace layout {
+
+struct BuildContext {
+    std::string file;   // for warnings
+    int nesting = 0;    // nested layout files so far
+};
+
+// Builds the node of `kind` with the kind's own members, or null for an unknown kind. The
+// members every node shares (name, geometry, colour, children) are the reader's business.
+Node* buildKind(const std::string& kind, const rapidjson::Value& obj, BuildContext& context);
+
+// Widget flags ("Enabled", "TouchEnabled", "Swallow"), applied after the shared members.
+void applyWidgetFlags(Node& node, const rapidjson::Value& obj);
+
+// Reading helpers the reader shares: [x, y], [r, g, b], [r, g, b, a] and [x, y, w, h].
+bool readPair(const rapidjson::Value& obj, const char* key, float& x, float& y);
+bool readColor3(const rapidjson::Value& obj, const char* key, unsigned char out[3]);
+bool readColor4(const rapidjson::Value& obj, const char* key, unsigned char out[4]);
+bool readRect(const rapidjson::Value& obj, const char* key, float out[4]);
+
+// Builds a whole subtree from another layout file (the "Layout" kind).
+Node* buildNestedFile(const std::string& file, BuildContext& context);
+
+}  // namespace layout
+}  // namespace engine

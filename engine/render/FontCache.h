@@ -1,0 +1,46 @@
+// Open fonts by file, size and outline, and their glyphs rendered once as alpha masks.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// A glyph as SDL_ttf draws it for one letter: a mask of font-height rows whose left edge is at
+// the pen position plus left (pixels; outlined fonts add the outline on every side).
+struct GlyphMask {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int advance = 0;
+    std::vector<std::uint8_t> alpha;  // width × height, rows from the top
+};
+
+class FontCache {
+public:
+    static FontCache& getInstance();
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // The face at a full path (face 0 of a collection) at a size in pixels, with an outline of that
+    // many pixels (0: none). Null when the file does not open as a font.
+    TTF_Font* getFont(const std::string& fullPath, int size, int outline);
+    // Rendered the first time it is asked for; a glyph with nothing to draw has an empty mask.
+    const GlyphMask& getGlyph(TTF_Font* font, char32_t codePoint);
+
+    void removeAllFonts();
+
+private:
+    FontCache() = default;
+
+    std::map<std::string, TTF_Font*> _fonts;
+    std::map<std::pair<TTF_Font*, char32_t>, GlyphMask> _glyphs;
+};
+
+}  // namespace engine

@@ -1,0 +1,312 @@
+// The SDL2 drawing back end.
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+
+namespace engine {
+namespace {
+
+bool endsWithNoCase(const std::string& text, const std::string& tail) {
+    if (text.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const auto a = static_cast<unsigned char>(text[text.size() - tail.size() + i]);
+        if (std::tolower(a) != static_cast<unsigned char>(tail[i])) return false;
+    }
+    return true;
+}
+
+SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+int roundToInt(float v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, std::string* error) {
+    if (!window) {
+        if (error) *error = "no window";
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
+    renderer->_window = window;
+    renderer->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer->_renderer) renderer->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer->_renderer) {
+        if (error) *error = std::string("no renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer->_renderer, SDL_BLENDMODE_BLEND);
+    return renderer;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error) *error = "the frame has no size";
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
+    renderer->_memory = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (renderer->_memory) renderer->_renderer = SDL_CreateSoftwareRenderer(renderer->_memory);
+    if (!renderer->_renderer) {
+        if (error) *error = std::string("no software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer->_renderer, SDL_BLENDMODE_BLEND);
+    if (!renderer->createFrameTarget(width, height)) {
+        if (error) *error = std::string("no frame picture: ") + SDL_GetError();
+        return nullptr;
+    }
+    return renderer;
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (Director::getInstance().getRenderer() == this) Director::getInstance().setRenderer(nullptr);
+    std::vector<Capture> captures;
+    captures.swap(_captures);
+    for (Capture& capture : captures) {
+        if (capture.done) capture.done(false, capture.fullPath);
+    }
+    if (_renderer) {
+        Texture2D::forgetRenderer(_renderer);
+        for (SDL_Texture* group : _groups) SDL_DestroyTexture(group);
+        if (_frame) SDL_DestroyTexture(_frame);
+        SDL_DestroyRenderer(_renderer);
+    }
+    if (_memory) SDL_FreeSurface(_memory);
+}
+
+bool SdlRenderer::createFrameTarget(int width, int height) {
+    for (SDL_Texture* group : _groups) SDL_DestroyTexture(group);
+    _groups.clear();
+    if (_frame) SDL_DestroyTexture(_frame);
+    _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    _frameWidth = _frame ? width : 0;
+    _frameHeight = _frame ? height : 0;
+    _framed = false;
+    if (_frame) SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+    return _frame != nullptr;
+}
+
+AffineTransform SdlRenderer::designToPixels() const {
+    // Design points are y up; frame pixels are y down from the top-left corner.
+    const View* view = Director::getInstance().getView();
+    const float scale = view ? view->getScale() : 1.0f;
+    const Vec2 origin = view ? view->getViewportRect().origin : Vec2();
+    AffineTransform t;
+    t.a = scale;
+    t.d = -scale;
+    t.tx = origin.x;
+    t.ty = static_cast<float>(_frameHeight) - origin.y;
+    return t;
+}
+
+void SdlRenderer::setTarget(SDL_Texture* target) {
+    SDL_SetRenderTarget(_renderer, target);
+    if (!target) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    // Nothing is drawn outside the design area's viewport: that is what keeps the bars black.
+    SDL_Rect clip{0, 0, _frameWidth, _frameHeight};
+    if (const View* view = Director::getInstance().getView()) {
+        const Rect& vp = view->getViewportRect();
+        const int x0 = std::max(0, roundToInt(vp.getMinX()));
+        const int x1 = std::min(_frameWidth, roundToInt(vp.getMaxX()));
+        const int y0 = std::max(0, roundToInt(static_cast<float>(_frameHeight) - vp.getMaxY()));
+        const int y1 = std::min(_frameHeight, roundToInt(static_cast<float>(_frameHeight) - vp.getMinY()));
+        clip = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    SDL_RenderSetClipRect(_renderer, &clip);
+}
+
+void SdlRenderer::beginFrame(const Color4B& clearColor) {
+    int width = _frameWidth;
+    int height = _frameHeight;
+    if (const View* view = Director::getInstance().getView()) {
+        width = roundToInt(view->getFrameSize().width);
+        height = roundToInt(view->getFrameSize().height);
+    } else if (_window) {
+        SDL_GetRendererOutputSize(_renderer, &width, &height);
+    }
+    if (width > 0 && height > 0 && (width != _frameWidth || height != _frameHeight || !_frame)) {
+        if (!createFrameTarget(width, height))
+            warn("no frame picture of %d x %d pixels: %s", width, height, SDL_GetError());
+    }
+    _groupDepth = 0;
+    _inFrame = _frame != nullptr;
+    if (!_inFrame) return;
+    setTarget(_frame);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);  // the whole frame, bars included; the clip does not apply
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(_renderer, &clip);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderFillRect(_renderer, &clip);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::endFrame() {
+    if (!_inFrame) return;
+    _inFrame = false;
+    _groupDepth = 0;
+    _framed = true;
+    if (_window) {
+        setTarget(nullptr);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);  // window pixels per frame pixel: the zoom
+        SDL_RenderPresent(_renderer);
+    }
+    // A callback may ask for another capture: that one belongs to the next frame.
+    std::vector<Capture> captures;
+    captures.swap(_captures);
+    for (Capture& capture : captures) {
+        const bool ok = saveFrame(capture.fullPath);
+        if (capture.done) capture.done(ok, capture.fullPath);
+    }
+}
+
+void SdlRenderer::fillRect(const AffineTransform& transform, const Rect& rect, const Color4B& color) {
+    const Vertex vertices[4] = {
+        {Vec2(rect.getMinX(), rect.getMinY()), Vec2(), color},
+        {Vec2(rect.getMaxX(), rect.getMinY()), Vec2(), color},
+        {Vec2(rect.getMinX(), rect.getMaxY()), Vec2(), color},
+        {Vec2(rect.getMaxX(), rect.getMaxY()), Vec2(), color},
+    };
+    static const int INDICES[6] = {0, 1, 2, 2, 1, 3};
+    drawTriangles(transform, nullptr, vertices, 4, INDICES, 6);
+}
+
+void SdlRenderer::drawTriangles(const AffineTransform& transform, Texture2D* texture, const Vertex* vertices,
+                                std::size_t vertexCount, const int* indices, std::size_t indexCount) {
+    if (!_inFrame || !vertices || vertexCount == 0 || !indices || indexCount < 3) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = texture->getSdlTexture(_renderer);
+        if (!sdlTexture) return;
+    }
+    const AffineTransform toPixels = designToPixels().concat(transform);
+    // Sprites, letters and nine-slices fit on the stack; longer meshes (particles) share one buffer
+    // that only grows. Drawing happens on the main thread alone.
+    constexpr std::size_t STACK_VERTICES = 64;
+    SDL_Vertex stackVertices[STACK_VERTICES];
+    static std::vector<SDL_Vertex> heapVertices;
+    SDL_Vertex* out = stackVertices;
+    if (vertexCount > STACK_VERTICES) {
+        if (heapVertices.size() < vertexCount) heapVertices.resize(vertexCount);
+        out = heapVertices.data();
+    }
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const Vec2 p = toPixels.apply(vertices[i].position);
+        out[i].position = SDL_FPoint{p.x, p.y};
+        out[i].color = toSdl(vertices[i].color);
+        out[i].tex_coord =
+            SDL_FPoint{std::clamp(vertices[i].texCoord.x, 0.0f, 1.0f), std::clamp(vertices[i].texCoord.y, 0.0f, 1.0f)};
+    }
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertexCount) return;
+    }
+    SDL_RenderGeometry(_renderer, sdlTexture, out, static_cast<int>(vertexCount), indices,
+                       static_cast<int>(indexCount - indexCount % 3));
+}
+
+void SdlRenderer::beginGroup() {
+    if (!_inFrame) return;
+    if (_groups.size() <= _groupDepth) {
+        SDL_Texture* layer =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _frameWidth, _frameHeight);
+        if (!layer) {
+            warn("no offscreen layer: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+        _groups.push_back(layer);
+    }
+    setTarget(_groups[_groupDepth]);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    ++_groupDepth;
+}
+
+void SdlRenderer::endGroup(std::uint8_t opacity, const std::vector<Rect>* keepTiles) {
+    if (!_inFrame || _groupDepth == 0) return;
+    --_groupDepth;
+    SDL_Texture* layer = _groups[_groupDepth];
+    setTarget(_groupDepth == 0 ? _frame : _groups[_groupDepth - 1]);
+    if (opacity == 0) return;
+    SDL_SetTextureAlphaMod(layer, opacity);
+    if (!keepTiles) {
+        SDL_RenderCopy(_renderer, layer, nullptr, nullptr);
+        return;
+    }
+    const AffineTransform toPixels = designToPixels();
+    for (const Rect& tile : *keepTiles) {
+        const Rect pixels = toPixels.applyToRect(tile);
+        // Round the edges, not the sizes, so neighbouring tiles meet without gaps or overlaps.
+        const int x0 = roundToInt(pixels.getMinX());
+        const int y0 = roundToInt(pixels.getMinY());
+        const SDL_Rect r{x0, y0, roundToInt(pixels.getMaxX()) - x0, roundToInt(pixels.getMaxY()) - y0};
+        if (r.w > 0 && r.h > 0) SDL_RenderCopy(_renderer, layer, &r, &r);
+    }
+}
+
+void SdlRenderer::requestCapture(const std::string& fullPath, CaptureCallback done) {
+    _captures.push_back({fullPath, std::move(done)});
+}
+
+SDL_Surface* SdlRenderer::readFrame() {
+    if (!_framed || !_frame) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, _frameWidth, _frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    setTarget(_frame);
+    const int result =
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
+    setTarget(previous);
+    if (result != 0) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+Color4B SdlRenderer::readPixel(int x, int y) {
+    if (!_framed || !_frame || x < 0 || y < 0 || x >= _frameWidth || y >= _frameHeight) {
+        return Color4B::TRANSPARENT_BLACK;
+    }
+    std::uint8_t rgba[4] = {0, 0, 0, 0};
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    setTarget(_frame);
+    const SDL_Rect r{x, y, 1, 1};
+    const int result = SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba, 4);
+    setTarget(previous);
+    if (result != 0) return Color4B::TRANSPARENT_BLACK;
+    return Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+bool SdlRenderer::saveFrame(const std::string& fullPath) {
+    SDL_Surface* surface = readFrame();
+    if (!surface) return false;
+    // A screen shot is opaque, whatever alpha the drawing left in the frame.
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) row[x * 4 + 3] = 255;
+    }
+    const bool jpeg = endsWithNoCase(fullPath, ".jpg") || endsWithNoCase(fullPath, ".jpeg");
+    const int result = jpeg ? IMG_SaveJPG(surface, fullPath.c_str(), 90) : IMG_SavePNG(surface, fullPath.c_str());
+    SDL_FreeSurface(surface);
+    return result == 0;
+}
+
+}  // namespace engine

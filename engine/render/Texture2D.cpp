@@ -1,0 +1,123 @@
+// Decoded pictures and their per-renderer copies.
+#include "engine/render/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// Every live texture, so that a renderer going away can take its copies with it: SDL frees a
+// renderer's textures with the renderer, and a texture freed twice would crash. Never destroyed:
+// cached textures are released by static destructors that may run after this one's would.
+std::vector<Texture2D*>& liveTextures() {
+    static auto* textures = new std::vector<Texture2D*>();
+    return *textures;
+}
+
+}  // namespace
+
+Texture2D::~Texture2D() {
+    destroySdlTextures();
+    if (_surface) SDL_FreeSurface(_surface);
+    auto& live = liveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+Texture2D* Texture2D::createWithImageFile(const std::string& fullPath) {
+    if (fullPath.empty()) return nullptr;
+    return createWithSurface(IMG_Load(fullPath.c_str()));
+}
+
+Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    auto* texture = new Texture2D();
+    if (!texture->initWithSurface(surface)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithRgba(const std::uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(rgba + static_cast<std::size_t>(y) * width * 4, static_cast<std::size_t>(width) * 4,
+                    static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch);
+    }
+    return createWithSurface(surface);
+}
+
+bool Texture2D::initWithSurface(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        _surface = surface;
+    } else {
+        _surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+    }
+    if (!_surface || _surface->w <= 0 || _surface->h <= 0) return false;
+    liveTextures().push_back(this);
+    return true;
+}
+
+int Texture2D::getPixelsWide() const { return _surface ? _surface->w : 0; }
+int Texture2D::getPixelsHigh() const { return _surface ? _surface->h : 0; }
+Size Texture2D::getContentSize() const {
+    return Size(static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh()));
+}
+
+void Texture2D::setAliasTexParameters() {
+    _smooth = false;
+    for (Upload& upload : _uploads) SDL_SetTextureScaleMode(upload.texture, SDL_ScaleModeNearest);
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    _smooth = true;
+    for (Upload& upload : _uploads) SDL_SetTextureScaleMode(upload.texture, SDL_ScaleModeLinear);
+}
+
+SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer) {
+    if (!renderer || !_surface) return nullptr;
+    for (Upload& upload : _uploads) {
+        if (upload.renderer != renderer) continue;
+        if (upload.version != _version) {
+            SDL_UpdateTexture(upload.texture, nullptr, _surface->pixels, _surface->pitch);
+            upload.version = _version;
+        }
+        return upload.texture;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _surface->w, _surface->h);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, _surface->pixels, _surface->pitch);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, _smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    _uploads.push_back({renderer, texture, _version});
+    return texture;
+}
+
+void Texture2D::destroySdlTextures() {
+    for (Upload& upload : _uploads) SDL_DestroyTexture(upload.texture);
+    _uploads.clear();
+}
+
+void Texture2D::forgetRenderer(SDL_Renderer* renderer) {
+    for (Texture2D* texture : liveTextures()) {
+        auto& uploads = texture->_uploads;
+        for (auto it = uploads.begin(); it != uploads.end();) {
+            if (it->renderer == renderer) {
+                SDL_DestroyTexture(it->texture);
+                it = uploads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// A decoded picture. It keeps its pixels in memory (RGBA, straight alpha) and makes the drawing
+// back end's copy lazily, once per renderer, so pictures load before any renderer exists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    Texture2D() = default;  // prefer the create functions
+    ~Texture2D() override;
+
+    // Decodes a PNG or JPEG file at a full path; null when it is missing or does not decode.
+    static Texture2D* createWithImageFile(const std::string& fullPath);
+    // Takes over the surface (any format; converted to RGBA). Null for a null surface.
+    static Texture2D* createWithSurface(SDL_Surface* surface);
+    // width × height pixels of RGBA bytes, rows from the top.
+    static Texture2D* createWithRgba(const std::uint8_t* rgba, int width, int height);
+
+    int getPixelsWide() const;
+    int getPixelsHigh() const;
+    Size getContentSize() const;                          // one point per pixel
+    SDL_Surface* getSurface() const { return _surface; }  // RGBA32, owned by the texture
+
+    // Nearest-pixel sampling (pixel art, the white texture) or smooth sampling (the default).
+    void setAliasTexParameters();
+    void setAntiAliasTexParameters();
+    bool isSmooth() const { return _smooth; }
+
+    // Tell the texture that its surface's pixels changed; every renderer uploads them again.
+    void markPixelsChanged() { ++_version; }
+
+    // --- for the drawing back end
+    SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
+    // A renderer about to be destroyed drops every texture made for it.
+    static void forgetRenderer(SDL_Renderer* renderer);
+
+private:
+    bool initWithSurface(SDL_Surface* surface);
+    void destroySdlTextures();
+
+    struct Upload {
+        SDL_Renderer* renderer;
+        SDL_Texture* texture;
+        unsigned version;
+    };
+
+    SDL_Surface* _surface = nullptr;
+    std::vector<Upload> _uploads;  // one per renderer that has drawn the texture
+    unsigned _version = 0;
+    bool _smooth = true;
+};
+
+}  // namespace engine

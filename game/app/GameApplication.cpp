@@ -1,0 +1,156 @@
+// Launch and the trips to the background and back.
+#include "game/app/GameApplication.h"
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "engine/files/FileUtils.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "game/app/GameSettings.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/platform/NativeBridge.h"
+
+engine::Size GameApplication::_designResolutionSize(640.0f, 1136.0f);
+std::string GameApplication::_imagesPath = "images/16-9";
+bool GameApplication::_is43 = false;
+std::string GameApplication::_languageCode;
+GameApplication* GameApplication::_instance = nullptr;
+
+namespace {
+
+// The phone layout and the 4:3 one.
+const engine::Size TALL_DESIGN(640.0f, 1136.0f);
+const engine::Size SQUARE_DESIGN(768.0f, 1024.0f);
+
+// The figures warmed before the first scene: (character, expression).
+const int PRELOAD_FIGURES[][2] = {{1, 1}, {1, 4}, {1, 5}, {1, 6}, {1, 11}, {2, 1},
+                                  {2, 6}, {3, 1}, {4, 1}, {4, 6}, {4, 11}};
+
+}  // namespace
+
+GameApplication* GameApplication::create() {
+    delete _instance;   // a second start replaces the first object
+    return new GameApplication();
+}
+
+GameApplication* GameApplication::getInstance() { return _instance; }
+
+GameApplication::GameApplication() { _instance = this; }
+
+GameApplication::~GameApplication() {
+    if (_instance == this) _instance = nullptr;
+}
+
+GameApplication::Resolution GameApplication::chooseResolution(engine::TargetPlatform platform,
+                                                              const engine::Size& frameSize) {
+    using engine::ResolutionPolicy;
+    switch (platform) {
+        case engine::TargetPlatform::ANDROID:
+            return {TALL_DESIGN, ResolutionPolicy::SHOW_ALL, "images/16-9", false};
+        case engine::TargetPlatform::IPHONE:
+            if (frameSize.height >= 1136.0f) return {TALL_DESIGN, ResolutionPolicy::NO_BORDER, "images/16-9", false};
+            return {SQUARE_DESIGN, ResolutionPolicy::SHOW_ALL, "images/4-3", true};
+        case engine::TargetPlatform::IPAD:
+            return {SQUARE_DESIGN, ResolutionPolicy::SHOW_ALL, "images/4-3", true};
+        case engine::TargetPlatform::DESKTOP:
+            break;
+    }
+    return {TALL_DESIGN, ResolutionPolicy::NO_BORDER, "images/16-9", false};
+}
+
+void GameApplication::setUpView() {
+    engine::Director& director = engine::Director::getInstance();
+    if (!director.getView()) {
+        auto view = std::make_unique<engine::View>(TALL_DESIGN);
+        view->setWindowTitle("Lanternquill");
+        director.setView(std::move(view));
+    }
+    director.setDisplayStats(false);
+
+    engine::View* view = director.getView();
+    const Resolution resolution = chooseResolution(getTargetPlatform(), view->getFrameSize());
+    view->setDesignResolutionSize(resolution.designSize.width, resolution.designSize.height, resolution.policy);
+    _imagesPath = resolution.imagesPath;
+    _is43 = resolution.is43;
+    _designResolutionSize = view->getDesignResolutionSize();
+
+    // A relative name is found under the image directory, then at the content root, then
+    // under "images".
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setSearchResolutionsOrder({_imagesPath});
+    const std::vector<std::string> roots = files.getSearchPaths();
+    for (const std::string& root : roots) {
+        files.addSearchPath(root + _imagesPath);
+        files.addSearchPath(root + "images");
+    }
+}
+
+void GameApplication::loadTables() {
+    GameManager* game = GameManager::getInstance();
+    game->readCharactersFile();
+    game->readSettingsFile();
+    // The item catalogue ("data/items.json") is read here once the items code exists.
+    game->readDialsFile();
+    AudioManager::getInstance()->readAudioListFile("data/audio.json");
+    game->readLanguageFile();
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    setUpView();
+
+    _languageCode = PlatformEx::NativeBridge::getLanguageCode();
+    GameSettings::setLanguageCode(_languageCode);
+
+    loadTables();
+
+    // The saves are read here by the save manager once it exists; until then every launch is
+    // a first start.
+    GameManager* game = GameManager::getInstance();
+    game->setChapterNo(1);
+    game->sendAnalyticsEvent("GameApplication", "アプリ", "起動", "新規", 0);
+
+    engine::Director::getInstance().setAnimationInterval(game->getConfigHighPerformance() ? 1.0 / 60.0 : 1.0 / 30.0);
+    preloadResource();
+    runFirstScene();
+    return true;
+}
+
+void GameApplication::preloadResource() {
+    // Built once and let go with the frame's pool: what stays is the cached files and pictures.
+    engine::LayoutReader::createNode("layers/ChapterSelectLayer.csb");
+    char name[96];
+    for (const auto& figure : PRELOAD_FIGURES) {
+        std::snprintf(name, sizeof name, "images/characters/char%02d/char%02d_%02d.csb", figure[0], figure[0], figure[1]);
+        engine::LayoutReader::createNode(name);
+    }
+}
+
+void GameApplication::runFirstScene() {
+    engine::Director& director = engine::Director::getInstance();
+    // The title scene takes this place once it exists.
+    engine::Scene* scene = engine::Scene::create();
+    auto* layer = engine::LayerColor::create(engine::Color4B(24, 30, 54, 255));
+    layer->setName("PlaceholderScene");
+    scene->addChild(layer);
+    if (!director.getRunningScene()) director.runWithScene(engine::Scene::create());
+    director.replaceScene(engine::TransitionFade::create(FIRST_SCENE_FADE, scene));
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+    AudioManager* audio = AudioManager::getInstance();
+    if (audio->isPlayingBgm()) audio->pauseBgm(0.0f);
+    // The common save takes the time and the play time here once the save manager exists.
+    GameManager::getInstance()->setLastDateTime(static_cast<int>(std::time(nullptr)));
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance().startAnimation();
+    AudioManager::getInstance()->resumeBgm(1.0f);
+    // An open story scene renews the lives regained meanwhile, once the story scene exists.
+}

@@ -1,0 +1,52 @@
+// The application object: launch (view, design resolution, file lookup, language, tables, saves,
+// frame rate, caches, first scene), and the trips to the background and back.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/View.h"
+
+class GameApplication : public engine::Application {
+public:
+    // The design resolution, fitting and image directory chosen for a target and frame size.
+    struct Resolution {
+        engine::Size designSize;
+        engine::ResolutionPolicy policy = engine::ResolutionPolicy::SHOW_ALL;
+        std::string imagesPath;
+        bool is43 = false;
+    };
+
+    // --- set once at launch, read by many parts of the game
+    static engine::Size _designResolutionSize;   // design points: 640 × 1136, or 768 × 1024 in the 4:3 layout
+    static std::string _imagesPath;              // "images/16-9" or "images/4-3"
+    static bool _is43;
+    static std::string _languageCode;            // the device language code
+
+    // The one application object: a second one replaces the first.
+    static GameApplication* create();
+    static GameApplication* getInstance();
+
+    GameApplication();
+    ~GameApplication() override;
+
+    static Resolution chooseResolution(engine::TargetPlatform platform, const engine::Size& frameSize);
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Builds the layouts the first scenes need once and drops them, so that their files and
+    // pictures are cached.
+    void preloadResource();
+
+    static constexpr float FIRST_SCENE_FADE = 1.5f;   // seconds
+
+private:
+    void setUpView();
+    void loadTables();
+    void runFirstScene();
+
+    static GameApplication* _instance;
+};

@@ -1,0 +1,50 @@
+// What the game state reaches above core/: the item catalogue, the saves, the story's script
+// parser and the sound effects. The application installs one implementation at launch; with none
+// installed (or for any operation left at its default) the game state goes on without it.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace OrvaneNovel {
+class CharacterData;
+}
+
+// The record type of the memo list: the item catalogue's records. It stays a plain engine
+// object here so that core/ needs nothing of the items code.
+using MemoItem = engine::Ref;
+
+class GameHooks {
+public:
+    virtual ~GameHooks() = default;
+
+    // --- the item catalogue
+    // The catalogue's record of item `no`, or null when there is none.
+    virtual MemoItem* getItemObject(int no) {
+        (void)no;
+        return nullptr;
+    }
+    // The number of a record that getItemObject handed out.
+    virtual int getItemNo(const MemoItem& item) {
+        (void)item;
+        return 0;
+    }
+    // Empties the player's inventories, as the catalogue's reset with (true, -1) does.
+    virtual void resetInventory() {}
+
+    // --- the saves
+    // After a chapter reset that asks for saving: the slot record takes copies of the game
+    // state's counters and switches, its item lists and memo list are emptied, and it is written.
+    virtual void saveChapterReset() {}
+
+    // --- the story
+    // A copy of the character table for the inline script parser, after the characters file is read.
+    virtual void setCharacterData(const std::map<int, engine::RefPtr<OrvaneNovel::CharacterData>>& characters) {
+        (void)characters;
+    }
+
+    // --- sound
+    virtual void playSe(const std::string& name) { (void)name; }
+};
