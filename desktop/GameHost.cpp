@@ -18,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "engine/ui/EditBox.h"
 #include "game/platform/NativeBridge.h"
 
 #ifndef LQ_DEFAULT_CONTENT_DIR
@@ -286,6 +287,16 @@ void GameHost::pumpWindowEvents(bool& quit) {
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) touchEnd();
+                break;
+            case SDL_TEXTINPUT:
+                engine::ui::EditBox::handleTextInput(event.text.text);
+                break;
+            case SDL_KEYDOWN:
+                // Typing goes to the edit box that has focus; with none these do nothing.
+                if (event.key.keysym.sym == SDLK_BACKSPACE) engine::ui::EditBox::handleBackspace();
+                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                    engine::ui::EditBox::handleReturn();
+                }
                 break;
             case SDL_KEYUP:
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) backKey();

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 
@@ -50,6 +51,7 @@ void writeGame(Writer& w) {
     GameManager* game = GameManager::getInstance();
     w.Key("game");
     w.StartObject();
+    writeString(w, "language", GameSettings::getLanguageDicKey());
     w.Key("chapter");
     w.Int(game->getChapterNo());
     w.Key("part");

@@ -51,6 +51,11 @@ public:
         (void)transform, (void)texture, (void)vertices, (void)vertexCount, (void)indices, (void)indexCount;
     }
 
+    // Clipping: until the matching popClip, only what lies inside the rectangle (node space,
+    // through the transform; its bounding box when turned) is drawn. Clips nest, each inside the last.
+    virtual void pushClip(const AffineTransform& transform, const Rect& rect) { (void)transform, (void)rect; }
+    virtual void popClip() {}
+
     // Writes the next frame drawn to fullPath (PNG, or JPEG for ".jpg"/".jpeg") and then calls
     // done. A back end that cannot capture says so at once.
     virtual void requestCapture(const std::string& fullPath, CaptureCallback done) {

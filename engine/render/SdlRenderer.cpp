@@ -127,6 +127,40 @@ void SdlRenderer::setTarget(SDL_Texture* target) {
         clip = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
     SDL_RenderSetClipRect(_renderer, &clip);
+    applyClip();
+}
+
+// Called by setTarget right after it set the target's own clip.
+void SdlRenderer::applyClip() {
+    if (_clips.empty() || !_renderer) return;
+    SDL_Rect base;
+    SDL_RenderGetClipRect(_renderer, &base);
+    const Clip& c = _clips.back();
+    const int x0 = std::max(c.x0, base.x), y0 = std::max(c.y0, base.y);
+    const int x1 = std::min(c.x1, base.x + base.w), y1 = std::min(c.y1, base.y + base.h);
+    // An empty clip rectangle would switch clipping off: keep a one-pixel one outside the frame.
+    SDL_Rect clip = (x1 > x0 && y1 > y0) ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(_renderer, &clip);
+}
+
+void SdlRenderer::pushClip(const AffineTransform& transform, const Rect& rect) {
+    const Rect px = designToPixels().concat(transform).applyToRect(rect);
+    Clip clip{static_cast<int>(std::floor(px.getMinX())), static_cast<int>(std::floor(px.getMinY())),
+              static_cast<int>(std::ceil(px.getMaxX())), static_cast<int>(std::ceil(px.getMaxY()))};
+    if (!_clips.empty()) {
+        const Clip& outer = _clips.back();
+        clip = Clip{std::max(clip.x0, outer.x0), std::max(clip.y0, outer.y0), std::min(clip.x1, outer.x1),
+                    std::min(clip.y1, outer.y1)};
+    }
+    _clips.push_back(clip);
+    if (_inFrame) setTarget(_groupDepth == 0 ? _frame : _groups[_groupDepth - 1]);
+}
+
+void SdlRenderer::popClip() {
+    if (_clips.empty()) return;
+    _clips.pop_back();
+    // The target's own clip (the viewport), then the clip now on top.
+    if (_inFrame) setTarget(_groupDepth == 0 ? _frame : _groups[_groupDepth - 1]);
 }
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
@@ -143,6 +177,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
             warn("no frame picture of %d x %d pixels: %s", width, height, SDL_GetError());
     }
     _groupDepth = 0;
+    _clips.clear();
     _inFrame = _frame != nullptr;
     if (!_inFrame) return;
     setTarget(_frame);

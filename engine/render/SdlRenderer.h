@@ -42,6 +42,8 @@ public:
     void drawTriangles(const AffineTransform& transform, Texture2D* texture, const Vertex* vertices,
                        std::size_t vertexCount, const int* indices, std::size_t indexCount) override;
     void requestCapture(const std::string& fullPath, CaptureCallback done) override;
+    void pushClip(const AffineTransform& transform, const Rect& rect) override;
+    void popClip() override;
 
     // --- the frame last drawn (frame pixels, origin top-left, y down)
     int getFrameWidth() const { return _frameWidth; }
@@ -75,6 +77,11 @@ private:
         CaptureCallback done;
     };
     std::vector<Capture> _captures;
+    struct Clip {
+        int x0, y0, x1, y1;   // frame pixels, y down; empty when x1 <= x0 or y1 <= y0
+    };
+    std::vector<Clip> _clips;   // the clip stack; the top one is in force
+    void applyClip();
 };
 
 }  // namespace engine

@@ -125,8 +125,16 @@ void Layout::doLayout() {
 void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (_doLayoutDirty) forceDoLayout();
     // The colour goes under every child, those of negative z and the background picture too.
-    if (_visible) drawBackGroundColor(renderer, parentTransform.concat(getNodeToParentTransform()));
+    if (!_visible) return;
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    drawBackGroundColor(renderer, transform);
+    if (!_clippingEnabled) {
+        Widget::visit(renderer, parentTransform);
+        return;
+    }
+    renderer.pushClip(transform, Rect(0, 0, _contentSize.width, _contentSize.height));
     Widget::visit(renderer, parentTransform);
+    renderer.popClip();
 }
 
 void Layout::drawBackGroundColor(Renderer& renderer, const AffineTransform& transform) {

@@ -42,8 +42,7 @@ public:
     void setBackGroundImageOpacity(std::uint8_t opacity);
     Scale9Sprite* getBackGroundImageRenderer() const { return _backGroundImage; }   // null without a picture
 
-    // --- clipping: children are hit only inside the panel. The drawing back end has no clip
-    // rectangle yet, so children outside it are still drawn.
+    // --- clipping: children are drawn and hit only inside the panel.
     void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
     bool isClippingEnabled() const { return _clippingEnabled; }
 

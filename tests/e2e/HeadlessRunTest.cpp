@@ -1,6 +1,9 @@
 // The desktop game headless: scripts, dumps and their errors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "tests/e2e/support/GameRun.h"
 
 using lqtest::GameRun;
@@ -45,4 +48,34 @@ TEST(HeadlessRun, QuitEndsTheRunEarly) {
     ASSERT_EQ(game.run("wait 0.5\nquit\ndump never.json\n"), 0) << game.getStderr();
     rapidjson::Document dump;
     EXPECT_FALSE(game.readJson("never.json", dump));
+}
+
+TEST(HeadlessRun, ShotWritesTheFrameAsPng) {
+    GameRun game;
+    ASSERT_EQ(game.run("wait 2\nshot frame.png\n"), 0) << game.getStderr();
+    std::FILE* file = std::fopen(game.path("frame.png").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    unsigned char header[24] = {};
+    const std::size_t n = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    ASSERT_EQ(n, sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
+    // The frame is the phone's 640 × 1136 (width and height stand big-endian in the header).
+    EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], 640);
+    EXPECT_EQ((header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23], 1136);
+}
+
+TEST(HeadlessRun, LaunchReportsItsStartAndTheFirstScene) {
+    GameRun game;
+    ASSERT_EQ(game.run("wait 2\ndump state.json\n", {"--lang", "zh-Hans"}), 0) << game.getStderr();
+    rapidjson::Document dump;
+    ASSERT_TRUE(game.readJson("state.json", dump));
+    ASSERT_TRUE(dump["analytics"].IsArray() && dump["analytics"].Size() >= 1);
+    const auto& event = dump["analytics"][0];
+    EXPECT_STREQ(event["screen"].GetString(), "GameApplication");
+    EXPECT_STREQ(event["category"].GetString(), "アプリ");
+    EXPECT_STREQ(event["action"].GetString(), "起動");
+    EXPECT_EQ(dump["game"]["chapter"].GetInt(), 1);
+    EXPECT_STREQ(dump["game"]["language"].GetString(), "zh-Hans");
+    EXPECT_DOUBLE_EQ(dump["engine"]["frameInterval"].GetDouble(), 1.0 / 30.0);   // the performance setting is off
 }

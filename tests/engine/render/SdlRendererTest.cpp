@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "engine/ui/Layout.h"
 #include "tests/engine/render/RenderStage.h"
 
 using namespace engine;
@@ -260,4 +261,27 @@ TEST(SdlRenderer, WindowFrameIsZoomedIntoTheWindowAndStillReadable) {
         SDL_DestroyWindow(window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(SdlRenderer, ClippingPanelsCutTheirChildrenAndNest) {
+    RenderStage s;
+    auto* outer = engine::ui::Layout::create();
+    outer->setContentSize(Size(40, 40));
+    outer->setClippingEnabled(true);
+    s.stage.add(outer);
+    auto* inner = engine::ui::Layout::create();
+    inner->setContentSize(Size(40, 40));
+    inner->setPosition(20, 20);
+    inner->setClippingEnabled(true);
+    outer->addChild(inner);
+    LayerColor* box = LayerColor::create(Color4B(255, 255, 255, 255), 64, 64);
+    inner->addChild(box);
+    LayerColor* beside = LayerColor::create(Color4B(255, 0, 0, 255), 10, 10);
+    beside->setPosition(50, 50);   // outside both panels, drawn after them: no clip is left on
+    s.stage.add(beside);
+    s.draw();
+    EXPECT_TRUE(near(s.at(30, 30), lqtest::WHITE));   // inside both
+    EXPECT_TRUE(near(s.at(45, 30), lqtest::BLACK));   // inside the inner panel only
+    EXPECT_TRUE(near(s.at(10, 10), lqtest::BLACK));   // inside the outer panel only
+    EXPECT_TRUE(near(s.at(55, 55), Color4B(255, 0, 0, 255)));
 }
