@@ -45,6 +45,16 @@ bool parse(const std::string& text, rapidjson::Document& document, std::string* 
     }
     std::size_t start = 0;
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    // The parser would also skip the bytes of a byte-order mark one by one, so a broken mark
+    // ("\xEF\xBB{") would pass for a good one: only a whole mark, once, is allowed.
+    if (start < text.size()) {
+        const auto first = static_cast<unsigned char>(text[start]);
+        if (first == 0xEF || first == 0xBB || first == 0xBF) {
+            if (error) *error = "a broken byte-order mark at byte " + std::to_string(start);
+            document.SetNull();
+            return false;
+        }
+    }
     constexpr unsigned FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
     document.Parse<FLAGS>(text.data() + start, text.size() - start);
     if (document.HasParseError()) {
