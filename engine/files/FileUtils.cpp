@@ -2,11 +2,13 @@
 #include "engine/files/FileUtils.h"
 
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -14,6 +16,17 @@ namespace {
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     return path;
+}
+
+// Search paths and the writable directory are kept absolute, so that every full path the lookup
+// hands out names the same file whatever reads it later.
+std::string absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd) return path;
+    std::string out = std::string(cwd) + "/" + (path.compare(0, 2, "./") == 0 ? path.substr(2) : path);
+    std::free(cwd);
+    return out;
 }
 
 }  // namespace
@@ -29,7 +42,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    std::string p = withSlash(path);
+    std::string p = withSlash(absolute(path));
     if (std::find(_searchPaths.begin(), _searchPaths.end(), p) != _searchPaths.end()) return;
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), p);
@@ -64,7 +77,7 @@ bool FileUtils::isFileExist(const std::string& filename) const { return !fullPat
 void FileUtils::purgeCachedEntries() {}
 
 void FileUtils::setWritablePath(const std::string& path) {
-    _writablePath = withSlash(path);
+    _writablePath = withSlash(absolute(path));
     if (!_writablePath.empty()) createDirectory(_writablePath);
 }
 

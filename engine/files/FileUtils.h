@@ -14,7 +14,8 @@ public:
     static FileUtils& getInstance();
 
     // --- lookup
-    void setSearchPaths(const std::vector<std::string>& paths);   // each ends with "/" once set
+    // Relative paths are taken from the current directory and kept absolute; each ends with "/".
+    void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
     void setSearchResolutionsOrder(const std::vector<std::string>& directories);

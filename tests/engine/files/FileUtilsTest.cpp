@@ -1,6 +1,9 @@
 // File lookup order and the file-system helpers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -165,4 +168,17 @@ TEST(FileSystem, WriteStringToFileReportsAFolderThatIsNotThere) {
     EXPECT_TRUE(FileUtils::writeStringToFile("日本語", dir.file("ok.txt")));
     EXPECT_EQ(FileUtils::getFileSize(dir.file("ok.txt")), 9);
     EXPECT_FALSE(FileUtils::writeStringToFile("x", dir.file("no/such/folder.txt")));
+}
+
+TEST_F(FileLookup, RelativeSearchPathsGiveAbsoluteFullPaths) {
+    // A relative root must not yield relative full paths: a later reader would look them up again.
+    dir.write("content/data/settings.json", "{}");
+    char* cwd = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    files().setSearchPaths({"content"});
+    const std::string full = files().fullPathForFilename("data/settings.json");
+    ASSERT_EQ(::chdir(cwd), 0);
+    std::free(cwd);
+    EXPECT_EQ(full, dir.file("content/data/settings.json"));
+    EXPECT_EQ(files().getStringFromFile("data/settings.json"), "{}");   // still found from elsewhere
 }
