@@ -11,6 +11,7 @@
 #include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/save/SaveManager.h"
 
 namespace desktop {
 namespace {
@@ -129,6 +130,21 @@ void writeMusic(Writer& w) {
     w.EndObject();
 }
 
+// Saves that did not read at launch and were kept aside, for the title to tell the player.
+void writeSaves(Writer& w) {
+    w.Key("saveNotices");
+    w.StartArray();
+    for (const auto& notice : SaveManager::getInstance()->getMovedAsideNotices()) {
+        w.StartObject();
+        w.Key("slot");
+        w.Int(notice.slot);
+        writeString(w, "path", notice.path);
+        writeString(w, "movedTo", notice.movedTo);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
 void writePlatform(Writer& w, const DesktopHost& platform) {
     w.Key("analytics");
     w.StartArray();
@@ -177,6 +193,7 @@ std::string makeStateDump(const DesktopHost* platform) {
     writeEngine(w);
     writeGame(w);
     writeMusic(w);
+    writeSaves(w);
     if (platform) writePlatform(w, *platform);
     w.EndObject();
     std::string text = buffer.GetString();

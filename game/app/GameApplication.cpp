@@ -10,10 +10,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "game/app/ApplicationHooks.h"
 #include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/escape/ItemManager.h"
 #include "game/platform/NativeBridge.h"
+#include "game/save/SaveManager.h"
 
 engine::Size GameApplication::_designResolutionSize(640.0f, 1136.0f);
 std::string GameApplication::_imagesPath = "images/16-9";
@@ -92,9 +95,11 @@ void GameApplication::setUpView() {
 
 void GameApplication::loadTables() {
     GameManager* game = GameManager::getInstance();
+    // The state reaches the items, the saves, the script parser and sound through these.
+    game->setHooks(&ApplicationHooks::getInstance());
     game->readCharactersFile();
     game->readSettingsFile();
-    // The item catalogue ("data/items.json") is read here once the items code exists.
+    ItemManager::getInstance()->readItemsFile();
     game->readDialsFile();
     AudioManager::getInstance()->readAudioListFile("data/audio.json");
     game->readLanguageFile();
@@ -108,11 +113,23 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     loadTables();
 
-    // The saves are read here by the save manager once it exists; until then every launch is
-    // a first start.
+    // The saves. A common save that does not read is a first start: one that is missing, and
+    // one that exists but is damaged, which the save manager has moved aside (never written
+    // over) with a notice for the title to show.
     GameManager* game = GameManager::getInstance();
-    game->setChapterNo(1);
-    game->sendAnalyticsEvent("GameApplication", "アプリ", "起動", "新規", 0);
+    SaveManager* saves = SaveManager::getInstance();
+    saves->removeStaleFiles();
+    if (saves->readCommonData()) {
+        game->sendAnalyticsEvent("GameApplication", "アプリ", "起動", "継続", 0);
+    } else {
+        saves->writeCommonData();
+        game->setChapterNo(1);
+        game->sendAnalyticsEvent("GameApplication", "アプリ", "起動", "新規", 0);
+    }
+    saves->setInstanceFromCommonData();
+    saves->setSaveDataNo(1);
+    saves->readSaveData();
+    saves->setInstanceFromData();
 
     engine::Director::getInstance().setAnimationInterval(game->getConfigHighPerformance() ? 1.0 / 60.0 : 1.0 / 30.0);
     preloadResource();
@@ -145,8 +162,16 @@ void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance().stopAnimation();
     AudioManager* audio = AudioManager::getInstance();
     if (audio->isPlayingBgm()) audio->pauseBgm(0.0f);
-    // The common save takes the time and the play time here once the save manager exists.
-    GameManager::getInstance()->setLastDateTime(static_cast<int>(std::time(nullptr)));
+    // The common save takes the time and the play time.
+    GameManager* game = GameManager::getInstance();
+    const int now = static_cast<int>(std::time(nullptr));
+    game->setLastDateTime(now);
+    SaveManager* saves = SaveManager::getInstance();
+    if (SaveCommonData* common = saves->getSaveCommonData()) {
+        common->setLastDateTime(now);
+        common->setPlayTime(game->getPlayTime());
+    }
+    saves->writeCommonData();
 }
 
 void GameApplication::applicationWillEnterForeground() {

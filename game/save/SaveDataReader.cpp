@@ -1,0 +1,286 @@
+// Key-by-key reading of a save's dictionary.
+#include "game/save/SaveDataReader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "engine/base/Log.h"
+
+using engine::Value;
+using engine::ValueMap;
+
+SaveDataReader::SaveDataReader(const ValueMap& dictionary, std::string source)
+    : _dictionary(dictionary), _source(std::move(source)) {}
+
+bool SaveDataReader::has(const char* key) const { return _dictionary.count(key) != 0; }
+
+void SaveDataReader::warnBadKey(const char* key, const char* problem) const {
+    engine::warn("%s: \"%s\" %s; it reads as its default", _source.c_str(), key, problem);
+}
+
+void SaveDataReader::warnSkipped(const char* key, int count) const {
+    if (count > 0) engine::warn("%s: \"%s\": %d bad entries skipped", _source.c_str(), key, count);
+}
+
+bool SaveDataReader::parseKey(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 10) return false;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > INT_MAX) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool SaveDataReader::toInt(const Value& value, int min, int max, int& out) {
+    if (value.getType() != Value::Type::INTEGER) return false;
+    const std::int64_t v = value.asInt64();
+    if (v < min || v > max) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+namespace {
+
+// A finite number within [min, max], from a <real> or an <integer>.
+bool toReal(const Value& value, double min, double max, double& out) {
+    if (value.getType() != Value::Type::REAL && value.getType() != Value::Type::INTEGER) return false;
+    const double v = value.asDouble();
+    if (!std::isfinite(v) || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool SaveDataReader::readInt(const char* key, int& out, int fallback, int min, int max) const {
+    auto found = _dictionary.find(key);
+    if (found == _dictionary.end()) return false;
+    if (!toInt(found->second, min, max, out)) {
+        warnBadKey(key, found->second.getType() == Value::Type::INTEGER ? "is out of range" : "is not an integer");
+        out = fallback;
+    }
+    return true;
+}
+
+bool SaveDataReader::readDouble(const char* key, double& out, double fallback, double min, double max) const {
+    auto found = _dictionary.find(key);
+    if (found == _dictionary.end()) return false;
+    if (!toReal(found->second, min, max, out)) {
+        warnBadKey(key, "is not a number in range");
+        out = fallback;
+    }
+    return true;
+}
+
+bool SaveDataReader::readFloat(const char* key, float& out, float fallback, float min, float max) const {
+    double value = 0.0;
+    if (!readDouble(key, value, fallback, min, max)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool SaveDataReader::readBool(const char* key, bool& out, bool fallback) const {
+    auto found = _dictionary.find(key);
+    if (found == _dictionary.end()) return false;
+    if (found->second.getType() == Value::Type::BOOLEAN) {
+        out = found->second.asBool();
+    } else {
+        warnBadKey(key, "is not <true/> or <false/>");
+        out = fallback;
+    }
+    return true;
+}
+
+bool SaveDataReader::readString(const char* key, std::string& out, const std::string& fallback) const {
+    auto found = _dictionary.find(key);
+    if (found == _dictionary.end()) return false;
+    if (found->second.getType() == Value::Type::STRING) {
+        out = found->second.asString();
+    } else {
+        warnBadKey(key, "is not a string");
+        out = fallback;
+    }
+    return true;
+}
+
+bool SaveDataReader::readIntList(const char* key, std::vector<int>& out, int min, int max) const {
+    auto found = _dictionary.find(key);
+    if (found == _dictionary.end()) return false;
+    out.clear();
+    if (found->second.getType() != Value::Type::VECTOR) {
+        warnBadKey(key, "is not an array");
+        return true;
+    }
+    int skipped = 0;
+    for (const Value& element : found->second.asValueVector()) {
+        int value = 0;
+        if (toInt(element, min, max, value)) {
+            out.push_back(value);
+        } else {
+            ++skipped;
+        }
+    }
+    warnSkipped(key, skipped);
+    return true;
+}
+
+bool SaveDataReader::readStringList(const char* key, std::vector<std::string>& out) const {
+    auto found = _dictionary.find(key);
+    if (found == _dictionary.end()) return false;
+    out.clear();
+    if (found->second.getType() != Value::Type::VECTOR) {
+        warnBadKey(key, "is not an array");
+        return true;
+    }
+    int skipped = 0;
+    for (const Value& element : found->second.asValueVector()) {
+        if (element.getType() == Value::Type::STRING) {
+            out.push_back(element.asString());
+        } else {
+            ++skipped;
+        }
+    }
+    warnSkipped(key, skipped);
+    return true;
+}
+
+namespace {
+
+// Walks a dictionary-valued key: `entry` gets each key and value and says whether it was good.
+template <typename Entry>
+bool forEachEntry(const ValueMap& dictionary, const char* key, Entry entry, int& skipped, bool& wrongType) {
+    auto found = dictionary.find(key);
+    if (found == dictionary.end()) return false;
+    wrongType = found->second.getType() != Value::Type::MAP;
+    if (wrongType) return true;
+    for (const auto& [name, value] : found->second.asValueMap()) {
+        if (!entry(name, value)) ++skipped;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveDataReader::readIntTable(const char* key, std::map<int, int>& out, int min, int max) const {
+    std::map<int, int> table;
+    int skipped = 0;
+    bool wrongType = false;
+    const bool present = forEachEntry(
+        _dictionary, key,
+        [&](const std::string& name, const Value& value) {
+            int no = 0;
+            int number = 0;
+            if (!parseKey(name, no) || !toInt(value, min, max, number)) return false;
+            table[no] = number;
+            return true;
+        },
+        skipped, wrongType);
+    if (!present) return false;
+    if (wrongType) warnBadKey(key, "is not a dictionary");
+    warnSkipped(key, skipped);
+    out = std::move(table);
+    return true;
+}
+
+bool SaveDataReader::readCounterTable(const char* key, std::map<std::string, int>& out) const {
+    std::map<std::string, int> table;
+    int skipped = 0;
+    bool wrongType = false;
+    const bool present = forEachEntry(
+        _dictionary, key,
+        [&](const std::string& name, const Value& value) {
+            int number = 0;
+            if (!toInt(value, INT_MIN, INT_MAX, number)) return false;
+            table[name] = number;
+            return true;
+        },
+        skipped, wrongType);
+    if (!present) return false;
+    if (wrongType) warnBadKey(key, "is not a dictionary");
+    warnSkipped(key, skipped);
+    out = std::move(table);
+    return true;
+}
+
+bool SaveDataReader::readSwitchTable(const char* key, std::map<int, bool>& out) const {
+    std::map<int, bool> table;
+    int skipped = 0;
+    bool wrongType = false;
+    const bool present = forEachEntry(
+        _dictionary, key,
+        [&](const std::string& name, const Value& value) {
+            int no = 0;
+            if (!parseKey(name, no) || value.getType() != Value::Type::BOOLEAN) return false;
+            table[no] = value.asBool();
+            return true;
+        },
+        skipped, wrongType);
+    if (!present) return false;
+    if (wrongType) warnBadKey(key, "is not a dictionary");
+    warnSkipped(key, skipped);
+    out = std::move(table);
+    return true;
+}
+
+bool SaveDataReader::readIntListTable(const char* key, std::map<int, std::vector<int>>& out, int min,
+                                      int max) const {
+    std::map<int, std::vector<int>> table;
+    int skipped = 0;
+    bool wrongType = false;
+    const bool present = forEachEntry(
+        _dictionary, key,
+        [&](const std::string& name, const Value& value) {
+            int no = 0;
+            if (!parseKey(name, no) || value.getType() != Value::Type::VECTOR) return false;
+            std::vector<int>& list = table[no];
+            bool whole = true;
+            for (const Value& element : value.asValueVector()) {
+                int number = 0;
+                if (toInt(element, min, max, number)) {
+                    list.push_back(number);
+                } else {
+                    whole = false;
+                }
+            }
+            return whole;
+        },
+        skipped, wrongType);
+    if (!present) return false;
+    if (wrongType) warnBadKey(key, "is not a dictionary");
+    warnSkipped(key, skipped);
+    out = std::move(table);
+    return true;
+}
+
+bool SaveDataReader::readCounterDictionaryTable(const char* key, std::map<int, std::map<std::string, int>>& out,
+                                                const std::vector<std::string>& counters, int min,
+                                                int max) const {
+    std::map<int, std::map<std::string, int>> table;
+    int skipped = 0;
+    bool wrongType = false;
+    const bool present = forEachEntry(
+        _dictionary, key,
+        [&](const std::string& name, const Value& value) {
+            int no = 0;
+            if (!parseKey(name, no) || value.getType() != Value::Type::MAP) return false;
+            std::map<std::string, int>& entry = table[no];
+            bool whole = true;
+            for (const std::string& counter : counters) {
+                const Value& found = engine::valueAt(value.asValueMap(), counter);
+                int number = 0;
+                if (!found.isNull() && !toInt(found, min, max, number)) whole = false;
+                entry[counter] = number;
+            }
+            return whole;
+        },
+        skipped, wrongType);
+    if (!present) return false;
+    if (wrongType) warnBadKey(key, "is not a dictionary");
+    warnSkipped(key, skipped);
+    out = std::move(table);
+    return true;
+}

@@ -1,0 +1,55 @@
+// Reads a save's dictionary one key at a time. A save file is untrusted: a key of the wrong type
+// or out of range takes its default, a bad entry of a list or table is skipped, and each such key
+// is named in one content warning. The other keys read as they are.
+#pragma once
+
+#include <climits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+class SaveDataReader {
+public:
+    // `source` names the file in the warnings ("save000.plist").
+    SaveDataReader(const engine::ValueMap& dictionary, std::string source);
+
+    bool has(const char* key) const;
+
+    // Each returns false, leaving `out` alone, when the key is absent. A present key that is of
+    // the wrong type or outside [min, max] sets `out` to `fallback`.
+    // Integer keys take <integer> only; real keys take <real> or <integer> (a finite number);
+    // booleans take <true/> or <false/> only, so <string>true</string> is a bad key.
+    bool readInt(const char* key, int& out, int fallback, int min = INT_MIN, int max = INT_MAX) const;
+    bool readFloat(const char* key, float& out, float fallback, float min, float max) const;
+    bool readDouble(const char* key, double& out, double fallback, double min, double max) const;
+    bool readBool(const char* key, bool& out, bool fallback) const;
+    bool readString(const char* key, std::string& out, const std::string& fallback) const;
+
+    // Lists and tables: a present key replaces `out` with its good entries; one of the wrong
+    // container type empties it. Table keys are decimal numbers from 0 to INT_MAX.
+    bool readIntList(const char* key, std::vector<int>& out, int min = INT_MIN, int max = INT_MAX) const;
+    bool readStringList(const char* key, std::vector<std::string>& out) const;
+    bool readIntTable(const char* key, std::map<int, int>& out, int min = INT_MIN, int max = INT_MAX) const;
+    bool readCounterTable(const char* key, std::map<std::string, int>& out) const;   // text keys
+    bool readSwitchTable(const char* key, std::map<int, bool>& out) const;
+    bool readIntListTable(const char* key, std::map<int, std::vector<int>>& out, int min = INT_MIN,
+                          int max = INT_MAX) const;
+    // Number → dictionary of the named integer counters; an entry that is not a dictionary is
+    // skipped, and a missing or bad counter reads as 0.
+    bool readCounterDictionaryTable(const char* key, std::map<int, std::map<std::string, int>>& out,
+                                    const std::vector<std::string>& counters, int min, int max) const;
+
+    // A table key: decimal digits only (no sign, no spaces), at most INT_MAX.
+    static bool parseKey(const std::string& text, int& out);
+    // The value as an int when it is an <integer> within [min, max].
+    static bool toInt(const engine::Value& value, int min, int max, int& out);
+
+private:
+    void warnBadKey(const char* key, const char* problem) const;
+    void warnSkipped(const char* key, int count) const;
+
+    const engine::ValueMap& _dictionary;
+    std::string _source;
+};

@@ -1,0 +1,215 @@
+// The save manager: records to and from the save files, and into the game state.
+#include "game/save/SaveManager.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/files/PropertyList.h"
+#include "game/app/GameSettings.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/escape/ItemManager.h"
+#include "game/save/SaveArchive.h"
+#include "game/save/SaveDataReader.h"
+
+SaveManager* SaveManager::_instance = nullptr;
+
+namespace {
+
+int nowSeconds() { return static_cast<int>(std::time(nullptr)); }
+
+}  // namespace
+
+SaveManager* SaveManager::getInstance() {
+    if (!_instance) _instance = new SaveManager();
+    return _instance;
+}
+
+void SaveManager::deleteInstance() {
+    delete _instance;
+    _instance = nullptr;
+}
+
+SaveManager::~SaveManager() = default;
+
+std::string SaveManager::entryName(int no) {
+    char name[32];
+    std::snprintf(name, sizeof name, PLAIN_FILE_FORMAT, no);
+    return name;
+}
+
+// --- reading
+
+SaveManager::ReadResult SaveManager::readDictionary(int no, engine::ValueMap& out) {
+    out.clear();
+    const std::string path = getCryptSavePath(no);
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0) {
+        engine::log("%s is not found or read faild.", path.c_str());
+        return ReadResult::NOT_FOUND;
+    }
+
+    std::size_t size = 0;
+    const std::unique_ptr<unsigned char[]> data =
+        SaveArchive::getFileDataFromZip(path, entryName(no), GameSettings::CRYPT_KEY, size);
+    if (data) {
+        const std::string xml(reinterpret_cast<const char*>(data.get()), size);
+        if (!engine::PropertyList::readValueMapFromString(xml, out)) out.clear();
+    }
+    if (!out.empty()) return ReadResult::OK;
+
+    engine::log("%s is not found or read faild.", path.c_str());
+    // The file is there but does not read: keep it for recovery, under a name that says so, and
+    // let the title tell the player. What is written next must not destroy it.
+    MovedAsideNotice notice;
+    notice.slot = no;
+    notice.path = path;
+    if (moveAside(no, notice.movedTo)) {
+        engine::log("%s could not be read and was kept as %s", path.c_str(), notice.movedTo.c_str());
+    } else {
+        _keptSlots.insert(no);
+        engine::log("%s could not be read nor moved aside; it is kept and not written over", path.c_str());
+    }
+    _movedAsideNotices.push_back(notice);
+    return ReadResult::UNREADABLE;
+}
+
+bool SaveManager::readCommonData() {
+    engine::ValueMap dictionary;
+    _lastReadResult = readDictionary(COMMON_SLOT, dictionary);
+    if (_lastReadResult != ReadResult::OK) return false;
+
+    if (!_saveCommonData) setSaveCommonData(SaveCommonData::create());
+    if (!_saveCommonData) return false;
+    const std::string source = entryName(COMMON_SLOT);
+    _saveCommonData->readValueMap(dictionary, source);
+    int version = _gameVersion;
+    auto found = dictionary.find("GameVersion");
+    if (found != dictionary.end()) {
+        if (SaveDataReader::toInt(found->second, 0, INT_MAX, version)) {
+            _gameVersion = version;
+        } else {
+            engine::warn("%s: \"GameVersion\" is not a version number; it is ignored", source.c_str());
+        }
+    }
+    return true;
+}
+
+bool SaveManager::readSaveData() {
+    engine::ValueMap dictionary;
+    _lastReadResult = readDictionary(_saveDataNo, dictionary);
+    if (_lastReadResult != ReadResult::OK) return false;
+
+    if (!_saveData) setSaveData(SaveData::create());
+    if (!_saveData) return false;
+    _saveData->readValueMap(dictionary, entryName(_saveDataNo));
+    return true;
+}
+
+// --- writing
+
+bool SaveManager::writeDictionary(int no, const engine::ValueMap& dictionary) {
+    const std::string path = getCryptSavePath(no);
+    if (path.empty()) {
+        engine::warn("no writable directory: the save is not written");
+        return false;
+    }
+    if (_keptSlots.count(no)) {
+        engine::warn("%s did not read and could not be moved aside; it is not written over", path.c_str());
+        return false;
+    }
+    // The entry is packed from memory: the plain property list never lies on disk.
+    const std::string xml = engine::PropertyList::writeValueMapToString(dictionary);
+    std::string archive;
+    if (!SaveArchive::createZip({{entryName(no), xml}}, GameSettings::CRYPT_KEY, archive)) {
+        engine::warn("%s: the archive could not be packed", path.c_str());
+        return false;
+    }
+    return writeFileReplacing(path, archive);
+}
+
+bool SaveManager::writeCommonData() {
+    if (!_saveCommonData) {
+        SaveCommonData* data = SaveCommonData::create();
+        if (!data) return false;
+        data->getChapterUnlockedList()[101] = 2;
+        data->setStartDateTime(nowSeconds());
+        setSaveCommonData(data);
+    }
+    if (_saveCommonData->getStartDateTime() == 0) _saveCommonData->setStartDateTime(nowSeconds());
+    engine::ValueMap dictionary = _saveCommonData->writeValueMap();
+    dictionary["GameVersion"] = engine::Value(GameSettings::GAME_VERSION);
+    return writeDictionary(COMMON_SLOT, dictionary);
+}
+
+bool SaveManager::writeSaveData() {
+    if (!_saveData) setSaveData(SaveData::create());
+    if (!_saveData) return false;
+    return writeDictionary(_saveDataNo, _saveData->writeValueMap());
+}
+
+// --- the game state
+
+bool SaveManager::setInstanceFromCommonData() {
+    if (!_saveCommonData) return false;
+    const SaveCommonData& data = *_saveCommonData;
+    GameManager* game = GameManager::getInstance();
+    game->setPlayerLife(data.getPlayerLife());
+    game->setPlayerRecoverTime(data.getPlayerRecoverTime());
+    game->setStartDateTime(data.getStartDateTime());
+    game->setLastDateTime(data.getLastDateTime());
+    game->setPlayTime(data.getPlayTime());
+    game->setConfigBgmVolume(data.getConfigBgmVolume());
+    game->setConfigSeVolume(data.getConfigSeVolume());
+    game->setConfigVoiceVolume(data.getConfigVoiceVolume());
+
+    AudioManager* audio = AudioManager::getInstance();
+    audio->initVolume(data.getConfigBgmVolume(), data.getConfigSeVolume());
+    audio->setBgmVolume(data.getConfigBgmVolume(), true);
+    audio->setSeVolume(data.getConfigSeVolume());
+
+    game->setConfigFlashDisabled(data.getConfigFlashDisabled());
+    game->setConfigHighPerformance(data.getConfigHighPerformance());
+    game->getChapterStateTable() = data.getChapterUnlockedList();
+    game->getClearTable() = data.getGameClearList();
+    // Through addSelectedNum, so that a damaged list with repeats keeps the game state's list
+    // free of them.
+    game->getSelectedNumList().clear();
+    for (int no : data.getNovelSelectedList()) game->addSelectedNum(no);
+    return true;
+}
+
+bool SaveManager::setInstanceFromData() {
+    if (!_saveData) return false;
+    const SaveData& data = *_saveData;
+    GameManager* game = GameManager::getInstance();
+    game->setChapterNo(data.getPlayingChapter());
+    game->setChapterPartNo(data.getPlayingChapterPart());
+    game->setGameViewNo(data.getPlayingGameViewNo());
+    game->setSceneType(data.getEndSceneType());
+    game->getVertsTable() = data.getVertsList();
+    game->getSWTable() = data.getSWList();
+
+    ItemManager* items = ItemManager::getInstance();
+    items->resetPlayerItem(true, -1);
+    for (const auto& [character, list] : data.getItemList()) {   // ascending character numbers
+        for (int no : list) items->addPlayerItem(no, character, false);
+    }
+    return true;
+}
+
+bool SaveManager::saveChapterReset() {
+    if (!_saveData) setSaveData(SaveData::create());
+    if (!_saveData) return false;
+    GameManager* game = GameManager::getInstance();
+    _saveData->getVertsList() = game->getVertsTable();
+    _saveData->getSWList() = game->getSWTable();
+    _saveData->getItemList().clear();
+    _saveData->getMemoList().clear();
+    return writeSaveData();
+}

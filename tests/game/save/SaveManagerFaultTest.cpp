@@ -1,0 +1,151 @@
+// Saving under faults: a file layer that fails each call of a write in turn, and a writer
+// process killed at random moments. The save on disk must always be whole: the old one or the
+// new one.
+#include "game/save/SaveManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/game/save/SaveKillWriter.h"
+#include "tests/game/save/SaveTestSupport.h"
+
+extern char** environ;
+
+using savetest::FailingFileLayer;
+
+namespace {
+
+class SaveFaults : public savetest::SaveManagerFixture {
+protected:
+    // The common save on disk, as a fresh manager reads it: its play time, or -1 when it does not read.
+    double playTimeOnDisk() {
+        SaveManager* reader = restarted();
+        if (!reader->readCommonData()) return -1.0;
+        return reader->getSaveCommonData()->getPlayTime();
+    }
+    bool hasTemporaryFile() const {
+        for (const std::string& name : saveFolder()) {
+            if (name.find(SaveManager::TEMPORARY_MARK) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveFaults, EveryFailedCallKeepsAWholeSaveAndReturnsFalse) {
+    // One clean write, to learn the calls a write makes.
+    FailingFileLayer counting;
+    saves()->setFileLayer(&counting);
+    ASSERT_TRUE(saves()->writeCommonData());
+    const std::vector<std::string> calls = counting.getCalls();
+    std::size_t renameAt = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i] == "rename") renameAt = i + 1;
+    }
+    ASSERT_GT(renameAt, 0u);
+    ASSERT_GT(calls.size(), renameAt) << "the folder is flushed after the rename";
+    for (const char* kind : {"open", "write", "fsync", "close", "rename"}) {
+        EXPECT_NE(std::find(calls.begin(), calls.end(), kind), calls.end()) << kind;
+    }
+
+    for (std::size_t n = 1; n <= calls.size(); ++n) {
+        SCOPED_TRACE("call " + std::to_string(n) + ": " + calls[n - 1]);
+        SaveManager* writer = restarted();
+        writer->setSaveCommonData(SaveCommonData::create());
+        writer->getSaveCommonData()->setPlayTime(1.0);
+        ASSERT_TRUE(writer->writeCommonData());   // the old save
+
+        FailingFileLayer failing(static_cast<int>(n));
+        writer->setFileLayer(&failing);
+        writer->getSaveCommonData()->setPlayTime(2.0);
+        EXPECT_FALSE(writer->writeCommonData());
+        writer->setFileLayer(nullptr);
+        EXPECT_FALSE(hasTemporaryFile());
+        // Up to the rename the old save stands; a failure in flushing the folder after it leaves
+        // the new one in place, whole, and is still reported.
+        EXPECT_EQ(playTimeOnDisk(), n <= renameAt ? 1.0 : 2.0);
+        EXPECT_TRUE(restarted()->getMovedAsideNotices().empty());
+    }
+}
+
+TEST_F(SaveFaults, ShortWritesAreCarriedOnToTheEnd) {
+    FailingFileLayer trickling;
+    trickling.setWriteChunk(7);
+    saves()->setFileLayer(&trickling);
+    ASSERT_TRUE(saves()->writeCommonData());
+    saves()->getSaveCommonData()->setPlayTime(5.0);
+    ASSERT_TRUE(saves()->writeCommonData());
+    saves()->setFileLayer(nullptr);
+    EXPECT_EQ(playTimeOnDisk(), 5.0);
+}
+
+// Kills a process of our own that writes saves in a loop, a few hundred times at random moments,
+// and reads what is on disk after each kill.
+TEST_F(SaveFaults, KillingTheWriterAnywhereLeavesTheOldSaveOrTheNew) {
+    constexpr int ROUNDS = 250;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
+
+    int lastRound = 0;
+    int advanced = 0;
+    for (int i = 0; i < ROUNDS; ++i) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        std::string program = LQ_SAVE_KILL_WRITER;
+        std::string dir = _dir.path();
+        char* argv[] = {program.data(), dir.data(), nullptr};
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ready[1]);
+        ASSERT_EQ(spawned, 0);
+
+        char word[6] = {};
+        const bool started = ::read(ready[0], word, 5) == 5;
+        ::close(ready[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(started) << "the writer stopped before its loop (exit " << WEXITSTATUS(status)
+                             << "): it found the save damaged";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+
+        SaveManager* reader = restarted();
+        if (!reader->readCommonData()) {
+            // Only before the first write ever ended may there be no save.
+            ASSERT_EQ(reader->getLastReadResult(), SaveManager::ReadResult::NOT_FOUND) << "round " << i;
+            ASSERT_EQ(lastRound, 0) << "round " << i;
+            continue;
+        }
+        const int round = killwriter::roundOf(*reader->getSaveCommonData());
+        ASSERT_GE(round, lastRound) << "round " << i << ": a damaged save, or an older one than before";
+        if (round > lastRound) ++advanced;
+        lastRound = round;
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    EXPECT_GT(advanced, ROUNDS / 4) << "most kills should land while writes go on";
+
+    // What the kills cut short goes at the next launch.
+    restarted()->removeStaleFiles();
+    EXPECT_EQ(saveFolder(), std::vector<std::string>{"save000.sav"});
+}

@@ -1,0 +1,115 @@
+// Helpers for the save manager tests: a writable directory of the test's own, the log and
+// warnings collected, the singletons dropped afterwards, and a file layer that fails on demand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/escape/ItemManager.h"
+#include "game/save/SaveManager.h"
+#include "tests/game/save/ZipTestSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace savetest {
+
+class SaveManagerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        _oldWritablePath = files.getWritablePath();
+        files.setWritablePath(_dir.path());
+        engine::setLogSink([this](const std::string& line) { _log.push_back(line); });
+        engine::setWarningSink([this](const std::string& line) { _warnings.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink({});
+        engine::setWarningSink({});
+        SaveManager::deleteInstance();
+        ItemManager::deleteInstance();
+        GameManager::deleteInstance();
+        AudioManager::deleteInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::FileUtils::getInstance().setWritablePath(_oldWritablePath);   // "" stays ""
+    }
+
+    static SaveManager* saves() { return SaveManager::getInstance(); }
+    // A fresh manager, as after a restart of the game.
+    static SaveManager* restarted() {
+        SaveManager::deleteInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        return SaveManager::getInstance();
+    }
+
+    std::string saveDir() const { return _dir.path() + "save/"; }
+    std::string savePath(const std::string& name) const { return saveDir() + name; }
+    std::vector<std::string> saveFolder() const { return engine::FileUtils::listDirectory(saveDir()); }
+    static std::string bytesOf(const std::string& path) { return ziptest::readBytes(path); }
+    void put(const std::string& name, const std::string& bytes) const {
+        engine::FileUtils::createDirectory(saveDir());
+        ASSERT_TRUE(engine::FileUtils::writeStringToFile(bytes, savePath(name)));
+    }
+
+    bool logged(const std::string& text) const {
+        for (const std::string& line : _log) {
+            if (line == text) return true;
+        }
+        return false;
+    }
+
+    lqtest::TempDir _dir;
+    std::string _oldWritablePath;
+    std::vector<std::string> _log;
+    std::vector<std::string> _warnings;
+};
+
+// Fails the Nth call (1-based, counting open, write, fsync, close and rename together) with EIO,
+// and records what was called. failAt 0 fails nothing.
+class FailingFileLayer : public SaveManager::FileLayer {
+public:
+    explicit FailingFileLayer(int failAt = 0) : _failAt(failAt) {}
+
+    int open(const std::string& path, int flags, int mode) override {
+        return fails("open") ? -1 : FileLayer::open(path, flags, mode);
+    }
+    long write(int fd, const void* data, std::size_t size) override {
+        if (fails("write")) return -1;
+        // Short writes, so that the writer must go on where the system stopped.
+        return FileLayer::write(fd, data, size > _writeChunk ? _writeChunk : size);
+    }
+    int fsync(int fd) override { return fails("fsync") ? -1 : FileLayer::fsync(fd); }
+    int close(int fd) override {
+        // A failed close still lets the descriptor go, as on Linux.
+        const bool failed = fails("close");
+        const int result = FileLayer::close(fd);
+        if (failed) errno = EIO;
+        return failed ? -1 : result;
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        return fails("rename") ? -1 : FileLayer::rename(from, to);
+    }
+
+    const std::vector<std::string>& getCalls() const { return _calls; }
+    void setWriteChunk(std::size_t bytes) { _writeChunk = bytes; }
+
+private:
+    bool fails(const char* call) {
+        _calls.push_back(call);
+        if (static_cast<int>(_calls.size()) != _failAt) return false;
+        errno = EIO;
+        return true;
+    }
+
+    int _failAt;
+    std::size_t _writeChunk = 1u << 30;
+    std::vector<std::string> _calls;
+};
+
+}  // namespace savetest
