@@ -1,0 +1,241 @@
+// The story player: plays one list of story events over the layout of the scene that hosts it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "game/story/EventData.h"
+#include "game/story/SceneData.h"
+#include "game/story/ScriptActions.h"
+#include "game/story/ScriptManager.h"
+
+namespace engine {
+class Action;
+class EventListenerTouchOneByOne;
+class Label;
+class Node;
+class Sprite;
+}  // namespace engine
+
+class NovelHost;
+
+// One process-wide player, used by the story scene (whole scenes) and the escape scene (short
+// embedded lists). It executes one event at a time; a command either steps the story at once or
+// starts something whose end steps it (an animation's last call-back, a tap, a dialog button).
+// Commands in none of its tables go to the host scene (NovelHost.h).
+class NovelManager {
+public:
+    enum NovelMode {
+        NOVEL_SCENE = 0,   // a whole story scene, hosted by "NovelScene"
+        GAME_SCENE = 1,    // an embedded list, hosted by another scene; ends through the end call-back
+    };
+    // The stored numbers of the letter-by-letter display's states.
+    enum TextProcessType {
+        TEXT_NONE = 0,       // a message is being prepared, or the last one was stepped past
+        TEXT_RUNNING = 1,    // letters are appearing
+        TEXT_RESUME = 2,     // restarting after a tap wait: letters before TapWaitPos appear at once
+        TEXT_SHOW_ALL = 5,   // tapped during display: all up to the next tap wait at once
+        TEXT_TAP_WAIT = 7,   // stopped at a tap-wait marker
+        TEXT_ABORT = 8,      // an abort marker took over; the story moves on by itself
+        TEXT_END = 9,        // the whole message is shown; a tap steps on
+    };
+
+    using EventList = OrvaneNovel::SceneData::EventList;
+    using EndCallback = std::function<void()>;
+    using BackLogList = std::vector<std::string>;
+    // A command handler steps the story itself, at once or when what it started has ended.
+    using Handler = void (NovelManager::*)(OrvaneNovel::EventData* event);
+    struct Command {
+        const char* name;
+        Handler handler;
+    };
+
+    static constexpr int DEFAULT_SCENE_NO = 101;
+    static constexpr int MAX_NESTED_STEPS = 5;              // the sixth step waits for the next frame
+    static constexpr std::size_t BACKLOG_LIMIT = 50;        // reaching it drops the oldest entry
+    static constexpr float DEFAULT_ESCAPEMENT_SPEED = 0.05f;   // seconds per letter
+    static constexpr float LETTER_FADE_TIME = 0.05f;        // seconds a letter takes to appear
+    static constexpr float MESSAGE_FONT_SIZE = 28.0f;
+    static constexpr float MESSAGE_X = 30.0f;               // message label in "PanelText"
+    static constexpr float MESSAGE_Y_OFFSET = 62.0f;        // below the top of "PanelText"
+    static constexpr float BUTTON_HIDE_X = 610.0f;
+    static constexpr const char* DEFAULT_NAME_COLOR = "0xffffffff";
+
+    static NovelManager* getInstance();
+    static void deleteInstance();
+    NovelManager(const NovelManager&) = delete;
+    NovelManager& operator=(const NovelManager&) = delete;
+
+    // --- properties
+    virtual engine::Node* getTargetNode() const { return _targetNode; }
+    virtual void setTargetNode(engine::Node* node) { _targetNode = node; }   // not owned
+    virtual engine::Sprite* getNextSprite() const { return _nextSprite; }
+    virtual void setNextSprite(engine::Sprite* sprite) { _nextSprite = sprite; }   // not owned
+    virtual engine::Label* getLabelMessage() const;
+    virtual void setLabelMessage(engine::Label* label);   // retained
+    virtual EventList getEventList() const { return _eventList; }   // a copy with its own references
+    virtual void setEventList(const EventList& list) { _eventList = list; }
+    virtual NovelMode getNovelMode() const { return _novelMode; }
+    virtual void setNovelMode(NovelMode mode) { _novelMode = mode; }
+    virtual int getSceneNo() const { return _sceneNo; }
+    virtual void setSceneNo(int no) { _sceneNo = no; }
+    virtual bool getIsTouchBegan() const { return _isTouchBegan; }
+    virtual void setIsTouchBegan(bool began) { _isTouchBegan = began; }
+    virtual int getNowStepNextEventCnt() const { return _nowStepNextEventCnt; }
+    virtual void setNowStepNextEventCnt(int count) { _nowStepNextEventCnt = count; }
+    virtual bool getIsAutoEvent() const { return _isAutoEvent; }
+    virtual void setIsAutoEvent(bool on) { _isAutoEvent = on; }
+    virtual int getEventNum() const { return _eventNum; }
+    virtual void setEventNum(int index) { _eventNum = index; }
+    virtual bool getIsTouchEnable() const { return _isTouchEnable; }
+    virtual void setIsTouchEnable(bool on) { _isTouchEnable = on; }
+    virtual bool getIsHideWindow() const { return _isHideWindow; }
+    virtual void setIsHideWindow(bool hidden) { _isHideWindow = hidden; }
+    virtual bool getIsKeepWindow() const { return _isKeepWindow; }
+    virtual void setIsKeepWindow(bool keep) { _isKeepWindow = keep; }
+    virtual bool getIsSkip() const { return _isSkip; }
+    virtual void setIsSkip(bool on) { _isSkip = on; }
+    virtual bool getIsLoadSkip() const { return _isLoadSkip; }
+    virtual void setIsLoadSkip(bool on) { _isLoadSkip = on; }
+    virtual bool getIsSelectView() const { return _isSelectView; }
+    virtual void setIsSelectView(bool open) { _isSelectView = open; }
+    virtual int getSceneSelectCnt() const { return _sceneSelectCnt; }
+    virtual void setSceneSelectCnt(int count) { _sceneSelectCnt = count; }
+    virtual int getLoadSelectCnt() const { return _loadSelectCnt; }
+    virtual void setLoadSelectCnt(int count) { _loadSelectCnt = count; }
+    virtual const std::string& getLastBgmKey() const { return _lastBgmKey; }
+    virtual void setLastBgmKey(const std::string& key) { _lastBgmKey = key; }
+    virtual TextProcessType getTextProcess() const { return _textProcess; }
+    virtual void setTextProcess(TextProcessType state) { _textProcess = state; }
+    virtual int getViewAcharCount() const { return _viewAcharCount; }
+    virtual void setViewAcharCount(int index) { _viewAcharCount = index; }
+    virtual float getEscapementSpeed() const { return _escapementSpeed; }
+    virtual void setEscapementSpeed(float seconds) { _escapementSpeed = seconds; }
+    virtual int getTapWaitPos() const { return _tapWaitPos; }
+    virtual void setTapWaitPos(int position) { _tapWaitPos = position; }
+    virtual float getTapWaitSpeed() const { return _tapWaitSpeed; }
+    virtual void setTapWaitSpeed(float seconds) { _tapWaitSpeed = seconds; }
+    virtual const std::string& getTapWaitVoice() const { return _tapWaitVoice; }
+    virtual void setTapWaitVoice(const std::string& voice) { _tapWaitVoice = voice; }
+    virtual const engine::Color3B& getLoadingColor() const { return _loadingColor; }
+    virtual void setLoadingColor(const engine::Color3B& color) { _loadingColor = color; }
+    virtual int getSelectViewType() const { return _selectViewType; }
+    virtual void setSelectViewType(int type) { _selectViewType = type; }
+
+    // --- NovelManager.cpp: life cycle, stepping, update, touches, dispatch
+    // Prepares a list: the opening background, the events, the label table. `end` is called when
+    // a GAME_SCENE list runs off its end.
+    void startNovelEvent(OrvaneNovel::SceneData* scene, NovelMode mode, EndCallback end);
+    // Wires the layout (hide button, cursor), the touch listener, the sounds and the frame update.
+    void asyncLoadNovelEvent();
+    void execStartupEvent();
+    // Executes one event; null: the event at EventNum.
+    void execEvent(OrvaneNovel::EventData* event = nullptr);
+    void stepNextEvent();
+    void stepNextEvent(int index);
+    // To the "label" event of that name; an unknown label logs "label is not found." and the
+    // story stays where it is.
+    void stepNextEvent(const std::string& label);
+    void update(float dt);   // seconds
+    void setupEventListener();
+    // An instant action that sets IsTouchEnable (left alone while skipping), then steps if asked.
+    engine::Action* setActionTouchEnable(bool enable, bool step = false);
+    // Argument 1 → index of each event with that command; of two equal arguments the later wins.
+    std::map<std::string, int> getCommandMap(const std::string& command, const EventList& events) const;
+    void preloadSound();
+    // GAME_SCENE only: reset and call the end call-back.
+    void endNovelEvent();
+    // Back to idle: flags, timings, the message label, the listener and the frame update. The
+    // events, the tables and the backlog stay.
+    void resetNovelSceneData();
+    // The effects of a script text for the commands that take one: skipped as the player skips,
+    // on the nodes below the target node; never empty (a do-nothing call-back at least).
+    ScriptActions::ActionList getActionListFromScript(const std::string& script);
+    // How characters enter (fade in, tint to white, over t) and leave (fade out over t, tint to
+    // black over 1.5 t). t in seconds.
+    engine::Action* setActionCharacterFade(bool fadeIn, float t);
+    // The label table built by startNovelEvent.
+    const std::map<std::string, int>& getLabelList() const { return _labelList; }
+
+    // --- NovelManager_message.cpp: the message display and the backlog
+    // Starts or restarts the letter-by-letter display of LabelMessage: `interval` seconds per
+    // letter (0 shows everything at once), `voice` the letter sound ("" for none).
+    void setEscapementEffect(float interval, const std::string& voice);
+    void addBacklog(const std::string& entry);
+    void viewBackLog();
+    const BackLogList& getBackLogList() const { return _backLog; }
+    void setBackLogList(const BackLogList& list) { _backLog = list; }
+
+private:
+    NovelManager() = default;
+    virtual ~NovelManager();
+
+    // The command tables, one per unit, merged once on first use.
+    static const Command CORE_COMMANDS[];
+    static const std::size_t CORE_COMMAND_COUNT;
+    static const Command MESSAGE_COMMANDS[];
+    static const std::size_t MESSAGE_COMMAND_COUNT;
+    static const std::map<std::string, Handler>& getCommandTable();
+
+    // --- NovelManager.cpp
+    void execLabel(OrvaneNovel::EventData* event);
+    void execGoto(OrvaneNovel::EventData* event);
+    void execHostEvent(OrvaneNovel::EventData* event);
+    void onTouchEnded();
+    void onTouchButtonHide();
+    engine::Node* getNode(const std::string& path) const;   // below the target node; null when absent
+    void setNodeVisible(const std::string& path, bool visible) const;
+    NovelHost* getHost() const;
+
+    // --- NovelManager_message.cpp
+    void execTalk(OrvaneNovel::EventData* event);
+    void execTalkWin(OrvaneNovel::EventData* event);
+    void execComment(OrvaneNovel::EventData* event);
+    void onLetterShown(int position, engine::Node* letter, float interval, const std::string& voice, bool inGroup);
+    void onMessageEnd(bool aborted);
+
+    static NovelManager* _instance;
+
+    engine::Node* _targetNode = nullptr;
+    engine::Sprite* _nextSprite = nullptr;     // inside the target node's layout
+    engine::RefPtr<engine::Label> _labelMessage;
+    EventList _eventList;
+    NovelMode _novelMode = NOVEL_SCENE;
+    int _sceneNo = 0;
+    int _listSceneNo = 0;                      // the started scene's own number; 0 for embedded lists
+    bool _isTouchBegan = false;
+    int _nowStepNextEventCnt = 0;
+    bool _isAutoEvent = false;
+    int _eventNum = 0;                         // 0-based
+    bool _isTouchEnable = true;
+    bool _isHideWindow = false;
+    bool _isKeepWindow = false;
+    bool _isSkip = false;
+    bool _isLoadSkip = false;
+    bool _isSelectView = false;
+    int _sceneSelectCnt = 0;
+    int _loadSelectCnt = 0;
+    std::string _lastBgmKey;
+    TextProcessType _textProcess = TEXT_NONE;
+    int _viewAcharCount = 0;                   // position of the last letter shown
+    float _escapementSpeed = DEFAULT_ESCAPEMENT_SPEED;
+    int _tapWaitPos = 0;                       // position after the tap-wait marker
+    float _tapWaitSpeed = DEFAULT_ESCAPEMENT_SPEED;
+    std::string _tapWaitVoice;
+    engine::Color3B _loadingColor = engine::Color3B::BLACK;
+    int _selectViewType = 0;
+
+    EndCallback _endCallback;
+    std::map<std::string, int> _labelList;     // label name → event index
+    BackLogList _backLog;                      // oldest first
+    // The inline commands of the message shown, by position: the parser's own index is replaced
+    // by whatever text it reads next, and a tap redisplays the message later.
+    ScriptManager::CommandIndex _messageCommands;
+    int _effectPos = -1;                       // last position of the message whose effects ran
+    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
+};

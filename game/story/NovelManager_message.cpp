@@ -1,0 +1,429 @@
+// The message display: "talk" with its name plate, the letter-by-letter display with its inline
+// effects and tap waits, the window switches and the backlog with its viewer.
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "engine/actions/Composites.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/NodeAnimations.h"
+#include "engine/base/Utf.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "game/app/GameSettings.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/Converter.h"
+#include "game/core/GameManager.h"
+#include "game/story/NovelManager.h"
+#include "game/story/ScriptActions.h"
+
+using OrvaneNovel::EventData;
+
+const NovelManager::Command NovelManager::MESSAGE_COMMANDS[] = {
+    {"talk", &NovelManager::execTalk},
+    {"talkwin", &NovelManager::execTalkWin},
+    {"comment", &NovelManager::execComment},
+};
+const std::size_t NovelManager::MESSAGE_COMMAND_COUNT = std::size(MESSAGE_COMMANDS);
+
+namespace {
+
+const char* const TRIM_CHARS = " \t\v\r\n";
+constexpr float LINE_SPACING = 14.0f;        // added to the font size for the line height
+constexpr float CURSOR_X_OFFSET = 62.0f;     // from the last letter shown to the tap-wait cursor
+constexpr float CURSOR_Y_OFFSET = 6.0f;
+// Longest pause between letters a "talk" may ask for; a typo must not freeze the window.
+constexpr float MAX_LETTER_INTERVAL = 10.0f;   // seconds
+constexpr int BACKLOG_MESSAGE_LINES = 4;     // lines of a backlog entry's box before it grows
+
+void setText(engine::Node* node, const std::string& text, const std::string& font) {
+    if (auto* widget = dynamic_cast<engine::ui::Text*>(node)) {
+        widget->setFontName(font);
+        widget->setString(text);
+    } else if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        label->setFontFile(font);
+        label->setString(text);
+    }
+}
+
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+// --- commands
+
+void NovelManager::execComment(EventData* event) {
+    (void)event;
+    stepNextEvent();
+}
+
+void NovelManager::execTalkWin(EventData* event) {
+    engine::Node* message = getNode("PanelMain/PanelMessage");
+    if (message) message->setVisible(Converter::stringToBool(event->getArgs(1)));
+
+    engine::Node* frame = getNode("PanelMain/PanelMessage/SpriteMsgBg");
+    engine::Node* frameSk = getNode("PanelMain/PanelMessage/SpriteMsgBgSk");
+    engine::Node* plate = getNode("PanelMain/PanelMessage/SpriteCharNameBg");
+    const auto show = [](engine::Node* node, bool visible) {
+        if (node) node->setVisible(visible);
+    };
+    switch (Converter::toInt(event->getArgs(2))) {
+    case 0:
+        show(frame, true), show(frameSk, false), show(plate, true);
+        break;
+    case 1:
+        show(frame, false), show(frameSk, false), show(plate, false);
+        break;
+    case 2:
+        show(frame, false), show(frameSk, true), show(plate, false);
+        if (frameSk) frameSk->setColor(engine::Color3B::BLACK);
+        break;
+    default:
+        break;
+    }
+
+    if (message) {
+        engine::Node* center = getNode("PanelMain/PanelCenter");
+        const float centerHeight = center ? center->getContentSize().height : 0.0f;
+        switch (Converter::toInt(event->getArgs(3))) {
+        case 1:
+            message->setPositionY(10.0f + centerHeight / 2.0f);
+            break;
+        case 2:
+            message->setPositionY(centerHeight - message->getContentSize().height + 34.0f);
+            break;
+        default:
+            message->setPositionY(28.0f);
+            break;
+        }
+    }
+    _isKeepWindow = Converter::stringToBool(event->getArgs(4), false);
+    stepNextEvent();
+}
+
+void NovelManager::execTalk(EventData* event) {
+    ScriptManager* script = ScriptManager::getInstance();
+    const std::string font = GameSettings::getInstance()->getFontPath();
+    setNodeVisible("PanelMain/PanelMessage", true);
+    engine::Node* panelText = getNode("PanelMain/PanelMessage/PanelText");
+    if (panelText) panelText->removeAllChildren();
+
+    // The name; a character reference gives the plate its colour and the letters their sound.
+    const std::string nameArg = event->getArgs(1);
+    const std::string name = script->setTextScript(nameArg, true);
+    std::string voice = event->getArgs(3);
+    std::string plateColor = DEFAULT_NAME_COLOR;
+    if (name != nameArg) {
+        const engine::RefPtr<ScriptCommand> command =
+            script->getCommand(engine::utf::utf8ToUtf16(Converter::trim(nameArg, TRIM_CHARS)));
+        if (command && command->getCommand() == "c" && command->hasOption("no")) {
+            if (OrvaneNovel::CharacterData* character =
+                    GameManager::getInstance()->getCharacter(command->getOptionInt("no", 0))) {
+                if (voice.empty()) voice = character->getVoice();
+                if (!character->getBaseColor().empty()) plateColor = character->getBaseColor();
+            }
+        }
+    }
+    if (engine::Node* plate = getNode("PanelMain/PanelMessage/SpriteCharNameBg")) {
+        const engine::Color4B color = Converter::fromARGB(plateColor);
+        plate->setColor(engine::Color3B(color.r, color.g, color.b));
+        plate->setVisible(!name.empty());
+    }
+    setText(getNode("PanelMain/PanelMessage/TextCharName"), name, font);
+    if (engine::Node* hide = getNode("PanelMain/PanelMessage/ButtonHide")) hide->setPositionX(BUTTON_HIDE_X);
+
+    // The text. The label keeps the size it measures, so that its letters sit at its top; lines
+    // break only at the text's own line feeds.
+    const std::string text = script->setTextScript(event->getArgs(2), true);
+    _messageCommands = script->getCommandIndex();
+    _effectPos = -1;
+    engine::Label* label = engine::Label::createWithTTF(text, font, MESSAGE_FONT_SIZE, engine::Size(0, 0),
+                                                        engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+    label->setTextColor(engine::Color4B::WHITE);
+    label->setLineHeight(MESSAGE_FONT_SIZE + LINE_SPACING);
+    label->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
+    const engine::Node* frame = getNode("PanelMain/PanelMessage/SpriteMsgBg");
+    const float top = panelText ? panelText->getContentSize().height : 0.0f;
+    const bool framed = frame && frame->isVisible();
+    label->setPosition(MESSAGE_X, top - MESSAGE_Y_OFFSET - (framed ? 0.0f : 30.0f));
+    if (panelText) panelText->addChild(label);
+    setLabelMessage(label);
+
+    if (Converter::stringToBool(event->getArgs(5), true)) addBacklog(name + ":" + text);
+
+    _textProcess = TEXT_NONE;
+    if (event->getArgs(3) == "-") voice.clear();
+    if (_isLoadSkip) {
+        stepNextEvent();
+        return;
+    }
+    const std::string intervalArg = event->getArgs(4);
+    float interval = intervalArg.empty() ? DEFAULT_ESCAPEMENT_SPEED : static_cast<float>(Converter::toDouble(intervalArg));
+    if (!(interval >= 0.0f)) interval = 0.0f;   // negative or NaN
+    interval = std::min(interval, MAX_LETTER_INTERVAL);
+    setEscapementEffect(_isSkip ? 0.0f : interval, voice);
+}
+
+// --- the letter-by-letter display
+
+void NovelManager::setEscapementEffect(float interval, const std::string& voice) {
+    engine::Label* label = _labelMessage.get();
+    if (!label) return;
+    const float s = interval;
+    const bool showingAll = _textProcess == TEXT_SHOW_ALL;
+    if (showingAll) label->stopAllActions();
+
+    // Inline commands are indexed by UTF-16 position in the processed text; the label has a
+    // letter for every code point but line feeds and markers. Map one onto the other.
+    const std::u16string units = engine::utf::utf8ToUtf16(label->getString());
+    const int n = static_cast<int>(units.size());
+    std::vector<engine::Sprite*> letters(static_cast<std::size_t>(n) + 1, nullptr);
+    int letterIndex = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t unit = units[static_cast<std::size_t>(i)];
+        if (unit == u'\n' || unit == ScriptManager::MARKER || isLowSurrogate(unit)) continue;
+        letters[static_cast<std::size_t>(i)] = label->getLetter(letterIndex++);
+    }
+
+    ScriptActions* effects = ScriptActions::getInstance();
+    const bool flashDisabled = GameManager::getInstance()->getConfigFlashDisabled();
+    engine::Color3B color = engine::Color3B::WHITE;
+    float scale = 1.0f;
+    float pause = 0.0f;     // a: the pauses met so far, seconds
+    int grouped = 0;        // k: positions that take no time of their own
+    bool tapped = false;
+    bool aborted = false;
+    bool inGroup = false;
+    bool resumedHere = false;
+    float abortTime = 0.0f;
+    std::vector<engine::Action*> positions;
+
+    for (int i = 0; i <= n; ++i) {
+        engine::Sprite* letter = letters[static_cast<std::size_t>(i)];
+        const auto found = _messageCommands.find(i);
+        const ScriptManager::CommandList* commands = found != _messageCommands.end() ? &found->second : nullptr;
+
+        if (_textProcess == TEXT_RESUME && i == _tapWaitPos) {
+            _textProcess = TEXT_RUNNING;
+            resumedHere = true;
+        }
+        if (letter) letter->stopAllActions();
+        if (_textProcess == TEXT_RESUME && i < _tapWaitPos) {
+            if (letter) letter->setOpacity(255);
+            ++grouped;
+            // A colour or size set before the tap wait still holds for the letters after it.
+            if (commands) {
+                for (const auto& command : *commands) {
+                    if (command->getCommand() != "f") continue;
+                    if (command->hasOption("color")) {
+                        const engine::Color4B c = Converter::fromARGB(command->getOption("color", ""));
+                        color = engine::Color3B(c.r, c.g, c.b);
+                    }
+                    if (command->hasOption("scale")) scale = static_cast<float>(command->getOptionReal("scale", 1.0));
+                }
+            }
+            continue;
+        }
+        if (_textProcess == TEXT_SHOW_ALL && i < _viewAcharCount) {
+            if (letter) letter->setOpacity(255);
+            ++grouped;
+        } else {
+            if (tapped) {
+                if (letter) letter->setOpacity(0);
+                continue;
+            }
+            _textProcess = TEXT_RUNNING;
+        }
+
+        if (letter) letter->setOpacity(s != 0.0f ? 0 : 255);
+        if (inGroup && !resumedHere) ++grouped;
+
+        // Effects at a position the display has already passed ran then; a redisplay skips them.
+        const bool alreadyRun = showingAll && i <= std::max(_viewAcharCount, _effectPos);
+        std::vector<engine::Action*> actions;
+        for (const auto& command : commands ? *commands : ScriptManager::CommandList()) {
+            const std::string& name = command->getCommand();
+            if (name == "l") {
+                if (_isSkip || _isLoadSkip) continue;
+                if (tapped) break;
+                // A marker at or before the threshold was passed in an earlier pass.
+                const int threshold = showingAll ? _viewAcharCount + 1 : _tapWaitPos;
+                if (i <= threshold) continue;
+                _tapWaitPos = i + 1;
+                _tapWaitSpeed = s;
+                if (!showingAll) _tapWaitVoice = voice;
+                actions.push_back(setActionTouchEnable(false));
+                actions.push_back(engine::CallFunc::create([this]() {
+                    if (_viewAcharCount + 1 < _tapWaitPos) _textProcess = TEXT_TAP_WAIT;
+                }));
+                actions.push_back(setActionTouchEnable(true));
+                tapped = true;
+                break;
+            } else if (name == "abort") {
+                if (_isSkip || _isLoadSkip) continue;
+                if (command->hasOption("time")) abortTime = command->getOptionTime("time", 0.0f);
+                actions.push_back(engine::CallFunc::create([this]() {
+                    _textProcess = TEXT_ABORT;
+                    _isTouchEnable = false;
+                }));
+                actions.push_back(engine::Wait::create(abortTime));
+                actions.push_back(setActionTouchEnable(true, true));
+                aborted = true;
+            } else if (name == "f") {
+                if (command->hasOption("color")) {
+                    const engine::Color4B c = Converter::fromARGB(command->getOption("color", ""));
+                    color = engine::Color3B(c.r, c.g, c.b);
+                }
+                if (command->hasOption("scale")) scale = static_cast<float>(command->getOptionReal("scale", 1.0));
+            } else if (name == "w") {
+                if (_isLoadSkip || _isSkip || s == 0.0f || !command->hasOption("time")) continue;
+                const float time = command->getOptionTime("time", 0.0f);
+                pause += time;
+                actions.push_back(setActionTouchEnable(false));
+                actions.push_back(engine::Wait::create(time));
+                actions.push_back(setActionTouchEnable(true));
+            } else if (name == "us") {
+                ++grouped;
+                inGroup = true;
+            } else if (name == "ue") {
+                inGroup = false;
+            } else if (name == "shake" || name == "flash") {
+                if (_isSkip || alreadyRun || tapped) continue;
+                actions.push_back(effects->getActionFromCommand(command.get(), _targetNode, name == "flash" && flashDisabled));
+            } else if (name == "se") {
+                if (_isLoadSkip || alreadyRun || tapped) continue;
+                actions.push_back(effects->getActionFromCommand(command.get(), _targetNode, false));
+            } else if (name == "tint" || name == "move" || name == "zoom" || name == "rotate" || name == "jump") {
+                if (alreadyRun || tapped || _isSkip || _isLoadSkip || s == 0.0f) continue;
+                actions.push_back(effects->getActionFromCommand(command.get(), _targetNode, false));
+            }
+        }
+        if (actions.empty()) actions.push_back(engine::CallFunc::create([]() {}));
+
+        const float delay = pause + s * static_cast<float>(i - grouped);
+        std::vector<engine::Action*> sequence;
+        sequence.push_back(engine::Wait::create(delay));
+        sequence.push_back(engine::CallFunc::create([this, i]() { _effectPos = std::max(_effectPos, i); }));
+        sequence.insert(sequence.end(), actions.begin(), actions.end());
+        sequence.push_back(engine::Wait::create(LETTER_FADE_TIME));
+        if (i == n) sequence.push_back(engine::CallFunc::create([this, aborted]() { onMessageEnd(aborted); }));
+        positions.push_back(engine::Sequence::create(sequence));
+
+        // A position without a letter (a line feed, a marker, the end) has nothing to show.
+        if (!letter) continue;
+        letter->setColor(color);
+        letter->setScale(scale);
+        if (tapped) {
+            letter->setOpacity(0);
+            continue;
+        }
+        const bool grouping = inGroup;
+        letter->runAction(engine::Sequence::create(
+            {engine::Wait::create(delay), engine::FadeTo::create(LETTER_FADE_TIME, 255),
+             engine::CallFunc::create([this, i, s, voice, grouping](engine::Node* target) {
+                 onLetterShown(i, target, s, voice, grouping);
+             })}));
+    }
+    label->runAction(engine::Parallel::create(positions));
+}
+
+void NovelManager::onLetterShown(int position, engine::Node* letter, float interval, const std::string& voice,
+                                 bool inGroup) {
+    if (_viewAcharCount < position) _viewAcharCount = position;
+    if (!_isSkip && interval != 0.0f && !voice.empty() && !inGroup && letter->getContentSize().width > 0.0f) {
+        AudioManager::getInstance()->playSe(voice, false, GameManager::getInstance()->getConfigVoiceVolume());
+    }
+    // The cursor follows the last letter shown.
+    const engine::Node* label = letter->getParent();
+    if (_nextSprite && label) {
+        const float labelHeight = label->getContentSize().height;
+        _nextSprite->setPosition(letter->getPositionX() + CURSOR_X_OFFSET,
+                                 label->getPositionY() -
+                                     (labelHeight - (letter->getPositionY() - letter->getContentSize().height)) +
+                                     CURSOR_Y_OFFSET);
+    }
+}
+
+void NovelManager::onMessageEnd(bool aborted) {
+    if (!aborted) {
+        _textProcess = TEXT_END;
+        _isTouchEnable = true;
+    }
+    if (_isSkip) stepNextEvent();
+}
+
+// --- the backlog
+
+void NovelManager::addBacklog(const std::string& entry) {
+    std::string line = entry;
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    _backLog.push_back(line);
+    if (_backLog.size() >= BACKLOG_LIMIT) _backLog.erase(_backLog.begin());
+}
+
+void NovelManager::viewBackLog() {
+    if (!_targetNode) return;
+    AudioManager::getInstance()->playSe("ui_ok", false);
+    engine::Node* layer = engine::LayoutReader::createNode("layers/BackLogLayer.csb");
+    if (!layer) return;
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    layer->setPosition(win.width / 2, win.height / 2);
+    _targetNode->addChild(layer);
+
+    const std::string font = GameSettings::getInstance()->getFontPath();
+    engine::Node* frame = layer->getChildByName("PanelFrame");
+    if (!frame) return;
+    setText(frame->getChildByName("TextTitle"), GameManager::getInstance()->getTextLanguage("novel_log_title", "バックログ"),
+            font);
+    auto* list = dynamic_cast<engine::ui::ListView*>(frame->getChildByName("ListViewLog"));
+    if (list) {
+        for (const std::string& entry : _backLog) {
+            const std::vector<std::string> parts = Converter::split(entry, ':');
+            if (parts.size() < 2) continue;
+            engine::Node* item = engine::LayoutReader::createNode("layers/BackLogListItemLayer.csb");
+            if (!item) continue;
+            engine::Node* panel = item->getChildByName("PanelLog");
+            if (panel) {
+                setText(panel->getChildByName("TextName"), parts[0].empty() ? "" : "【" + parts[0] + "】", font);
+                if (auto* message = dynamic_cast<engine::ui::Text*>(panel->getChildByName("TextMessage"))) {
+                    const engine::Size box = message->getContentSize();
+                    message->setFontName(font);
+                    message->ignoreContentAdaptWithSize(false);
+                    message->setTextAreaSize(engine::Size(box.width, box.height * BACKLOG_MESSAGE_LINES));
+                    message->setContentSize(engine::Size(box.width, box.height * BACKLOG_MESSAGE_LINES));
+                    message->setString(parts[1]);
+                    // A long message grows its entry upwards; the first lines keep their place.
+                    const float growth = message->getAutoRenderSize().height - box.height;
+                    engine::Size size = item->getContentSize();
+                    size.height += growth;
+                    item->setContentSize(size);
+                    panel->setPositionY(panel->getPositionY() + growth);
+                }
+            }
+            engine::ui::Widget* holder = engine::ui::Widget::create();
+            holder->setContentSize(item->getContentSize());
+            holder->addChild(item);
+            list->pushBackCustomItem(holder);
+        }
+        list->setScrollBarColor(engine::Color3B::GRAY);
+        list->setScrollBarWidth(8.0f);
+        list->setScrollBarPositionFromCorner(engine::Vec2(10.0f, 10.0f));
+        list->forceDoLayout();
+        list->jumpToBottom();
+    }
+    if (auto* close = dynamic_cast<engine::ui::Widget*>(frame->getChildByName("ButtonClose"))) {
+        close->addTouchEventListener([layer](engine::Ref*, engine::ui::TouchEventType type) {
+            if (type != engine::ui::TouchEventType::ENDED) return;
+            AudioManager::getInstance()->playSe("ui_cancel", false);
+            // Not removed inside its own button's handler: the layer goes in this frame's actions.
+            layer->runAction(engine::RemoveSelf::create());
+        });
+    }
+}
