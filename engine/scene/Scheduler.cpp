@@ -77,7 +77,7 @@ void Scheduler::unscheduleAllCallbacksForTarget(const void* target) {
 void Scheduler::unscheduleAllForTarget(const void* target) {
     unscheduleAllCallbacksForTarget(target);
     unscheduleUpdate(target);
-    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target), _pausedTargets.end());
+    _pausedTargets.erase(target);
 }
 
 void Scheduler::unscheduleAll() {
@@ -100,7 +100,7 @@ bool Scheduler::hasUpdate(const void* target) const {
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (!isTargetPaused(target)) _pausedTargets.push_back(target);
+    _pausedTargets.insert(target);
     for (UpdateEntry& entry : _updates) {
         if (entry.target == target) entry.paused = true;
     }
@@ -113,7 +113,7 @@ void Scheduler::pauseTarget(const void* target) {
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target), _pausedTargets.end());
+    _pausedTargets.erase(target);
     for (UpdateEntry& entry : _updates) {
         if (entry.target == target) entry.paused = false;
     }
@@ -126,7 +126,7 @@ void Scheduler::resumeTarget(const void* target) {
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    return std::find(_pausedTargets.begin(), _pausedTargets.end(), target) != _pausedTargets.end();
+    return _pausedTargets.count(target) != 0;
 }
 
 void Scheduler::beginFrame() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -72,7 +73,7 @@ private:
     std::vector<UpdateEntry> _updates;   // sorted by priority, stable
     std::vector<UpdateEntry> _pendingUpdates;   // registered during update(); join after it
     std::vector<Timer> _timers;          // registration order
-    std::vector<const void*> _pausedTargets;
+    std::unordered_set<const void*> _pausedTargets;   // every node outside the scene is one: keep it a set
     std::uint64_t _frame = 0;
     bool _frameBegun = false;
     bool _updating = false;
