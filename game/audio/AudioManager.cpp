@@ -30,7 +30,7 @@ constexpr float FADE_EPSILON = 1e-5f;
 // Extensions tried in order for a name without one; ".wav" when none of them exists.
 const std::vector<std::string>& extensionsFor(engine::TargetPlatform platform) {
     static const std::vector<std::string> android = {".ogg", ".m4a", ".mp3"};
-    static const std::vector<std::string> apple = {".m4a", ".caf", ".mp3"};
+    static const std::vector<std::string> iphoneAndIpad = {".m4a", ".caf", ".mp3"};
     // The desktop plays through SDL_mixer, which decodes Ogg Vorbis, WAV and MP3 but not AAC;
     // WAV comes before MP3 because headless runs know a WAV's exact length.
     static const std::vector<std::string> desktop = {".ogg", ".wav", ".mp3"};
@@ -39,7 +39,7 @@ const std::vector<std::string>& extensionsFor(engine::TargetPlatform platform) {
             return android;
         case engine::TargetPlatform::IPHONE:
         case engine::TargetPlatform::IPAD:
-            return apple;
+            return iphoneAndIpad;
         case engine::TargetPlatform::DESKTOP:
             break;
     }
