@@ -1,0 +1,167 @@
+// Deterministic story content for the benchmarks: a small fixed pool of phrases and commands
+// walked in a fixed order, so every run measures the same bytes.
+#include "BenchScenes.h"
+
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+// Twenty letters each; a line is cut from their concatenation.
+const char* const PHRASES[] = {
+    "川沿いの茶屋で、女将は昨夜の客を覚えていた。",
+    "灯籠の火が消えたのは、ちょうど鐘が鳴った時だ。",
+    "その簪は、持ち主の手を離れて三日目になる。",
+    "帳場の筆跡は、どう見ても同じ者の手ではない。",
+    "雨の匂いがする。誰かが裏口を開けたままだ。",
+};
+
+const char* const EFFECTS[] = {
+    "[w time=0.3]", "[shake]", "[flash time=0.2 color=0xffffffff]", "[se name=se_door]",
+    "[c no=1]", "[speed time=0.08]", "[move x=10 y=-20 time=0.2]", "[voice name=v_0012]",
+};
+
+// Non-talk commands of a scene, in the proportions a chapter has.
+struct Command {
+    const char* command;
+    const char* args;   // JSON array body
+};
+const Command OTHERS[] = {
+    {"bgset", "\"riverside.png\", \"0.5\""},
+    {"charset", "\"1\", \"1,4\", \"0.3\""},
+    {"charmove", "\"1\", \"0\", \"0.3\""},
+    {"picset", "\"events/letter.png\", \"320\", \"640\""},
+    {"sw_set", "\"101\", \"true\""},
+    {"if_sw", "\"101\", \"true\", \"label_a\""},
+    {"verts_plus", "\"hint001\", \"1\""},
+    {"label", "\"label_a\""},
+    {"playbgm", "\"bgm_teahouse\", \"1.0\""},
+    {"charend", "\"1\", \"0.3\""},
+    {"wait", "\"0.5\""},
+    {"playse", "\"se_step\""},
+};
+
+std::u32string decode(const std::string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+void encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+const std::u32string& letterPool() {
+    static const std::u32string pool = [] {
+        std::string all;
+        for (const char* phrase : PHRASES) all += phrase;
+        return decode(all);
+    }();
+    return pool;
+}
+
+// `letters` letters of the pool from `start`, with `commands` effects after every few letters.
+std::string line(std::size_t start, int letters, int commands) {
+    const std::u32string& pool = letterPool();
+    std::string out;
+    const int every = commands > 0 ? (letters + commands - 1) / commands : letters + 1;
+    int placed = 0;
+    for (int i = 0; i < letters; ++i) {
+        encode(pool[(start + static_cast<std::size_t>(i)) % pool.size()], out);
+        if (placed < commands && (i + 1) % every == 0) out += EFFECTS[(start + static_cast<std::size_t>(placed++)) % 8];
+    }
+    while (placed < commands) out += EFFECTS[static_cast<std::size_t>(placed++) % 8];
+    return out;
+}
+
+void appendEvent(std::string& out, int index, int eventCount) {
+    char buffer[160];
+    if (index == eventCount - eventCount / 20 - 1) {   // the save point, near the end
+        out += "{\"Command\":\"save\",\"Args\":[]}";
+        return;
+    }
+    if (index == eventCount / 3 || index == (2 * eventCount) / 3) {
+        std::snprintf(buffer, sizeof buffer,
+                      "{\"Command\":\"select\",\"Args\":[\"%s\",\"choice_%d_a\",\"%s\",\"choice_%d_b\"]}",
+                      "茶屋の女将に話を聞く", index, "裏口を調べる", index);
+        out += buffer;
+        return;
+    }
+    // Seven talk lines in every ten events.
+    if (index % 10 < 7) {
+        const int letters = 30 + (index * 7) % 31;   // 30 to 60 letters
+        const int commands = index % 4;
+        std::snprintf(buffer, sizeof buffer, "{\"Command\":\"talk\",\"Args\":[\"[c no=%d]\",\"", 1 + index % 4);
+        out += buffer;
+        out += line(static_cast<std::size_t>(index) * 13, letters, commands);
+        out += "\"]}";
+        return;
+    }
+    const Command& c = OTHERS[static_cast<std::size_t>(index) % (sizeof OTHERS / sizeof OTHERS[0])];
+    out += "{\"Command\":\"";
+    out += c.command;
+    out += "\",\"Args\":[";
+    out += c.args;
+    out += "]}";
+}
+
+void appendHead(std::string& out, int sceneNo) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "{\"SceneNo\":%d,\"InitBg\":\"bg_teahouse.png\",\"Events\":[\n", sceneNo);
+    out += buffer;
+}
+
+}  // namespace
+
+std::string makeSceneJson(int eventCount, int sceneNo) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(eventCount) * 140);
+    appendHead(out, sceneNo);
+    for (int i = 0; i < eventCount; ++i) {
+        if (i > 0) out += ",\n";
+        appendEvent(out, i, eventCount);
+    }
+    out += "\n]}\n";
+    return out;
+}
+
+std::string makeSceneJsonOfSize(std::size_t bytes) {
+    // An event averages a little over 100 bytes; start from that and grow until it is enough.
+    int count = static_cast<int>(bytes / 100) + 1;
+    std::string text = makeSceneJson(count);
+    while (text.size() < bytes) {
+        count += static_cast<int>((bytes - text.size()) / 90) + 1;
+        text = makeSceneJson(count);
+    }
+    return text;
+}
+
+std::string makeScriptText(int letters, int commands) { return line(0, letters, commands); }
+
+std::string makeJapaneseLine(int letters, int offset) {
+    return line(static_cast<std::size_t>(offset), letters, 0);
+}
+
+}  // namespace bench

@@ -1,0 +1,93 @@
+// The game's own side of the whole-process comparisons: small commands that each do one thing
+// the game does, so a separate process can be timed against another tool on the same file.
+//
+//   lq_bench_tool scene EVENTS FILE       write a generated scene of EVENTS events
+//   lq_bench_tool scene-bytes BYTES FILE  write a generated scene of at least BYTES bytes
+//   lq_bench_tool parse FILE              read a scene file into event records
+//   lq_bench_tool save-plist FILE         write the property list of a 100 KB slot save
+//   lq_bench_tool save-write DIR PLIST    the slot save of that property list, written durably into DIR/save/
+//   lq_bench_tool save-read DIR           read DIR's slot save back into a record
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "BenchFiles.h"
+#include "BenchSaves.h"
+#include "BenchScenes.h"
+#include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/PropertyList.h"
+#include "game/save/SaveData.h"
+#include "game/save/SaveManager.h"
+#include "game/story/SceneData.h"
+
+namespace {
+
+constexpr std::size_t READ_CAP = 64u * 1024u * 1024u;
+
+int usage() {
+    std::fputs("usage: lq_bench_tool scene EVENTS FILE | scene-bytes BYTES FILE | parse FILE | save-plist FILE |\n"
+               "                     save-write DIR PLIST | save-read DIR\n",
+               stderr);
+    return 2;
+}
+
+int failed(const char* what) {
+    std::fprintf(stderr, "lq_bench_tool: %s\n", what);
+    return 1;
+}
+
+int run(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string command = argv[1];
+    if (command == "scene" && argc == 4) {
+        return bench::writeWholeFile(argv[3], bench::makeSceneJson(std::atoi(argv[2]))) ? 0 : failed("cannot write");
+    }
+    if (command == "scene-bytes" && argc == 4) {
+        const std::string text = bench::makeSceneJsonOfSize(static_cast<std::size_t>(std::atol(argv[2])));
+        return bench::writeWholeFile(argv[3], text) ? 0 : failed("cannot write");
+    }
+    if (command == "parse" && argc == 3) {
+        std::string text;
+        if (!engine::FileUtils::readFile(argv[2], text, READ_CAP)) return failed("cannot read");
+        OrvaneNovel::SceneData* scene = OrvaneNovel::SceneData::create();
+        if (!scene->readSceneJson(text)) return failed("not a scene");
+        std::printf("%d events\n", scene->getEventCount());
+        return 0;
+    }
+    if (command == "save-plist" && argc == 3) {
+        SaveData* data = SaveData::create();
+        bench::fillSlotSave(*data, bench::SLOT_SAVE_BYTES);
+        const std::string xml = engine::PropertyList::writeValueMapToString(data->writeValueMap());
+        return bench::writeWholeFile(argv[2], xml) ? 0 : failed("cannot write");
+    }
+    if (command == "save-write" && argc == 4) {
+        engine::FileUtils::getInstance().setWritablePath(argv[2]);
+        std::string xml;
+        if (!engine::FileUtils::readFile(argv[3], xml, READ_CAP)) return failed("cannot read the property list");
+        engine::ValueMap dictionary;
+        if (!engine::PropertyList::readValueMapFromString(xml, dictionary)) return failed("not a property list");
+        SaveData* data = SaveData::create();
+        data->readValueMap(dictionary, argv[3]);
+        SaveManager* saves = SaveManager::getInstance();
+        saves->setSaveDataNo(1);
+        saves->setSaveData(data);
+        return saves->writeSaveData() ? 0 : failed("the save was not written");
+    }
+    if (command == "save-read" && argc == 3) {
+        engine::FileUtils::getInstance().setWritablePath(argv[2]);
+        SaveManager* saves = SaveManager::getInstance();
+        saves->setSaveDataNo(1);
+        return saves->readSaveData() ? 0 : failed("the save did not read");
+    }
+    return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int code = run(argc, argv);
+    SaveManager::deleteInstance();
+    engine::AutoreleasePool::getInstance().clear();
+    return code;
+}

@@ -1,0 +1,4 @@
+// The game's benchmarks share one program.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

@@ -1,0 +1,181 @@
+// Whole-process figures: each iteration starts a program with fork and exec and waits for it;
+// the time is the wall clock from fork to exit, and the child's peak resident set comes from
+// wait4. The game's own side is set against the other tools on the same files. Run with
+// repetitions and read the medians.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchFiles.h"
+#include "game/app/GameSettings.h"
+
+namespace {
+
+struct Outcome {
+    bool ok = false;
+    double seconds = 0;
+    double peakMiB = 0;
+};
+
+// Runs argv (searched on PATH) with standard output and error sent to /dev/null.
+Outcome runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    Outcome outcome;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) return outcome;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid) return outcome;
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;   // ru_maxrss is in KiB on Linux
+    return outcome;
+}
+
+bool onPath(const std::string& program) { return runProcess({"sh", "-c", "command -v " + program}).ok; }
+
+// Times args once per iteration; `before` runs untimed ahead of each run (to remove an output).
+void timeProcess(benchmark::State& state, const std::vector<std::string>& args,
+                 const std::vector<std::string>& before = {}) {
+    if (!before.empty()) runProcess(before);
+    if (!runProcess(args).ok) {   // once untimed: the files are in the page cache for every run
+        state.SkipWithError(("did not run: " + args[0]).c_str());
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        if (!before.empty()) {
+            state.PauseTiming();
+            runProcess(before);
+            state.ResumeTiming();
+        }
+        const Outcome outcome = runProcess(args);
+        if (!outcome.ok) {
+            state.SkipWithError(("failed: " + args[0]).c_str());
+            break;
+        }
+        state.SetIterationTime(outcome.seconds);
+        if (outcome.peakMiB > peak) peak = outcome.peakMiB;
+    }
+    state.counters["peak_rss_mib"] = peak;
+}
+
+// Files shared by the runs of this process.
+class Workbench {
+public:
+    static Workbench& get() {
+        static Workbench bench;
+        return bench;
+    }
+    const std::string& dir() const { return _directory.path(); }
+    std::string path(const std::string& name) const { return _directory.path() + name; }
+
+private:
+    Workbench() {
+        const std::string tool = LQ_BENCH_TOOL;
+        runProcess({tool, "scene-bytes", std::to_string(1 << 20), path("scene_1mb.json")});
+        runProcess({tool, "scene-bytes", std::to_string(10 << 20), path("scene_10mb.json")});
+        runProcess({tool, "save-plist", path("save001.plist")});
+        mkdir(path("game").c_str(), 0755);
+        mkdir(path("ours").c_str(), 0755);
+        mkdir(path("unzipped").c_str(), 0755);
+        runProcess({tool, "save-write", path("ours"), path("save001.plist")});
+        FILE* script = std::fopen(path("first_frame.txt").c_str(), "w");
+        if (script) {
+            std::fputs("frames 1\nquit\n", script);
+            std::fclose(script);
+        }
+    }
+    bench::TemporaryDirectory _directory;
+};
+
+// Process start to the first drawn frame of the first scene, headless, then a quit.
+void BM_ProcessLaunch(benchmark::State& state) {
+    Workbench& files = Workbench::get();
+    timeProcess(state, {LQ_BENCH_GAME, "--headless", "--data-dir", files.path("game"), "--lang", "ja", "--input",
+                        files.path("first_frame.txt")});
+}
+
+// What any process costs here: the floor under every figure of this file.
+void BM_ProcessEmpty(benchmark::State& state) { timeProcess(state, {"true"}); }
+
+void BM_ProcessSaveWrite(benchmark::State& state) {
+    Workbench& files = Workbench::get();
+    timeProcess(state, {LQ_BENCH_TOOL, "save-write", files.path("ours"), files.path("save001.plist")});
+}
+
+void BM_ProcessSaveWriteZip(benchmark::State& state) {
+    Workbench& files = Workbench::get();
+    if (!onPath("zip")) {
+        state.SkipWithError("zip is not installed");
+        return;
+    }
+    const std::string archive = files.path("zip.zip");
+    timeProcess(state, {"zip", "-q", "-j", "-P", GameSettings::CRYPT_KEY, archive, files.path("save001.plist")},
+                {"rm", "-f", archive});
+}
+
+void BM_ProcessSaveRead(benchmark::State& state) {
+    Workbench& files = Workbench::get();
+    timeProcess(state, {LQ_BENCH_TOOL, "save-read", files.path("ours")});
+}
+
+void BM_ProcessSaveReadUnzip(benchmark::State& state) {
+    Workbench& files = Workbench::get();
+    if (!onPath("unzip")) {
+        state.SkipWithError("unzip is not installed");
+        return;
+    }
+    timeProcess(state, {"unzip", "-q", "-o", "-P", GameSettings::CRYPT_KEY, files.path("ours/save/save001.sav"), "-d",
+                        files.path("unzipped")});
+}
+
+const char* sceneFile(const benchmark::State& state) { return state.range(0) == 1 ? "scene_1mb.json" : "scene_10mb.json"; }
+
+void BM_ProcessSceneParse(benchmark::State& state) {
+    Workbench& files = Workbench::get();
+    timeProcess(state, {LQ_BENCH_TOOL, "parse", files.path(sceneFile(state))});
+}
+
+void BM_ProcessSceneParsePython(benchmark::State& state) {
+    Workbench& files = Workbench::get();
+    if (!onPath("python3")) {
+        state.SkipWithError("python3 is not installed");
+        return;
+    }
+    timeProcess(state, {"python3", "-c", "import json,sys\nwith open(sys.argv[1],'rb') as f: json.load(f)",
+                        files.path(sceneFile(state))});
+}
+
+}  // namespace
+
+BENCHMARK(BM_ProcessEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ProcessLaunch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessSaveWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ProcessSaveWriteZip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ProcessSaveRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ProcessSaveReadUnzip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ProcessSceneParse)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessSceneParsePython)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_MAIN();

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Prints the performance budget's table from Google Benchmark JSON files: each figure beside its
+target, met or not met. Medians of the repetitions when there are any.
+
+usage: report.py RESULTS_DIR [--markdown FILE]
+"""
+import glob
+import json
+import os
+import sys
+
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
+
+
+def load(directory):
+    runs, medians, context = {}, {}, None
+    for path in sorted(glob.glob(os.path.join(directory, "*.json"))):
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        context = context or data.get("context")
+        for b in data.get("benchmarks", []):
+            if b.get("error_occurred"):
+                b["error"] = b.get("error_message", "error")
+            name = b.get("run_name", b["name"])
+            if b.get("run_type") == "aggregate":
+                if b.get("aggregate_name") == "median":
+                    medians[name] = b
+            else:
+                runs.setdefault(name, b)
+    runs.update(medians)
+    return runs, context or {}
+
+
+class Table:
+    def __init__(self, runs):
+        self.runs = runs
+        self.rows = []
+
+    def get(self, name):
+        b = self.runs.get(name)
+        if b is None:
+            for key, value in self.runs.items():
+                if key.startswith(name + "/") or key.startswith(name + "_"):
+                    b = value
+                    break
+        if b is None or "error" in b:
+            return None
+        return b
+
+    def ms(self, name):
+        b = self.get(name)
+        return None if b is None else b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
+
+    def counter(self, name, key):
+        b = self.get(name)
+        return None if b is None or key not in b else float(b[key])
+
+    def row(self, what, measure, value, unit, target, ok, note=""):
+        if value is None:
+            figure, verdict = "—", "not measured"
+        else:
+            figure, verdict = f"{value:.3g} {unit}".strip(), ("met" if ok(value) else "NOT MET")
+        self.rows.append((what, measure, figure, target, verdict, note))
+
+    def at_most(self, what, measure, value, unit, limit, note=""):
+        self.row(what, measure, value, unit, f"≤ {limit:g} {unit}".strip(), lambda v: v <= limit, note)
+
+    def at_least(self, what, measure, value, unit, limit, note=""):
+        self.row(what, measure, value, unit, f"≥ {limit:g} {unit}".strip(), lambda v: v >= limit, note)
+
+    def info(self, what, measure, value, unit, note=""):
+        figure = "—" if value is None else f"{value:.3g} {unit}".strip()
+        self.rows.append((what, measure, figure, "", "", note))
+
+
+def ratio(a, b):
+    return None if a is None or b is None or b == 0 else a / b
+
+
+def build(runs):
+    t = Table(runs)
+    # launch
+    t.at_most("launch", "process start to first drawn frame, headless (+ quit)", t.ms("BM_ProcessLaunch"), "ms", 100,
+              "first scene is still the placeholder")
+    t.at_most("launch", "peak RSS of that process", t.counter("BM_ProcessLaunch", "peak_rss_mib"), "MiB", 64)
+    t.info("launch", "phase: tables (in process)", t.ms("BM_LaunchTables"), "ms", "content/data has no tables yet")
+    t.info("launch", "phase: saves, continued game (in process)", t.ms("BM_LaunchSaves"), "ms")
+    t.info("launch", "phase: first frame (in process)", t.counter("BM_LaunchInProcess", "first_frame_ms"), "ms")
+    t.info("launch", "floor: an empty process here", t.ms("BM_ProcessEmpty"), "ms")
+    # resume
+    t.at_most("resume", "process start to restored story frame, 5,000 events", None, "ms", 100,
+              "waits for the story player's restore")
+    t.at_most("resume", "replay per event", None, "µs", 10, "waits for the story player's restore")
+    read5, read20 = t.ms("BM_ResumeSceneRead/5000"), t.ms("BM_ResumeSceneRead/20000")
+    t.info("resume", "scene of 5,000 events read", read5, "ms")
+    t.info("resume", "scene read, 20,000 / 5,000 events", ratio(read20, read5), "×",
+           "the 4× bound is the replay's; reading grows a little faster than the count (caches)")
+    # a frame
+    t.at_most("a frame", "busy story frame, update + software drawing, 640 × 1136", t.ms("BM_BusyStoryFrame"), "ms", 6,
+              "built from engine parts")
+    # a message
+    t.at_most("a message", "new 60-letter line, layout + drawing (cold)", t.ms("BM_MessageNewLine"), "ms", 2)
+    t.at_most("a message", "frame while it types", t.ms("BM_MessageTyping"), "ms", 0.5)
+    # saves
+    t.at_most("saves", "100 KB slot save written durably", t.ms("BM_SaveWrite"), "ms", 10)
+    t.at_most("saves", "read back", t.ms("BM_SaveRead"), "ms", 2)
+    t.at_most("saves", "whole process: write / zip -P", ratio(t.ms("BM_ProcessSaveWrite"), t.ms("BM_ProcessSaveWriteZip")),
+              "×", 1.2, "see docs/performance.md")
+    t.at_most("saves", "whole process: read / unzip -P", ratio(t.ms("BM_ProcessSaveRead"), t.ms("BM_ProcessSaveReadUnzip")),
+              "×", 1.2, "see docs/performance.md")
+    # data
+    for size, arg in (("1 MB", "1048576"), ("10 MB", "10485760")):
+        b = t.get("BM_SceneParse/" + arg)
+        rate = None if b is None else b["bytes_per_second"] / 1e6
+        t.at_least("data", f"scene of {size} into event records", rate, "MB/s", 100)
+    for size, arg in (("1 MB", "1"), ("10 MB", "10")):
+        t.at_least("data", f"whole process, {size}: Python json / ours",
+                   ratio(t.ms("BM_ProcessSceneParsePython/" + arg), t.ms("BM_ProcessSceneParse/" + arg)), "×", 2)
+    # inline parser
+    t.info("inline parser", "200 letters, 20 commands", t.ms("BM_InlineParser/200/20"), "ms")
+    small, big = t.ms("BM_InlineParser/12500/1250"), t.ms("BM_InlineParser/100000/10000")
+    t.info("inline parser", "10,000 commands", big, "ms")
+    growth = None if small is None or big is None else (big / 10000) / (small / 1250)
+    t.at_most("inline parser", "cost per command, 10,000 / 1,250 commands", growth, "×", 1.5,
+              "near-linear: 1 is linear")
+    # actions
+    t.at_most("actions", "frame update, 1,000 nodes", t.ms("BM_FrameUpdate/1000"), "ms", 0.5)
+    t.at_most("actions", "frame update, 10,000 nodes", t.ms("BM_FrameUpdate/10000"), "ms", 5)
+    return t.rows
+
+
+def machine(context):
+    cpus = context.get("num_cpus", "?")
+    mhz = context.get("mhz_per_cpu", "?")
+    return f"{context.get('host_name', '?')}: {cpus} CPUs at {mhz} MHz, {context.get('date', '')}"
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    runs, context = load(sys.argv[1])
+    rows = build(runs)
+    header = ("what", "measure", "figure", "target", "verdict", "note")
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(row) + " |" for row in rows]
+    text = "\n".join(lines)
+    print("Machine: " + machine(context))
+    print(text)
+    missed = sum(1 for row in rows if row[4] == "NOT MET")
+    pending = sum(1 for row in rows if row[4] == "not measured")
+    print(f"\n{missed} target(s) not met, {pending} not measured yet.")
+    if "--markdown" in sys.argv:
+        with open(sys.argv[sys.argv.index("--markdown") + 1], "w", encoding="utf-8") as f:
+            f.write("Machine: " + machine(context) + "\n\n" + text + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,143 @@
+// lanternquill-check: reads a content root the way the game does and reports every problem it
+// finds (broken files, commands nobody handles, bad arguments, missing labels, pictures, sounds,
+// layouts and nodes, untranslated or reshaped files, missing glyphs, message lines too wide).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "game/story/SceneData.h"
+#include "tools/checker/CommandTable.h"
+#include "tools/checker/Report.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace checker {
+
+struct CheckerOptions {
+    std::vector<std::string> contentRoots;   // earlier roots are searched first, as in the game
+    std::string language;                    // "ja", "zh-Hant" or "zh-Hans"; "" for all three
+    bool warningsAsErrors = false;
+};
+
+struct Language {
+    std::string code;   // the device language code handed to the game
+    std::string key;    // "default", "zh-Hant", "zh-Hans"
+};
+
+class ContentChecker {
+public:
+    static constexpr float MESSAGE_FONT_SIZE = 28.0f;
+    static constexpr float MESSAGE_WIDTH = 600.0f;   // the message label's width; lines break only at line feeds
+
+    explicit ContentChecker(CheckerOptions options);
+    ~ContentChecker();
+    ContentChecker(const ContentChecker&) = delete;
+    ContentChecker& operator=(const ContentChecker&) = delete;
+
+    void run();
+    const Report& getReport() const { return _report; }
+    // 0 clean, 1 errors found (warnings too with warningsAsErrors).
+    int getExitCode() const;
+
+    static const std::vector<Language>& getLanguages();
+
+private:
+    // A story event list being checked: where it lives, and who hosts it.
+    struct ListPlace {
+        std::string file;
+        std::string list;   // "" for a scene file, "view event \"door\"", "item 12", "hint of chapter 2"
+        Host host = HOST_NOVEL_SCENE;
+    };
+    // What must match between a translation and its Japanese original, in file order.
+    struct ShapeEntry {
+        std::string where;
+        std::string value;
+    };
+    using Shape = std::vector<ShapeEntry>;
+
+    // --- ContentChecker.cpp: lookup, languages, the game's tables
+    void setUpLookup();
+    void checkLanguage(const Language& language);
+    void loadTables();
+    bool isJapanese() const { return _language.key == "default"; }
+    std::string languagePrefix() const;   // "" or "lang/<key>/"
+    bool exists(const std::string& name) const;
+    bool isContentDirectory(const std::string& relativeDir) const;
+    // Numbers NNN of the files "<dir>/<prefix>NNN.json" in any root.
+    std::set<int> listNumbered(const std::string& dir, const std::string& prefix) const;
+    // Reads and parses; a missing file is reported only when `required`.
+    bool readJson(const std::string& file, rapidjson::Document& document, bool required);
+    // Runs one of the game's readers and turns its content warnings into errors of `file`.
+    void collectWarnings(const std::string& file, const std::function<void()>& read);
+
+    // --- ContentChecker_data.cpp: data files
+    void checkCharacters();
+    void checkChapters();
+    void checkAudioList();
+    void checkScenes();
+    void checkScene(int no);
+    void checkViews();
+    void checkView(int no);
+    void checkItems();
+    void checkHints();
+    void checkDials();
+    struct MemberRule {
+        const char* key;
+        rapidjson::Type type;   // kNumberType means an integer unless realOk
+        bool required;
+        bool realOk = false;   // any number, not only integers
+        bool nullOk = false;
+    };
+    void checkMembers(const std::string& file, const std::string& where, const rapidjson::Value& obj,
+                      std::initializer_list<MemberRule> rules);
+    void checkPicture(const std::string& file, const std::string& where, const std::string& path,
+                      const std::string& what);
+    void checkSound(const std::string& file, const std::string& where, const std::string& key, bool music);
+
+    // --- ContentChecker_story.cpp: story event lists
+    void checkEventList(const ListPlace& place, const OrvaneNovel::SceneData::EventList& events);
+    void checkArgument(const ListPlace& place, const std::string& where, int argNo, const std::string& value,
+                       const ArgSpec& spec, const std::map<std::string, int>& labels);
+    void checkChoice(const ListPlace& place, const std::string& where, int argNo, const std::string& value,
+                     const std::map<std::string, int>& labels);
+    // Inline commands of a text: unclosed brackets, unknown names, missing characters. Returns
+    // the text as the player sees it (names in, markers out).
+    std::string checkInline(const std::string& file, const std::string& where, const std::string& text,
+                            bool script);
+    void addShape(Shape& shape, const std::string& list, const OrvaneNovel::SceneData::EventList& events,
+                  Host host) const;
+
+    // --- ContentChecker_layouts.cpp: the layouts and the nodes each scene needs
+    void checkLayouts();
+    void checkLayoutFile(const std::string& file, const std::string& usedBy);
+
+    // --- ContentChecker_text.cpp: translations, glyphs, fit
+    void checkLanguageFile();
+    void openFont();
+    void closeFont();
+    // Every letter in the language's font; with `message`, every line within the message width.
+    void checkShownText(const std::string& file, const std::string& where, const std::string& text, bool message);
+    // Records the shape of a Japanese file, or compares a translation's with its original's.
+    void useShape(const std::string& file, const std::string& japaneseFile, const Shape& shape);
+
+    CheckerOptions _options;
+    Report _report;
+    Report _scratch;           // the Japanese pass when only a translation was asked for
+    Report* _out = &_report;
+    Language _language;
+    bool _hasTranslation = false;            // "lang/<key>" exists
+    std::map<std::string, Shape> _japanese;  // Japanese file → its shape
+    std::vector<std::string> _japaneseTextKeys;
+    std::string _fontPath;                   // as found
+    TTF_Font* _font = nullptr;               // not owned (the font cache's)
+    std::set<std::string> _usedLayouts;      // layouts named by story commands
+    std::set<std::string> _usedCommands;     // commands seen, for the layouts they need
+};
+
+}  // namespace checker

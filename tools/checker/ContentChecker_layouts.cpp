@@ -1,0 +1,286 @@
+// Layouts: each file the game loads builds, and holds the nodes its scene looks up, of the right kind.
+#include "tools/checker/ContentChecker.h"
+
+#include "engine/base/Ref.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/core/Converter.h"
+#include "game/core/GameManager.h"
+
+namespace checker {
+
+namespace {
+
+enum class NodeKind { ANY, PANEL, SPRITE, TEXT, BUTTON, LIST_VIEW, PAGE_VIEW, SCROLL_VIEW, SLIDER, CHECK_BOX };
+
+// When the game loads a layout: always, once it has story scenes, or once it has escape views.
+enum class Need { ALWAYS, STORY, ESCAPE };
+
+struct NodeRule {
+    const char* path;   // below the root, names joined by "/"
+    NodeKind kind;
+};
+
+struct LayoutContract {
+    const char* file;
+    const char* rootName;   // "" when any name will do
+    Need need;
+    std::vector<NodeRule> nodes;
+};
+
+// What the story player looks up below the root of either host.
+const std::vector<NodeRule>& playerNodes() {
+    static const std::vector<NodeRule> nodes = {
+        {"PanelMain/PanelBg", NodeKind::ANY},
+        {"PanelMain/PanelCharacter", NodeKind::ANY},
+        {"PanelMain/PanelPicture", NodeKind::ANY},
+        {"PanelMain/PanelEffectScreen", NodeKind::ANY},
+        {"PanelMain/PanelFadeScreen", NodeKind::ANY},
+        {"PanelMain/PanelFlashScreen", NodeKind::ANY},
+        {"PanelMain/PanelMessage", NodeKind::ANY},
+        {"PanelMain/PanelCenter", NodeKind::ANY},
+        {"PanelLoading", NodeKind::ANY},
+        {"PanelMain/PanelMessage/PanelText", NodeKind::ANY},
+        {"PanelMain/PanelMessage/SpriteMsgBg", NodeKind::SPRITE},
+        {"PanelMain/PanelMessage/SpriteMsgBgSk", NodeKind::SPRITE},
+        {"PanelMain/PanelMessage/SpriteCharNameBg", NodeKind::SPRITE},
+        {"PanelMain/PanelMessage/TextCharName", NodeKind::TEXT},
+        {"PanelMain/PanelMessage/ButtonHide", NodeKind::BUTTON},
+        {"PanelMain/PanelMessage/SpriteNext", NodeKind::SPRITE},
+    };
+    return nodes;
+}
+
+std::vector<NodeRule> withPlayerNodes(std::vector<NodeRule> nodes) {
+    nodes.insert(nodes.end(), playerNodes().begin(), playerNodes().end());
+    return nodes;
+}
+
+const std::vector<LayoutContract>& contracts() {
+    using K = NodeKind;
+    static const std::vector<LayoutContract> layouts = {
+        {"NovelScene.csb", "NovelScene", Need::STORY,
+         withPlayerNodes({{"PanelAds/SpriteTitle", K::SPRITE},
+                          {"PanelHeader/TextTitle", K::TEXT},
+                          {"PanelHeader/SpriteMenuBg", K::SPRITE},
+                          {"PanelHeader/ButtonMenu", K::BUTTON},
+                          {"PanelHeader/TextCountdown", K::TEXT},
+                          {"PanelHeader/SpriteLife1", K::SPRITE},
+                          {"PanelHeader/SpriteLife2", K::SPRITE},
+                          {"PanelHeader/SpriteLife3", K::SPRITE},
+                          {"PanelMenu/ButtonSkip", K::BUTTON},
+                          {"PanelMenu/ButtonLog", K::BUTTON},
+                          {"PanelMenu/ButtonEvidence", K::BUTTON},
+                          {"PanelMenu/SpriteBalloon", K::SPRITE},
+                          {"PanelMenu/SpriteBalloon/ButtonBalloon", K::BUTTON},
+                          {"PanelMain/PanelArgument", K::PANEL}})},
+        {"GameScene.csb", "GameScene", Need::ESCAPE,
+         withPlayerNodes({{"PanelMain/PanelMove/ButtonLeft", K::BUTTON},
+                          {"PanelMain/PanelMove/ButtonBack", K::BUTTON},
+                          {"PanelMain/PanelMove/ButtonRight", K::BUTTON},
+                          {"PanelHeader/TextTitle", K::TEXT},
+                          {"PanelHeader/SpriteMenuBg", K::SPRITE},
+                          {"PanelHeader/SpriteCountBg", K::SPRITE},
+                          {"PanelHeader/ButtonMenu", K::BUTTON},
+                          {"PanelItems/ListViewItem", K::LIST_VIEW},
+                          {"PanelExt/ButtonMemo", K::BUTTON},
+                          {"PanelExt/ButtonHint", K::BUTTON},
+                          {"PanelAds/SpriteTitle", K::SPRITE}})},
+        {"layers/GameViewLayer.csb", "", Need::ESCAPE,
+         {{"PanelBg", K::ANY},
+          {"PanelEvents", K::ANY},
+          {"PanelEvents/PanelDetailAll/PanelDetail", K::ANY},
+          {"PanelEvents/PanelItemAll/TextTitle", K::TEXT},
+          {"PanelEvents/PanelItemAll/PanelItem", K::ANY},
+          {"PanelEvents/PanelMemoAll/TextTitle", K::TEXT},
+          {"PanelEvents/PanelMemoAll/PageMemo", K::PAGE_VIEW},
+          {"PanelEvents/PanelMemoAll/TextPage", K::TEXT}}},
+        {"TitleScene.csb", "", Need::ALWAYS,
+         {{"PanelBg/SpriteTitle", K::SPRITE},
+          {"PanelBg/SpriteStart", K::SPRITE},
+          {"PanelBg/TextVersion", K::TEXT},
+          {"PanelContinue", K::PANEL},
+          {"PanelContinue/ButtonContinue", K::BUTTON},
+          {"PanelContinue/ButtonContinue/SpriteImage", K::SPRITE},
+          {"PanelContinue/ButtonChapter", K::BUTTON},
+          {"PanelContinue/ButtonChapter/SpriteImage", K::SPRITE},
+          {"PanelContinue/ButtonInfo", K::BUTTON},
+          {"PanelContinue/PanelNotification", K::PANEL},
+          {"PanelFadeScreen", K::PANEL}}},
+        {"layers/ChapterSelectLayer.csb", "", Need::ALWAYS,
+         {{"PanelChapter", K::PANEL},
+          {"PanelChapter/ButtonClose", K::BUTTON},
+          {"PanelChapter/ButtonChapter1", K::BUTTON},
+          {"PanelChapter/SpriteEscape/SpriteTitle", K::SPRITE},
+          {"PanelChapter/SpriteMystery/SpriteTitle", K::SPRITE},
+          {"PanelChapter/SpriteEx/SpriteTitle", K::SPRITE}}},
+        {"LoadingScene.csb", "", Need::ALWAYS,
+         {{"PanelLoading/SpriteLoadingCircle", K::SPRITE},
+          {"PanelLoading/TextLoading", K::TEXT},
+          {"PanelSaved", K::PANEL},
+          {"PanelSaved/SpriteSavedCircle", K::SPRITE},
+          {"PanelSaved/TextSaved", K::TEXT}}},
+        {"layers/DialogLayer.csb", "DialogLayer", Need::ALWAYS,
+         {{"PanelDialog", K::PANEL},
+          {"PanelDialog/ButtonOK", K::BUTTON},
+          {"PanelDialog/ButtonCancel", K::BUTTON},
+          {"PanelDialog/TextMessage", K::TEXT}}},
+        {"layers/ConfigLayer.csb", "ConfigLayer", Need::ALWAYS,
+         {{"PanelDialog", K::PANEL},
+          {"PanelDialog/ButtonClose", K::BUTTON},
+          {"PanelDialog/SliderBgm", K::SLIDER},
+          {"PanelDialog/SliderSe", K::SLIDER},
+          {"PanelDialog/SliderVoice", K::SLIDER},
+          {"PanelDialog/CheckFlash", K::CHECK_BOX},
+          {"PanelDialog/CheckPerformance", K::CHECK_BOX},
+          {"PanelDialog/TextTitle", K::TEXT},
+          {"PanelDialog/TextBgm", K::TEXT},
+          {"PanelDialog/TextSe", K::TEXT},
+          {"PanelDialog/TextVoice", K::TEXT},
+          {"PanelDialog/TextPerformance", K::TEXT},
+          {"PanelDialog/TextFlash", K::TEXT}}},
+        {"layers/GameInfoLayer.csb", "GameInfoLayer", Need::ALWAYS,
+         {{"PanelDialog", K::PANEL},
+          {"PanelDialog/ScrollViewCopyright", K::SCROLL_VIEW},
+          {"PanelDialog/ButtonClose", K::BUTTON},
+          {"PanelDialog/ButtonPelmora", K::BUTTON},
+          {"PanelDialog/ButtonQuindle", K::BUTTON},
+          {"PanelDialog/TextTitle", K::TEXT},
+          {"PanelDialog/TextOtherGames", K::TEXT},
+          {"PanelDialog/TextPelmora", K::TEXT},
+          {"PanelDialog/TextQuindle", K::TEXT}}},
+        {"layers/GameInfoCopyrightLayer.csb", "", Need::ALWAYS, {{"TextCopyright", K::TEXT}}},
+        {"layers/BackLogLayer.csb", "", Need::STORY,
+         {{"PanelFrame/TextTitle", K::TEXT}, {"PanelFrame/ListViewLog", K::LIST_VIEW}, {"PanelFrame/ButtonClose", K::BUTTON}}},
+        {"layers/BackLogListItemLayer.csb", "", Need::STORY,
+         {{"PanelLog", K::ANY}, {"PanelLog/TextName", K::TEXT}, {"PanelLog/TextMessage", K::TEXT}}},
+        {"layers/GameMenuLayer.csb", "", Need::STORY,
+         {{"PanelDialog/ButtonClose", K::BUTTON},
+          {"PanelDialog/ButtonConfig", K::BUTTON},
+          {"PanelDialog/ButtonHelp", K::BUTTON},
+          {"PanelDialog/ButtonTitle", K::BUTTON}}},
+        // Only when a story command uses them.
+        {"layers/EvidenceGetLayer.csb", "", Need::ALWAYS, {{"PanelImage", K::ANY}}},
+        {"layers/EndingLayer.csb", "EndingLayer", Need::ALWAYS, {{"PanelContent", K::ANY}}},
+    };
+    return layouts;
+}
+
+bool isKind(engine::Node* node, NodeKind kind) {
+    switch (kind) {
+        case NodeKind::ANY: return true;
+        case NodeKind::PANEL: return dynamic_cast<engine::ui::Layout*>(node) != nullptr;
+        case NodeKind::SPRITE:
+            return dynamic_cast<engine::Sprite*>(node) || dynamic_cast<engine::ui::ImageView*>(node) ||
+                   dynamic_cast<engine::Scale9Sprite*>(node);
+        case NodeKind::TEXT: return dynamic_cast<engine::ui::Text*>(node) || dynamic_cast<engine::Label*>(node);
+        case NodeKind::BUTTON: return dynamic_cast<engine::ui::Button*>(node) != nullptr;
+        case NodeKind::LIST_VIEW: return dynamic_cast<engine::ui::ListView*>(node) != nullptr;
+        case NodeKind::PAGE_VIEW: return dynamic_cast<engine::ui::PageView*>(node) != nullptr;
+        case NodeKind::SCROLL_VIEW: return dynamic_cast<engine::ui::ScrollView*>(node) != nullptr;
+        case NodeKind::SLIDER: return dynamic_cast<engine::ui::Slider*>(node) != nullptr;
+        case NodeKind::CHECK_BOX: return dynamic_cast<engine::ui::CheckBox*>(node) != nullptr;
+    }
+    return false;
+}
+
+const char* kindName(NodeKind kind) {
+    switch (kind) {
+        case NodeKind::ANY: return "node";
+        case NodeKind::PANEL: return "Panel";
+        case NodeKind::SPRITE: return "Sprite or Image";
+        case NodeKind::TEXT: return "Text";
+        case NodeKind::BUTTON: return "Button";
+        case NodeKind::LIST_VIEW: return "ListView";
+        case NodeKind::PAGE_VIEW: return "PageView";
+        case NodeKind::SCROLL_VIEW: return "ScrollView";
+        case NodeKind::SLIDER: return "Slider";
+        case NodeKind::CHECK_BOX: return "CheckBox";
+    }
+    return "";
+}
+
+engine::Node* findPath(engine::Node* root, const std::string& path) {
+    engine::Node* node = root;
+    for (const std::string& name : Converter::split(path, '/')) {
+        if (!node) return nullptr;
+        node = node->getChildByName(name);
+    }
+    return node;
+}
+
+}  // namespace
+
+void ContentChecker::checkLayouts() {
+    const bool hasStory = !listNumbered("scenes", "scene").empty();
+    const bool hasEscape = !listNumbered("escapes", "view").empty();
+    std::set<std::string> contracted;
+    for (const LayoutContract& contract : contracts()) {
+        contracted.insert(contract.file);
+        bool needed = contract.need == Need::ALWAYS || (contract.need == Need::STORY && hasStory) ||
+                      (contract.need == Need::ESCAPE && hasEscape);
+        const bool byCommand = std::string(contract.file) == "layers/EvidenceGetLayer.csb" ||
+                               std::string(contract.file) == "layers/EndingLayer.csb";
+        if (byCommand) needed = _usedLayouts.count(contract.file) != 0;
+        if (!needed) continue;
+        if (!exists(contract.file)) {
+            _out->error(contract.file, "", "layout not found; the game loads it");
+            continue;
+        }
+        engine::RefPtr<engine::Node> root;
+        collectWarnings(contract.file, [&] { root.reset(engine::LayoutReader::createNode(contract.file)); });
+        if (!root) continue;
+        if (contract.rootName[0] != '\0' && root->getName() != contract.rootName) {
+            _out->error(contract.file, "root", "is named \"" + root->getName() + "\"; the game needs \"" +
+                                                   contract.rootName + "\"");
+        }
+        std::vector<NodeRule> nodes = contract.nodes;
+        std::vector<std::string> extra;   // chapter buttons depend on the chapters there are
+        if (std::string(contract.file) == "layers/ChapterSelectLayer.csb") {
+            for (const auto& chapter : GameManager::getInstance()->getChapterTable()) {
+                if (chapter.first < 2 || chapter.first > 9) continue;
+                extra.push_back("PanelChapter/ButtonChapter" + std::to_string(chapter.first));
+                if (chapter.first == 7 || chapter.first == 9) {
+                    extra.push_back("PanelChapter/ButtonChapter" + std::to_string(chapter.first) + "_2");
+                }
+                if (chapter.first == 9) extra.push_back("PanelChapter/ButtonChapter9_3");
+            }
+        }
+        for (const std::string& path : extra) nodes.push_back({path.c_str(), NodeKind::BUTTON});
+        for (const NodeRule& rule : nodes) {
+            engine::Node* node = findPath(root.get(), rule.path);
+            const std::string where = std::string("node \"") + rule.path + "\"";
+            if (!node) {
+                _out->error(contract.file, where, std::string("missing; the game needs a ") + kindName(rule.kind) + " here");
+            } else if (!isKind(node, rule.kind)) {
+                _out->error(contract.file, where, std::string("is not a ") + kindName(rule.kind));
+            }
+        }
+    }
+    // Layouts named by story commands: they must at least build.
+    for (const std::string& file : _usedLayouts) {
+        if (contracted.count(file) == 0 && exists(file)) checkLayoutFile(file, "");
+    }
+    if (!exists("data/license.txt")) _out->error("data/license.txt", "", "not found; the information dialog shows it");
+    engine::AutoreleasePool::getInstance().clear();
+}
+
+void ContentChecker::checkLayoutFile(const std::string& file, const std::string& usedBy) {
+    engine::RefPtr<engine::Node> root;
+    collectWarnings(file, [&] { root.reset(engine::LayoutReader::createNode(file)); });
+    if (!root && !usedBy.empty()) _out->error(file, "", "does not build; used by " + usedBy);
+}
+
+}  // namespace checker
