@@ -21,12 +21,14 @@ import figures  # noqa: E402
 import fonts  # noqa: E402
 import interface  # noqa: E402
 import items  # noqa: E402
+import layouts  # noqa: E402
 import music  # noqa: E402
 import sheets  # noqa: E402
 import sounds  # noqa: E402
 
 GROUPS = {
     "pictures": [backgrounds, figures, interface, items, effects, sheets],
+    "layouts": [layouts],
     "sounds": [sounds],
     "music": [music],
     "fonts": [fonts],
