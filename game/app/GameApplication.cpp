@@ -15,6 +15,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/escape/ItemManager.h"
+#include "game/front/TitleScene.h"
 #include "game/platform/NativeBridge.h"
 #include "game/save/SaveManager.h"
 
@@ -149,11 +150,7 @@ void GameApplication::preloadResource() {
 
 void GameApplication::runFirstScene() {
     engine::Director& director = engine::Director::getInstance();
-    // The title scene takes this place once it exists.
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = engine::LayerColor::create(engine::Color4B(24, 30, 54, 255));
-    layer->setName("PlaceholderScene");
-    scene->addChild(layer);
+    engine::Scene* scene = TitleScene::createScene();
     if (!director.getRunningScene()) director.runWithScene(engine::Scene::create());
     director.replaceScene(engine::TransitionFade::create(FIRST_SCENE_FADE, scene));
 }

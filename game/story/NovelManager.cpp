@@ -78,6 +78,9 @@ const std::map<std::string, NovelManager::Handler>& NovelManager::getCommandTabl
         const Table tables[] = {
             {CORE_COMMANDS, CORE_COMMAND_COUNT},
             {MESSAGE_COMMANDS, MESSAGE_COMMAND_COUNT},
+            {STAGE_COMMANDS, STAGE_COMMAND_COUNT},
+            {OVERLAY_COMMANDS, OVERLAY_COMMAND_COUNT},
+            {FLOW_COMMANDS, FLOW_COMMAND_COUNT},
         };
         std::map<std::string, Handler> merged;
         for (const Table& t : tables) {

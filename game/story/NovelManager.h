@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/ui/Widget.h"
 #include "game/story/EventData.h"
 #include "game/story/SceneData.h"
 #include "game/story/ScriptActions.h"
@@ -19,6 +21,7 @@ class Action;
 class EventListenerTouchOneByOne;
 class Label;
 class Node;
+class Scene;
 class Sprite;
 }  // namespace engine
 
@@ -198,6 +201,152 @@ private:
     void execComment(OrvaneNovel::EventData* event);
     void onLetterShown(int position, engine::Node* letter, float interval, const std::string& voice, bool inGroup);
     void onMessageEnd(bool aborted);
+
+    // --- NovelManager_flow.cpp: the flow and state commands: tests and jumps, switches and
+    // counters, chapter states, save points, scene changes, dialogs, the touch and menu switches
+public:
+    // What the flow commands reach above story/: the scenes the story leaves for and the dialogs
+    // it opens. story/ includes neither front/ nor the scenes, so the game installs one
+    // (setFrontEnd). With none, a scene change or a dialog warns and the story goes on.
+    class FrontEnd {
+    public:
+        using TouchHandler = engine::ui::Widget::TouchCallback;
+        virtual ~FrontEnd() = default;
+        // The loading scene, told the next scene type (0 title, 2 story, 9 escape) and whether a
+        // save was just made, with its setupScene() called. Autoreleased; null when it cannot be built.
+        virtual engine::Scene* createLoadingScene(int nextSceneType, bool saved) = 0;
+        // A new story scene, which plays the player's SceneNo; not prepared yet. Autoreleased;
+        // null when it cannot be built.
+        virtual engine::Scene* createNovelScene() = 0;
+        // Lets that scene prepare now (the asyncLoadScenes() of its "NovelScene" layer).
+        virtual void prepareNovelScene(engine::Scene* scene) = 0;
+        // The dialog manager's calls, with theme 0. The handlers see every touch phase and close
+        // the dialog themselves.
+        virtual void createOKDialog(engine::Node* parent, const std::string& title, const std::string& message,
+                                    const TouchHandler& onOK, const engine::Size& size) = 0;
+        virtual void createConfirmDialog(engine::Node* parent, const std::string& message, const TouchHandler& onOK,
+                                         const TouchHandler& onCancel, const engine::Size& size) = 0;
+        virtual void closeDialog(engine::Node* parent) = 0;
+        virtual void setTitleStringButton(engine::Node* parent, const std::string& button, const std::string& title) = 0;
+    };
+    void setFrontEnd(FrontEnd* frontEnd) { _frontEnd = frontEnd; }   // not owned; null removes it
+    FrontEnd* getFrontEnd() const { return _frontEnd; }
+    // The labels chosen at "select" events of the scene, in order; saved as "SceneSelectedList".
+    const std::vector<std::string>& getSceneSelectedList() const { return _sceneSelectedList; }
+    void setSceneSelectedList(const std::vector<std::string>& list) { _sceneSelectedList = list; }
+
+private:
+    static const Command FLOW_COMMANDS[];
+    static const std::size_t FLOW_COMMAND_COUNT;
+    void execIfChapterCleared(OrvaneNovel::EventData* event);
+    void execIfChapterAllEnd(OrvaneNovel::EventData* event);
+    void execIfSelected(OrvaneNovel::EventData* event);
+    void execIfChapter(OrvaneNovel::EventData* event);
+    void execIfVerts(OrvaneNovel::EventData* event);
+    void execIfSw(OrvaneNovel::EventData* event);
+    void execVertsSet(OrvaneNovel::EventData* event);
+    void execVertsPlus(OrvaneNovel::EventData* event);
+    void execSwSet(OrvaneNovel::EventData* event);
+    void execChapterState(OrvaneNovel::EventData* event);
+    void execSaveSelected(OrvaneNovel::EventData* event);
+    void execSave(OrvaneNovel::EventData* event);
+    void execDebug(OrvaneNovel::EventData* event);
+    void execSaveClear(OrvaneNovel::EventData* event);
+    void execGotoScene(OrvaneNovel::EventData* event);
+    void execEnd(OrvaneNovel::EventData* event);
+    void execResetEscape(OrvaneNovel::EventData* event);
+    void execAnalytics(OrvaneNovel::EventData* event);
+    void execBonusView(OrvaneNovel::EventData* event);
+    void execOkView(OrvaneNovel::EventData* event);
+    void execReviewView(OrvaneNovel::EventData* event);
+    void execStoreJump(OrvaneNovel::EventData* event);
+    void execMenuEnabled(OrvaneNovel::EventData* event);
+    void execSkipEnabled(OrvaneNovel::EventData* event);
+    void execPause(OrvaneNovel::EventData* event);
+    void execResume(OrvaneNovel::EventData* event);
+    void execStepOnly(OrvaneNovel::EventData* event);
+    // A test: on with the next event when it holds, else to the label.
+    void stepOnTest(bool holds, const std::string& label);
+    // The story status of a save point, into the save records in memory: where to resume
+    // (scene, point) and the state to resume with. The callers write the records.
+    void storeSavePosition(int sceneNo, const std::string& point);
+    // Leaving a scene, or "save_clear": no choices kept, and both saves rewritten so that the
+    // scene starts from its first event next time.
+    void clearSavePosition();
+    // A restore reached its save point: once the loading cover has gone, the story goes on from
+    // there, playing as usual.
+    void endRestoreAt();
+    // "end" after its pause: the bookkeeping, then through the loading scene.
+    void leaveScene(const std::string& next, const std::string& where, float seconds);
+    // The OK handler of the one-button dialogs.
+    FrontEnd::TouchHandler closeDialogAndStep(const std::string& sound);
+
+    FrontEnd* _frontEnd = nullptr;
+    std::vector<std::string> _sceneSelectedList;
+
+    // --- NovelManager_stage.cpp: the stage commands: background, particles, veils, free
+    // pictures, overlay fades, layout animations, script chains, sound and music, evidence card
+    // --- NovelManager_overlay.cpp: the fade, screen, flash and loading overlays, the saving and
+    // loading indicators, the ending credits and the menu switches
+public:
+    // Overlays, each made when missing (its panel emptied first) as a transparent picture of the
+    // panel's size: screen white, fade black, flash white, loading cover LoadingColor.
+    engine::Sprite* getScreenSprite();
+    engine::Sprite* getFadeSprite();
+    engine::Sprite* getFlashSprite();
+    engine::Sprite* getLoadingSprite();
+    // The turning "saving" circle and its text; false when the circle is turning already.
+    bool viewSavingAnimation();
+    // "saved", then both fade out and go (about 2.5 s). Nothing without a saving indicator.
+    void viewSaveEndAnimation();
+    void viewLoadingAnimation();
+    void viewLoadEndAnimation();
+    // One fade in, stay and fade out per credit panel of the ending layout, 13 s each.
+    ScriptActions::ActionList getEndingAction();
+    // NOVEL_SCENE only: the menu buttons follow `enable`, and stay off while skipping.
+    void setEnableMenu(bool enable);
+    // NOVEL_SCENE only. `flag` is accepted for the callers' sake and changes nothing.
+    void setEnableSkipButton(bool enable, bool flag);
+    // Preparation of a layout animation by name ("dive_title"); other names do nothing.
+    void execLayerAnimationPreFunction(const std::string& name, engine::Node* layout);
+    // Overlay name ("SpriteFade", "SpriteScreen") → the colour and opacity its latest fade ends
+    // on; a skip puts the overlay there at once.
+    using OverlayColorTable = std::map<std::string, engine::Color4B>;
+    const OverlayColorTable& getOverlayTargetColors() const { return _overlayTargetColors; }
+
+private:
+    static const Command STAGE_COMMANDS[];
+    static const std::size_t STAGE_COMMAND_COUNT;
+    static const Command OVERLAY_COMMANDS[];
+    static const std::size_t OVERLAY_COMMAND_COUNT;
+    // --- NovelManager_stage.cpp
+    void execWait(OrvaneNovel::EventData* event);
+    void execBgSet(OrvaneNovel::EventData* event);
+    void execBgEffectSet(OrvaneNovel::EventData* event);
+    void execBgEffectMove(OrvaneNovel::EventData* event);
+    void execBgEffectEnd(OrvaneNovel::EventData* event);
+    void execBgScreenSet(OrvaneNovel::EventData* event);
+    void execBgScreenEnd(OrvaneNovel::EventData* event);
+    void execPicSet(OrvaneNovel::EventData* event);
+    void execPicTint(OrvaneNovel::EventData* event);
+    void execPicMove(OrvaneNovel::EventData* event);
+    void execPicEnd(OrvaneNovel::EventData* event);
+    void execFadeOut(OrvaneNovel::EventData* event);   // also "screenset"
+    void execFadeIn(OrvaneNovel::EventData* event);    // also "screenend"
+    void execLayerAnimation(OrvaneNovel::EventData* event);
+    void execScript(OrvaneNovel::EventData* event);
+    void execPlaySe(OrvaneNovel::EventData* event);
+    void execPlayBgm(OrvaneNovel::EventData* event);
+    void execStopBgm(OrvaneNovel::EventData* event);
+    void execEvidenceGet(OrvaneNovel::EventData* event);
+    // Touch off (when waiting), a fade and a tint to `target` together over `seconds`, touch on
+    // (stepping when waiting); without waiting the story steps at once.
+    void runColorFade(engine::Node* node, const engine::Color4B& target, float seconds, bool wait);
+    // --- NovelManager_overlay.cpp
+    void execEnding(OrvaneNovel::EventData* event);
+    engine::Sprite* getOverlay(const std::string& panelPath, const char* name, const engine::Color3B& color);
+
+    OverlayColorTable _overlayTargetColors;
 
     static NovelManager* _instance;
 

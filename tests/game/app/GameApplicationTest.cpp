@@ -55,7 +55,7 @@ TEST(GameApplication, LaunchSetsLookupOrderAndFadesToTheFirstScene) {
     EXPECT_DOUBLE_EQ(engine::Director::getInstance().getAnimationInterval(), 1.0 / 30.0);
 
     stage.advance(1.7f);   // the 1.5 s fade is over
-    EXPECT_NE(stage.find("PlaceholderScene"), nullptr);
+    EXPECT_NE(stage.find("TitleScene"), nullptr);
     delete app;
     files.reset();
 }

@@ -1,0 +1,223 @@
+// The loading scene on the demo game's layout: the "saved" badge's timing, building the next
+// scene only once on screen, the closing animation and the move on, and the scene types nobody
+// builds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
+#include "game/app/GameSettings.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/front/DialogManager.h"
+#include "game/front/LoadingScene.h"
+#include "game/front/TitleScene.h"
+#include "game/save/SaveManager.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestStage.h"
+
+using engine::Node;
+
+namespace {
+
+class LoadingSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        _savedPaths = files.getSearchPaths();
+        _savedResolutions = files.getSearchResolutionsOrder();
+        _savedWritable = files.getWritablePath();
+        files.setSearchPaths({LQ_CONTENT_DIR});
+        files.setSearchResolutionsOrder({"images/16-9"});
+        files.setWritablePath(_dir.path() + "writable/");
+        engine::LayoutReader::purgeCache();
+        engine::setWarningSink([this](const std::string& line) { _warnings.push_back(line); });
+    }
+
+    void TearDown() override {
+        engine::setWarningSink(nullptr);
+        LoadingScene::clearSceneFactories();
+        DialogManager::deleteInstance();
+        SaveManager::deleteInstance();
+        AudioManager::deleteInstance();
+        engine::AudioEngine::end();
+        GameManager::deleteInstance();
+        GameSettings::deleteInstance();
+        engine::LayoutReader::purgeCache();
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setSearchPaths(_savedPaths);
+        files.setSearchResolutionsOrder(_savedResolutions);
+        files.setWritablePath(_savedWritable);
+    }
+
+    // A loading scene set up as callers do, faded to over `fade` seconds; its layer.
+    LoadingScene* fadeToLoading(LoadingScene::NextSceneType type, bool saved, float fade) {
+        engine::Scene* scene = LoadingScene::createScene();
+        auto* loading = dynamic_cast<LoadingScene*>(scene->getChildByName("LoadingScene"));
+        if (!loading) return nullptr;
+        loading->setNextSceneType(type);
+        loading->setIsSaved(saved);
+        loading->setupScene();
+        engine::Director::getInstance().replaceScene(engine::TransitionFade::create(fade, scene));
+        _stage.frames(1);
+        return loading;
+    }
+
+    std::string runningName() const {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        return scene && !scene->getChildren().empty() ? scene->getChildren().front()->getName() : "";
+    }
+
+    bool warned(const std::string& part) const {
+        for (const std::string& line : _warnings) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    lqtest::TestStage _stage;
+    lqtest::TempDir _dir;
+    std::vector<std::string> _warnings;
+
+private:
+    std::vector<std::string> _savedPaths;
+    std::vector<std::string> _savedResolutions;
+    std::string _savedWritable;
+};
+
+// A scene with one named layer, standing in for the story and escape scenes.
+engine::Scene* sceneWithLayer(const std::string& name) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    layer->setName(name);
+    scene->addChild(layer);
+    return scene;
+}
+
+}  // namespace
+
+TEST_F(LoadingSceneTest, SavedBadgeSpinsThenShrinksAndFadesTheTextAfter) {
+    LoadingScene* loading = fadeToLoading(LoadingScene::NEXT_SCENE_NONE, true, 2.0f);
+    ASSERT_NE(loading, nullptr);
+    Node* ring = engine::findNodeByPath(loading, "PanelSaved/SpriteSavedCircle");
+    Node* text = engine::findNodeByPath(loading, "PanelSaved/TextSaved");
+    ASSERT_TRUE(ring && text);
+    EXPECT_TRUE(ring->isVisibleInScene());
+    // Counted from setupScene. The badge's clock starts when the scene enters, at the end of the
+    // frame run so far, in which the caller's replacement took effect.
+    struct Step { float until; int ringOpacity; float ringScale; int textOpacity; };
+    const Step steps[] = {
+        {1.25f, 255, 1.0f, 255},   // the long turn: whole
+        {1.50f, 128, 0.5f, 255},   // half shrunk and faded; the text still whole
+        {1.75f, 0, 0.0f, 128},
+        {2.00f, 0, 0.0f, 0},
+    };
+    float now = 0.0f;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.until);
+        _stage.advance(s.until - now);
+        now = s.until;
+        EXPECT_NEAR(ring->getOpacity(), s.ringOpacity, 1);
+        EXPECT_NEAR(ring->getScale(), s.ringScale, 0.01f);
+        EXPECT_NEAR(text->getOpacity(), s.textOpacity, 1);
+    }
+}
+
+TEST_F(LoadingSceneTest, WithoutASaveTheBadgeNeverShows) {
+    LoadingScene* loading = fadeToLoading(LoadingScene::NEXT_SCENE_NONE, false, 0.5f);
+    ASSERT_NE(loading, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(engine::findNodeByPath(loading, "PanelSaved")->isVisibleInScene());
+        _stage.advance(0.5f);
+    }
+}
+
+TEST_F(LoadingSceneTest, NextSceneIsBuiltOnceOnScreenPreparedAndMovedToAfterTheClosingAnimation) {
+    std::vector<std::string> calls;
+    LoadingScene::SceneFactory escape;
+    escape.create = [&calls] {
+        calls.push_back("create");
+        return sceneWithLayer("GameScene");
+    };
+    escape.prepare = [&calls](engine::Scene* scene, const LoadingScene& loading) {
+        ASSERT_NE(scene->getChildByName("GameScene"), nullptr);
+        calls.push_back(loading.getGameStageLogoSkip() ? "prepare skipping the title" : "prepare");
+    };
+    LoadingScene::setSceneFactory(LoadingScene::NEXT_SCENE_GAME, escape);
+
+    engine::Scene* scene = LoadingScene::createScene();
+    auto* loading = dynamic_cast<LoadingScene*>(scene->getChildByName("LoadingScene"));
+    ASSERT_NE(loading, nullptr);
+    loading->setNextSceneType(LoadingScene::NEXT_SCENE_GAME);
+    loading->setGameStageLogoSkip(true);
+    loading->setupScene();
+    engine::Director::getInstance().replaceScene(engine::TransitionFade::create(1.5f, scene));
+    _stage.advance(1.4f);
+    EXPECT_TRUE(calls.empty());   // the caller's fade still runs
+    Node* spinner = engine::findNodeByPath(loading, "PanelLoading/SpriteLoadingCircle");
+    ASSERT_NE(spinner, nullptr);
+    _stage.advance(0.2f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"create", "prepare skipping the title"}));
+    EXPECT_EQ(runningName(), "LoadingScene");
+    EXPECT_TRUE(loading->getIsEndLoadScene());
+    EXPECT_NE(loading->getNextSceneObj(), nullptr);
+    EXPECT_NE(spinner->getRotation(), 0.0f);   // it turns meanwhile
+
+    // 0.75 s, then the spinner and text fade over 0.5 s, 1 s more, then a 0.5 s fade on.
+    _stage.advance(0.6f);
+    EXPECT_EQ(spinner->getOpacity(), 255);
+    _stage.advance(0.7f);
+    EXPECT_EQ(spinner->getOpacity(), 0);
+    EXPECT_EQ(runningName(), "LoadingScene");
+    _stage.advance(1.0f);
+    EXPECT_EQ(engine::findNodeByPath(loading, "PanelLoading/SpriteLoadingCircle"), nullptr);
+    _stage.advance(0.6f);
+    EXPECT_EQ(runningName(), "GameScene");
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(LoadingSceneTest, TitleTypeBuildsTheTitleScene) {
+    fadeToLoading(LoadingScene::NEXT_SCENE_TITLE, false, 0.5f);
+    _stage.advance(0.5f + 2.25f + 0.6f);
+    EXPECT_EQ(runningName(), "TitleScene");
+}
+
+TEST_F(LoadingSceneTest, ATypeNobodyBuildsStaysOnTheLoadingSceneWithAWarning) {
+    struct Case { LoadingScene::NextSceneType type; const char* warning; };
+    const Case cases[] = {
+        {LoadingScene::NEXT_SCENE_NOVEL, "the story scene is not built yet"},
+        {LoadingScene::NEXT_SCENE_GAME, "the escape scene is not built yet"},
+        {LoadingScene::NEXT_SCENE_NONE, "next scene type 1 names no scene"},
+        {static_cast<LoadingScene::NextSceneType>(5), "next scene type 5 names no scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        _warnings.clear();
+        LoadingScene* loading = fadeToLoading(c.type, false, 0.5f);
+        ASSERT_NE(loading, nullptr);
+        _stage.advance(5.0f);
+        EXPECT_TRUE(warned(c.warning));
+        EXPECT_EQ(runningName(), "LoadingScene");
+        EXPECT_EQ(loading->getNextSceneObj(), nullptr);
+        EXPECT_FALSE(loading->getIsEndLoadScene());
+        EXPECT_TRUE(loading->getIsEndedTransitionDidFinish());
+    }
+}
+
+TEST_F(LoadingSceneTest, WithoutItsLayoutTheSceneStillMovesOn) {
+    engine::FileUtils::getInstance().setSearchPaths({_dir.path()});   // no layouts at all
+    engine::LayoutReader::purgeCache();
+    LoadingScene::SceneFactory story;
+    story.create = [] { return sceneWithLayer("NovelScene"); };
+    LoadingScene::setSceneFactory(LoadingScene::NEXT_SCENE_NOVEL, story);
+    fadeToLoading(LoadingScene::NEXT_SCENE_NOVEL, true, 0.5f);
+    _stage.advance(0.5f + 2.25f + 0.6f);
+    EXPECT_TRUE(warned("LoadingScene.csb"));
+    EXPECT_EQ(runningName(), "NovelScene");
+}
