@@ -18,6 +18,7 @@
 #include "game/front/TitleScene.h"
 #include "game/platform/NativeBridge.h"
 #include "game/save/SaveManager.h"
+#include "game/story_scene/NovelScene.h"
 
 engine::Size GameApplication::_designResolutionSize(640.0f, 1136.0f);
 std::string GameApplication::_imagesPath = "images/16-9";
@@ -134,6 +135,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     engine::Director::getInstance().setAnimationInterval(game->getConfigHighPerformance() ? 1.0 / 60.0 : 1.0 / 30.0);
     preloadResource();
+    // The loading scene builds the story scene through this once a chapter starts.
+    NovelScene::registerSceneFactory();
     runFirstScene();
     return true;
 }

@@ -37,12 +37,12 @@ std::vector<std::string> args(std::vector<std::string> extra) {
 
 }  // namespace
 
-TEST(Title, StartTouchThenBeginStartsChapterOneThroughTheLoadingScene) {
+TEST(Title, StartTouchThenBeginStartsChapterOneThroughTheLoadingSceneIntoTheStory) {
     GameRun game;
     const std::string script = std::string(START) +
                                "dump title.json\n"
                                "tap PanelContinue/ButtonContinue\n"
-                               "wait 4\n"
+                               "until NovelScene 15\n"
                                "dump loading.json\n";
     ASSERT_EQ(game.run(script, args({})), 0) << game.getStderr();
     rapidjson::Document title;
@@ -51,12 +51,11 @@ TEST(Title, StartTouchThenBeginStartsChapterOneThroughTheLoadingScene) {
 
     rapidjson::Document loading;
     ASSERT_TRUE(game.readJson("loading.json", loading));
-    // A new game: chapter 1's first story part, which is not built yet: the loading scene stays.
-    EXPECT_STREQ(loading["scene"].GetString(), "LoadingScene");
+    // A new game: chapter 1's first story part, through the loading scene into the story.
+    EXPECT_STREQ(loading["scene"].GetString(), "NovelScene");
     EXPECT_EQ(loading["game"]["sceneType"].GetInt(), 2);
     EXPECT_EQ(loading["game"]["chapter"].GetInt(), 1);
     EXPECT_EQ(loading["game"]["part"].GetInt(), 0);
-    EXPECT_TRUE(contains(game.getStderr(), "the story scene is not built yet")) << game.getStderr();
     // Beginning reads and writes no position save.
     EXPECT_EQ(engine::FileUtils::listDirectory(game.path("save")), std::vector<std::string>{"save000.sav"});
 }

@@ -1,0 +1,382 @@
+// The story scene's life cycle: layout, header and menu bar, the game menu, the back key, the
+// frame update and the common save.
+#include "game/story_scene/NovelScene.h"
+
+#include <ctime>
+
+#include "engine/actions/Composites.h"
+#include "engine/actions/NodeAnimations.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/app/GameSettings.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/ChapterData.h"
+#include "game/core/GameManager.h"
+#include "game/front/DialogManager.h"
+#include "game/front/LoadingScene.h"
+#include "game/front/TitleScene.h"
+#include "game/save/SaveCommonData.h"
+#include "game/save/SaveData.h"
+#include "game/save/SaveManager.h"
+#include "game/story/NovelManager.h"
+#include "game/story/SceneData.h"
+#include "game/story_scene/NovelFrontEnd.h"
+
+using engine::ui::TouchEventType;
+
+namespace {
+
+// Sounds the story scene may play before its story names any.
+const char* const PRELOADED_SOUNDS[] = {"ui_ok", "ui_cancel", "girl01", "boy01", "kiduki",
+                                        "ginen", "hirameki", "bomb", "damage", "damage2"};
+
+void playSe(const char* name) { AudioManager::getInstance()->playSe(name, false); }
+
+bool isEnd(TouchEventType type) { return type == TouchEventType::ENDED; }
+
+// A button of the menu bar: its localised pictures (normal and pressed share one) and handler.
+void wireMenuButton(engine::Node* node, const std::string& key, engine::ui::Widget::TouchCallback handler) {
+    auto* button = dynamic_cast<engine::ui::Button*>(node);
+    if (!button) return;
+    GameManager::getInstance()->setImageLanguage(button, key, key, key + "_disabled", engine::ui::TextureResType::LOCAL);
+    button->addTouchEventListener(std::move(handler));
+}
+
+}  // namespace
+
+// --- creating
+
+engine::Scene* NovelScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    NovelScene* layer = create();
+    if (!layer) return nullptr;
+    layer->setName(NODE_NAME);
+    scene->addChild(layer);
+    return scene;
+}
+
+NovelScene* NovelScene::create() { return engine::createAutoreleased<NovelScene>(); }
+
+void NovelScene::registerSceneFactory() {
+    LoadingScene::SceneFactory factory;
+    factory.create = [] { return createScene(); };
+    factory.prepare = [](engine::Scene* scene, const LoadingScene&) {
+        if (!scene) return;
+        if (auto* layer = dynamic_cast<NovelScene*>(scene->getChildByName(NODE_NAME))) layer->asyncLoadScenes();
+    };
+    LoadingScene::setSceneFactory(LoadingScene::NEXT_SCENE_NOVEL, factory);
+    NovelFrontEnd::install();
+}
+
+NovelScene::~NovelScene() {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
+    if (_keyListener) dispatcher->removeEventListener(_keyListener.get());
+    if (_touchListener) dispatcher->removeEventListener(_touchListener.get());
+    // The player keeps a plain pointer to its target: it must not outlive the layout.
+    NovelManager* player = NovelManager::getInstance();
+    if (_mainNode && player->getTargetNode() == _mainNode.get()) player->setTargetNode(nullptr);
+}
+
+engine::Node* NovelScene::getNode(const std::string& path) const {
+    return _mainNode ? engine::findNodeByPath(_mainNode.get(), path) : nullptr;
+}
+
+engine::ui::Widget* NovelScene::getWidget(const std::string& path) const {
+    return dynamic_cast<engine::ui::Widget*>(getNode(path));
+}
+
+bool NovelScene::isDiscussionPart() const {
+    const int type = GameManager::getInstance()->getSceneType();
+    return type == SaveData::SCENE_TYPE_NOVEL_SECOND || type == SaveData::SCENE_TYPE_NOVEL_OTHER;
+}
+
+// --- life cycle
+
+bool NovelScene::init() {
+    if (!engine::Layer::init()) return false;
+    GameManager* game = GameManager::getInstance();
+
+    // A missing layout is a content fault; the scene still stands (empty) and can be left.
+    engine::Node* layout = engine::LayoutReader::createNode(LAYOUT_FILE);
+    if (!layout) {
+        engine::warn("story scene: \"%s\" is missing or broken; the story cannot be shown", LAYOUT_FILE);
+        layout = engine::Node::create();
+        layout->setName(NODE_NAME);
+        layout->setContentSize(getContentSize());
+    }
+    addChild(layout);
+    setMainNode(layout);
+
+    if (auto* footer = dynamic_cast<engine::Sprite*>(getNode("PanelAds/SpriteTitle"))) {
+        game->setImageLanguage(footer, "footer_text", engine::ui::TextureResType::LOCAL);
+    }
+    if (auto* title = dynamic_cast<engine::ui::Text*>(getNode("PanelHeader/TextTitle"))) {
+        const std::string font = GameSettings::getInstance()->getFontPath();
+        if (title->getFontName() != font) title->setFontName(font);
+        if (OrvaneNovel::ChapterData* chapter = game->getChapterData()) title->setString(chapter->getTitle());
+    }
+
+    const int chapter = game->getChapterNo();
+    const bool lifeGage =
+        (chapter == DISCUSSION_CHAPTER_NO || chapter == GameSettings::EX_CHAPTER_NO) && isDiscussionPart();
+    viewLifeGage(lifeGage);
+    if (lifeGage) renderLifeGage(false);
+
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
+    _keyListener = engine::EventListenerKeyboard::create();
+    _keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    _touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
+    _touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
+
+    NovelManager* player = NovelManager::getInstance();
+    NovelFrontEnd::install();   // the scene changes and dialogs of the story go through it
+    player->setTargetNode(layout);
+    restorePlayerState();
+    const int sceneNo = player->getSceneNo();
+    // A scene without a file is an empty scene: the player starts with nothing to play.
+    player->startNovelEvent(OrvaneNovel::SceneData::create(sceneNo), NovelManager::NOVEL_SCENE, nullptr);
+    return true;
+}
+
+void NovelScene::restorePlayerState() {
+    // Until the player restores its whole saved state itself, the slot save's scene number
+    // (or the first scene) is what it plays.
+    NovelManager* player = NovelManager::getInstance();
+    const SaveData* save = SaveManager::getInstance()->getSaveData();
+    const int saved = save ? save->getPlayingNovelSceneNo() : 0;
+    player->setSceneNo(saved > 0 ? saved : NovelManager::DEFAULT_SCENE_NO);
+}
+
+void NovelScene::asyncLoadScenes() {
+    NovelManager* player = NovelManager::getInstance();
+    player->asyncLoadNovelEvent();
+    GameManager* game = GameManager::getInstance();
+
+    if (auto* menuBg = dynamic_cast<engine::Sprite*>(getNode("PanelHeader/SpriteMenuBg"))) {
+        game->setImageLanguage(menuBg, "novel_menu_top", engine::ui::TextureResType::LOCAL);
+    }
+    if (engine::ui::Widget* menu = getWidget("PanelHeader/ButtonMenu")) {
+        menu->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchButtonMenu(sender, type); });
+    }
+    wireMenuButton(getNode("PanelMenu/ButtonSkip"), "novel_menu_skip",
+                   [this](engine::Ref* sender, TouchEventType type) { onTouchButtonSkip(sender, type); });
+    wireMenuButton(getNode("PanelMenu/ButtonLog"), "novel_menu_log",
+                   [this](engine::Ref* sender, TouchEventType type) { onTouchButtonLog(sender, type); });
+
+    if (auto* balloon = dynamic_cast<engine::Sprite*>(getNode("PanelMenu/SpriteBalloon"))) {
+        game->setImageLanguage(balloon, "novel_life_balloon", engine::ui::TextureResType::LOCAL);
+        if (engine::ui::Widget* button = getWidget("PanelMenu/SpriteBalloon/ButtonBalloon")) {
+            button->addTouchEventListener([this](engine::Ref*, TouchEventType type) {
+                if (isEnd(type)) viewGameOver();
+            });
+        }
+        balloon->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::Wait::create(BALLOON_WAIT), engine::ScaleTo::create(BALLOON_PULSE, 1.05f),
+             engine::ScaleTo::create(BALLOON_PULSE, 1.0f)})));
+        setLifeBalloonNode(balloon);
+    }
+
+    wireMenuButton(getNode("PanelMenu/ButtonEvidence"), "novel_menu_evidence",
+                   [this](engine::Ref* sender, TouchEventType type) { onTouchButtonEvidence(sender, type); });
+    if (engine::Node* evidence = getNode("PanelMenu/ButtonEvidence")) evidence->setVisible(false);
+
+    if (player->getSceneNo() == NO_MENU_SCENE_NO) {
+        if (engine::Node* header = getNode("PanelHeader")) header->setVisible(false);
+        if (engine::Node* menu = getNode("PanelMenu")) menu->setVisible(false);
+    }
+    preloadSound();
+    preloadSprite();
+}
+
+void NovelScene::preloadSound() {
+    AudioManager* audio = AudioManager::getInstance();
+    for (const char* name : PRELOADED_SOUNDS) audio->preloadSe(name);
+}
+
+void NovelScene::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    if (_isEndedTransitionDidFinish) return;
+    GameManager::getInstance()->sendAnalyticsScreen(_mainNode ? _mainNode->getName() : std::string(NODE_NAME));
+    NovelManager::getInstance()->execStartupEvent();
+    scheduleUpdate();
+    renewLifeFromTime();
+    _isEndedTransitionDidFinish = true;
+}
+
+void NovelScene::update(float dt) {
+    recoverLifeTime(dt);
+    // The game-over dialog keeps its resume button up to date while it is open; it comes with
+    // the game-over dialog itself.
+    viewLifeBalloon(_isLifeGage && !_lifeFlags[MAX_LIFE - 1]);
+    GameManager* game = GameManager::getInstance();
+    game->setPlayTime(game->getPlayTime() + dt);
+    game->setSessionPlayTime(game->getSessionPlayTime() + dt);
+}
+
+// --- touches and keys
+
+bool NovelScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    (void)touch;
+    (void)event;
+    return true;
+}
+
+void NovelScene::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+    (void)event;
+    // Only the debate drags anything: the evidence picture follows the finger.
+    if (!_itemHoldSprite || !touch) return;
+    _itemHoldSprite->setPosition(_itemHoldSprite->getParent()
+                                     ? _itemHoldSprite->getParent()->convertToNodeSpace(touch->getLocation())
+                                     : touch->getLocation());
+}
+
+void NovelScene::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    (void)touch;
+    (void)event;
+    // Dropping evidence on a statement belongs to the debate; nothing is held outside it.
+}
+
+void NovelScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    (void)event;
+    if (key != engine::KeyCode::KEY_BACK) return;
+    if (_mainNode && _mainNode->getChildByName(BACKLOG_NAME)) {
+        playSe("ui_cancel");
+        _mainNode->removeChildByName(BACKLOG_NAME);
+        return;
+    }
+    DialogManager::getInstance()->closeNonConfirmDialog(this);
+}
+
+// --- buttons
+
+void NovelScene::onTouchButtonSkip(engine::Ref* sender, TouchEventType type) {
+    (void)sender;
+    if (!isEnd(type)) return;
+    // Fast-forward (its confirmation included) is the story player's; until it has it, the
+    // button says so instead of half-skipping.
+    engine::warn("story scene: skipping to the next scene is not available in this build");
+}
+
+void NovelScene::onTouchButtonLog(engine::Ref* sender, TouchEventType type) {
+    (void)sender;
+    if (!isEnd(type)) return;
+    NovelManager::getInstance()->viewBackLog();
+}
+
+void NovelScene::onTouchButtonEvidence(engine::Ref* sender, TouchEventType type) {
+    (void)sender;
+    if (!isEnd(type)) return;
+    engine::warn("story scene: the evidence file cannot be opened in this build");
+}
+
+void NovelScene::onTouchButtonMenu(engine::Ref* sender, TouchEventType type) {
+    (void)sender;
+    if (!isEnd(type)) return;
+    openGameMenu();
+}
+
+void NovelScene::openGameMenu() {
+    playSe("ui_ok");
+    engine::Node* menu = engine::LayoutReader::createNode(GAME_MENU_FILE);
+    if (!menu) return;   // the reader has said why
+    menu->setName(GAME_MENU_NAME);
+    menu->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    menu->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    addChild(menu);
+
+    GameManager* game = GameManager::getInstance();
+    engine::Node* panel = menu->getChildByName("PanelDialog");
+    if (!panel) panel = menu->findDescendant("PanelDialog");
+    if (!panel) return;
+    const auto button = [panel](const char* name) {
+        return dynamic_cast<engine::ui::Button*>(panel->findDescendant(name));
+    };
+    if (engine::ui::Button* close = button("ButtonClose")) {
+        close->addTouchEventListener([menu](engine::Ref*, TouchEventType type) {
+            if (!isEnd(type)) return;
+            playSe("ui_cancel");
+            menu->removeFromParent();
+        });
+    }
+    if (engine::ui::Button* config = button("ButtonConfig")) {
+        game->setTextLanguage(config, "menu_config", "");
+        config->addTouchEventListener([this](engine::Ref*, TouchEventType type) {
+            if (!isEnd(type)) return;
+            playSe("ui_ok");
+            DialogManager::getInstance()->createConfigDialog(this, DialogManager::DIALOG_THEME_0);
+        });
+    }
+    if (engine::ui::Button* help = button("ButtonHelp")) {
+        game->setTextLanguage(help, "menu_help_discussion", "議論方法");
+        help->setVisible(game->getChapterNo() == DISCUSSION_CHAPTER_NO && isDiscussionPart());
+        help->addTouchEventListener([this](engine::Ref*, TouchEventType type) {
+            if (!isEnd(type)) return;
+            playSe("ui_ok");
+            execTutorial(0, nullptr);
+        });
+    }
+    if (engine::ui::Button* title = button("ButtonTitle")) {
+        game->setTextLanguage(title, "menu_back_title", "");
+        title->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchButtonTitle(sender, type); });
+    }
+}
+
+void NovelScene::onTouchButtonTitle(engine::Ref* sender, TouchEventType type) {
+    (void)sender;
+    if (!isEnd(type)) return;
+    playSe("ui_ok");
+    const std::string message =
+        GameManager::getInstance()->getTextLanguage("confirm_back_title", "タイトルに戻りますか？");
+    DialogManager::getInstance()->createConfirmDialog(
+        this, message,
+        [this](engine::Ref*, TouchEventType phase) {
+            if (!isEnd(phase)) return;
+            DialogManager* dialogs = DialogManager::getInstance();
+            // One answer only: the fade takes a while, and a second tap would start it again.
+            dialogs->setEnableButton(this, "ButtonOK", false);
+            dialogs->setEnableButton(this, "ButtonCancel", false);
+            NovelManager::getInstance()->resetNovelSceneData();
+            playSe("ui_ok");
+            AudioManager::getInstance()->stopBgm(TITLE_BGM_FADE, true);
+            // Progress is saved only at the story's save points, never on the way out.
+            if (engine::Scene* title = TitleScene::createScene()) {
+                engine::Director::getInstance().replaceScene(engine::TransitionFade::create(TITLE_FADE, title));
+            }
+        },
+        DialogManager::DIALOG_THEME_0, engine::Size(CONFIRM_WIDTH, CONFIRM_HEIGHT));
+}
+
+void NovelScene::onTouchButtonMessageHide(bool visible) {
+    if (_isViewArgument) viewArgumentLayer(visible, 0.0f);
+}
+
+// --- saving
+
+void NovelScene::saveCommon() {
+    SaveManager* saves = SaveManager::getInstance();
+    SaveCommonData* common = saves->getSaveCommonData();
+    if (!common) {
+        // The first write makes the record; then it takes our values like any other.
+        saves->writeCommonData();
+        common = saves->getSaveCommonData();
+        if (!common) return;
+    }
+    const GameManager* game = GameManager::getInstance();
+    common->setLastDateTime(static_cast<int>(std::time(nullptr)));
+    common->setPlayTime(game->getPlayTime());
+    common->setPlayerLife(game->getPlayerLife());
+    common->setPlayerRecoverTime(game->getPlayerRecoverTime());
+    saves->writeCommonData();
+}

@@ -1,0 +1,129 @@
+// A stage for the story scene: the demo's layouts and pictures, a story scene file of the test's
+// own in a temporary content root, a temporary writable directory, and the singletons dropped
+// after each test.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameSettings.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/escape/ItemManager.h"
+#include "game/front/DialogManager.h"
+#include "game/front/LoadingScene.h"
+#include "game/save/SaveData.h"
+#include "game/save/SaveManager.h"
+#include "game/story/NovelManager.h"
+#include "game/story/ScriptActions.h"
+#include "game/story/ScriptManager.h"
+#include "game/story_scene/NovelScene.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestStage.h"
+
+class NovelSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        _searchPaths = files.getSearchPaths();
+        _resolutions = files.getSearchResolutionsOrder();
+        _writable = files.getWritablePath();
+        files.setSearchPaths({_content.path(), LQ_CONTENT_DIR});
+        files.setSearchResolutionsOrder({"images/16-9"});
+        files.setWritablePath(_data.path());
+        engine::setWarningSink([this](const std::string& line) { _warnings.push_back(line); });
+        _stage = std::make_unique<lqtest::TestStage>();
+        ASSERT_TRUE(GameManager::getInstance()->readSettingsJson(R"({"Settings": {
+            "Chapter01": {"ChapterNo": 1, "Title": "第一章　灯籠町の夜"},
+            "Chapter07": {"ChapterNo": 7, "Title": "番外編"},
+            "Chapter09": {"ChapterNo": 9, "Title": "最終章"}}})"));
+        GameManager::getInstance()->setChapterNo(1);
+        GameManager::getInstance()->setSceneType(SaveData::SCENE_TYPE_NOVEL_FIRST);
+    }
+    void TearDown() override {
+        _stage.reset();   // the scene goes first: it lets go of the player's target
+        NovelManager::deleteInstance();
+        ScriptActions::deleteInstance();
+        ScriptManager::deleteInstance();
+        DialogManager::deleteInstance();
+        SaveManager::deleteInstance();
+        ItemManager::deleteInstance();
+        AudioManager::deleteInstance();
+        GameManager::deleteInstance();
+        GameSettings::deleteInstance();
+        LoadingScene::clearSceneFactories();
+        engine::LayoutReader::purgeCache();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::setWarningSink(nullptr);
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setSearchPaths(_searchPaths);
+        files.setSearchResolutionsOrder(_resolutions);
+        files.setWritablePath(_writable);
+    }
+
+    // A story scene file "scenes/sceneNNN.json" with these events (JSON objects).
+    void writeScene(int no, const std::string& events) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "scenes/scene%03d.json", no);
+        _content.write(name, "{\"SceneNo\": " + std::to_string(no) + ", \"Events\": [" + events + "]}");
+    }
+    // The slot save names the scene to play, as after the title started a chapter.
+    static void saveSceneNo(int no) {
+        SaveData* save = SaveData::create();
+        save->setPlayingNovelSceneNo(no);
+        SaveManager::getInstance()->setSaveData(save);
+    }
+    static void setPart(int chapter, int type) {
+        GameManager::getInstance()->setChapterNo(chapter);
+        GameManager::getInstance()->setSceneType(type);
+    }
+
+    // Builds the scene the way the loading scene does and shows it: init, asyncLoadScenes, on
+    // screen (which finishes its entry at once).
+    NovelScene* enter() {
+        engine::Scene* scene = NovelScene::createScene();
+        if (!scene) return nullptr;
+        _layer = dynamic_cast<NovelScene*>(scene->getChildByName(NovelScene::NODE_NAME));
+        if (!_layer) return nullptr;
+        _layer->asyncLoadScenes();
+        engine::Director::getInstance().replaceScene(scene);
+        _stage->frames(1);
+        return _layer;
+    }
+
+    engine::Node* node(const std::string& path) const {
+        return _layer ? engine::findNodeByPath(_layer, path) : nullptr;
+    }
+    bool visible(const std::string& path) const {
+        engine::Node* n = node(path);
+        return n && n->isVisibleInScene();
+    }
+    bool warned(const std::string& text) const {
+        for (const std::string& line : _warnings) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> saveFolder() const { return engine::FileUtils::listDirectory(_data.path() + "save"); }
+
+    lqtest::TempDir _content;
+    lqtest::TempDir _data;
+    std::unique_ptr<lqtest::TestStage> _stage;
+    NovelScene* _layer = nullptr;   // in the running scene
+    std::vector<std::string> _warnings;
+
+private:
+    std::vector<std::string> _searchPaths;
+    std::vector<std::string> _resolutions;
+    std::string _writable;
+};
