@@ -13,7 +13,7 @@ public:
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;
     TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::string& path() const { return _path; }   // ends with "/"
+    const std::string& path() const { return _path; }  // ends with "/"
 
 private:
     std::string _path;

@@ -10,22 +10,20 @@ namespace {
 
 // Twenty letters each; a line is cut from their concatenation.
 const char* const PHRASES[] = {
-    "川沿いの茶屋で、女将は昨夜の客を覚えていた。",
-    "灯籠の火が消えたのは、ちょうど鐘が鳴った時だ。",
-    "その簪は、持ち主の手を離れて三日目になる。",
-    "帳場の筆跡は、どう見ても同じ者の手ではない。",
+    "川沿いの茶屋で、女将は昨夜の客を覚えていた。", "灯籠の火が消えたのは、ちょうど鐘が鳴った時だ。",
+    "その簪は、持ち主の手を離れて三日目になる。",   "帳場の筆跡は、どう見ても同じ者の手ではない。",
     "雨の匂いがする。誰かが裏口を開けたままだ。",
 };
 
 const char* const EFFECTS[] = {
-    "[w time=0.3]", "[shake]", "[flash time=0.2 color=0xffffffff]", "[se name=se_door]",
-    "[c no=1]", "[speed time=0.08]", "[move x=10 y=-20 time=0.2]", "[voice name=v_0012]",
+    "[w time=0.3]", "[shake]",           "[flash time=0.2 color=0xffffffff]", "[se name=se_door]",
+    "[c no=1]",     "[speed time=0.08]", "[move x=10 y=-20 time=0.2]",        "[voice name=v_0012]",
 };
 
 // Non-talk commands of a scene, in the proportions a chapter has.
 struct Command {
     const char* command;
-    const char* args;   // JSON array body
+    const char* args;  // JSON array body
 };
 const Command OTHERS[] = {
     {"bgset", "\"riverside.png\", \"0.5\""},
@@ -98,7 +96,7 @@ std::string line(std::size_t start, int letters, int commands) {
 
 void appendEvent(std::string& out, int index, int eventCount) {
     char buffer[160];
-    if (index == eventCount - eventCount / 20 - 1) {   // the save point, near the end
+    if (index == eventCount - eventCount / 20 - 1) {  // the save point, near the end
         out += "{\"Command\":\"save\",\"Args\":[]}";
         return;
     }
@@ -111,7 +109,7 @@ void appendEvent(std::string& out, int index, int eventCount) {
     }
     // Seven talk lines in every ten events.
     if (index % 10 < 7) {
-        const int letters = 30 + (index * 7) % 31;   // 30 to 60 letters
+        const int letters = 30 + (index * 7) % 31;  // 30 to 60 letters
         const int commands = index % 4;
         std::snprintf(buffer, sizeof buffer, "{\"Command\":\"talk\",\"Args\":[\"[c no=%d]\",\"", 1 + index % 4);
         out += buffer;
@@ -160,8 +158,6 @@ std::string makeSceneJsonOfSize(std::size_t bytes) {
 
 std::string makeScriptText(int letters, int commands) { return line(0, letters, commands); }
 
-std::string makeJapaneseLine(int letters, int offset) {
-    return line(static_cast<std::size_t>(offset), letters, 0);
-}
+std::string makeJapaneseLine(int letters, int offset) { return line(static_cast<std::size_t>(offset), letters, 0); }
 
 }  // namespace bench

@@ -26,9 +26,10 @@ namespace {
 constexpr std::size_t READ_CAP = 64u * 1024u * 1024u;
 
 int usage() {
-    std::fputs("usage: lq_bench_tool scene EVENTS FILE | scene-bytes BYTES FILE | parse FILE | save-plist FILE |\n"
-               "                     save-write DIR PLIST | save-read DIR\n",
-               stderr);
+    std::fputs(
+        "usage: lq_bench_tool scene EVENTS FILE | scene-bytes BYTES FILE | parse FILE | save-plist FILE |\n"
+        "                     save-write DIR PLIST | save-read DIR\n",
+        stderr);
     return 2;
 }
 

@@ -89,8 +89,7 @@ void BM_LaunchInProcess(benchmark::State& state) {
         }
     }
     state.counters["start_ms"] = benchmark::Counter(startSeconds * 1000.0, benchmark::Counter::kAvgIterations);
-    state.counters["first_frame_ms"] =
-        benchmark::Counter(frameSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["first_frame_ms"] = benchmark::Counter(frameSeconds * 1000.0, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ Outcome runProcess(const std::vector<std::string>& args) {
     if (wait4(pid, &status, 0, &usage) != pid) return outcome;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    outcome.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;   // ru_maxrss is in KiB on Linux
+    outcome.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
     return outcome;
 }
 
@@ -59,7 +59,7 @@ bool onPath(const std::string& program) { return runProcess({"sh", "-c", "comman
 void timeProcess(benchmark::State& state, const std::vector<std::string>& args,
                  const std::vector<std::string>& before = {}) {
     if (!before.empty()) runProcess(before);
-    if (!runProcess(args).ok) {   // once untimed: the files are in the page cache for every run
+    if (!runProcess(args).ok) {  // once untimed: the files are in the page cache for every run
         state.SkipWithError(("did not run: " + args[0]).c_str());
         return;
     }
@@ -151,7 +151,9 @@ void BM_ProcessSaveReadUnzip(benchmark::State& state) {
                         files.path("unzipped")});
 }
 
-const char* sceneFile(const benchmark::State& state) { return state.range(0) == 1 ? "scene_1mb.json" : "scene_10mb.json"; }
+const char* sceneFile(const benchmark::State& state) {
+    return state.range(0) == 1 ? "scene_1mb.json" : "scene_10mb.json";
+}
 
 void BM_ProcessSceneParse(benchmark::State& state) {
     Workbench& files = Workbench::get();

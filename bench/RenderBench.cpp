@@ -23,7 +23,7 @@ namespace {
 constexpr int FRAME_WIDTH = 640;
 constexpr int FRAME_HEIGHT = 1136;
 constexpr float FRAME_TIME = 1.0f / 60;
-constexpr float LETTER_INTERVAL = 0.05f;   // seconds per letter, the game's default
+constexpr float LETTER_INTERVAL = 0.05f;  // seconds per letter, the game's default
 constexpr float MESSAGE_FONT_SIZE = 28.0f;
 const char* const FONT = "fonts/ipag.ttf";
 
@@ -40,7 +40,7 @@ public:
         _renderer = engine::SdlRenderer::createHeadless(FRAME_WIDTH, FRAME_HEIGHT);
         director.setRenderer(_renderer.get());
         director.runWithScene(engine::Scene::create());
-        director.mainLoop(FRAME_TIME);   // the scene change takes effect
+        director.mainLoop(FRAME_TIME);  // the scene change takes effect
     }
     ~DrawingStage() {
         engine::Director& director = engine::Director::getInstance();

@@ -26,11 +26,16 @@ bool parseFrame(const std::string& text, engine::Size& out) {
 }
 
 bool parsePlatform(const std::string& text, engine::TargetPlatform& out) {
-    if (text == "android") out = engine::TargetPlatform::ANDROID;
-    else if (text == "iphone") out = engine::TargetPlatform::IPHONE;
-    else if (text == "ipad") out = engine::TargetPlatform::IPAD;
-    else if (text == "desktop") out = engine::TargetPlatform::DESKTOP;
-    else return false;
+    if (text == "android")
+        out = engine::TargetPlatform::ANDROID;
+    else if (text == "iphone")
+        out = engine::TargetPlatform::IPHONE;
+    else if (text == "ipad")
+        out = engine::TargetPlatform::IPAD;
+    else if (text == "desktop")
+        out = engine::TargetPlatform::DESKTOP;
+    else
+        return false;
     return true;
 }
 

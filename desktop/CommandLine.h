@@ -10,15 +10,15 @@
 namespace desktop {
 
 struct Options {
-    std::vector<std::string> contentRoots;     // earlier roots are searched first
-    std::string dataDir;                        // the writable directory
-    std::string languageCode;                   // "" until given: taken from the environment
+    std::vector<std::string> contentRoots;  // earlier roots are searched first
+    std::string dataDir;                    // the writable directory
+    std::string languageCode;               // "" until given: taken from the environment
     bool languageGiven = false;
     engine::TargetPlatform platform = engine::TargetPlatform::ANDROID;
-    engine::Size frameSize;                     // 0 × 0: the platform's default
+    engine::Size frameSize;  // 0 × 0: the platform's default
     std::string remoteConfigFile;
     bool headless = false;
-    double frameTime = 1.0 / 60.0;              // seconds per frame when headless
+    double frameTime = 1.0 / 60.0;  // seconds per frame when headless
     std::string inputFile;
     bool warnings = false;
     bool help = false;

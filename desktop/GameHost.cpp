@@ -112,7 +112,7 @@ void GameHost::frame() {
     Director& director = Director::getInstance();
     const double dt = _options.headless ? _options.frameTime : director.getAnimationInterval();
     director.runFrame(static_cast<float>(dt));
-    director.beginFrame();   // input that arrives before the next frame belongs to it
+    director.beginFrame();  // input that arrives before the next frame belongs to it
 }
 
 void GameHost::touchBegin(const engine::Vec2& point) {
@@ -283,7 +283,8 @@ void GameHost::pumpWindowEvents(bool& quit) {
                 if (event.button.button == SDL_BUTTON_LEFT) touchBegin(toDesign(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (_touch && (event.motion.state & SDL_BUTTON_LMASK)) touchMove(toDesign(event.motion.x, event.motion.y));
+                if (_touch && (event.motion.state & SDL_BUTTON_LMASK))
+                    touchMove(toDesign(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) touchEnd();

@@ -39,7 +39,7 @@ public:
     int runScript(const std::vector<ScriptCommand>& script, std::string& error);
 
     // --- what scripts and tests drive
-    void frame();                                            // one frame with any queued input
+    void frame();  // one frame with any queued input
     void touchBegin(const engine::Vec2& designPoint);
     void touchMove(const engine::Vec2& designPoint);
     void touchEnd();
@@ -57,11 +57,11 @@ private:
     void pumpWindowEvents(bool& quit);
 
     Options _options;
-    std::unique_ptr<DesktopHost> _platform;   // answers the platform bridge
+    std::unique_ptr<DesktopHost> _platform;  // answers the platform bridge
     engine::Application* _application = nullptr;
     SDL_Window* _window = nullptr;
     std::unique_ptr<engine::SdlRenderer> _renderer;
-    engine::Touch* _touch = nullptr;   // retained while the mouse button or a scripted touch is down
+    engine::Touch* _touch = nullptr;  // retained while the mouse button or a scripted touch is down
     bool _inBackground = false;
 };
 

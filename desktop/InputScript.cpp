@@ -28,9 +28,7 @@ bool toNumber(const std::string& text, double& out) {
     return !text.empty() && errno == 0 && end && *end == '\0' && std::isfinite(out);
 }
 
-bool toSeconds(const std::string& text, double& out) {
-    return toNumber(text, out) && out >= 0.0 && out <= MAX_SECONDS;
-}
+bool toSeconds(const std::string& text, double& out) { return toNumber(text, out) && out >= 0.0 && out <= MAX_SECONDS; }
 
 // "X,Y" or a node path.
 ScriptCommand::Place toPlace(const std::string& text) {
@@ -90,7 +88,8 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         } else if (name == "tap-at") {
             c.kind = ScriptCommand::Kind::TAP_AT;
             double x = 0, y = 0;
-            if (argc != 2 || !toNumber(w[1], x) || !toNumber(w[2], y)) return fail("tap-at takes X and Y in design points");
+            if (argc != 2 || !toNumber(w[1], x) || !toNumber(w[2], y))
+                return fail("tap-at takes X and Y in design points");
             c.from.isPoint = true;
             c.from.x = static_cast<float>(x);
             c.from.y = static_cast<float>(y);

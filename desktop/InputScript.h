@@ -18,12 +18,12 @@ struct ScriptCommand {
     };
 
     Kind kind = Kind::QUIT;
-    int line = 0;              // 1-based line of the script
-    double seconds = 0.0;      // wait, until (the limit), drag
-    long frames = 0;           // frames
-    Place from;                // tap, tap-at, until (path), drag
-    Place to;                  // drag
-    std::string file;          // shot, dump
+    int line = 0;          // 1-based line of the script
+    double seconds = 0.0;  // wait, until (the limit), drag
+    long frames = 0;       // frames
+    Place from;            // tap, tap-at, until (path), drag
+    Place to;              // drag
+    std::string file;      // shot, dump
 };
 
 // Parses a whole script; false with "line N: ..." in error at the first bad line.

@@ -121,7 +121,7 @@ void writeMusic(Writer& w) {
         w.Key("loop");
         w.Bool(track.loop);
         w.Key("state");
-        w.String(track.state == engine::AudioState::PLAYING ? "playing"
+        w.String(track.state == engine::AudioState::PLAYING  ? "playing"
                  : track.state == engine::AudioState::PAUSED ? "paused"
                                                              : "stopped");
         w.EndObject();

@@ -33,14 +33,13 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
 
 namespace {
 
-std::size_t _mallocLimit = 0;        // bytes; 0: none
-const char* _currentInput = nullptr; // while the entry runs on it: the allocations watched
+std::size_t _mallocLimit = 0;         // bytes; 0: none
+const char* _currentInput = nullptr;  // while the entry runs on it: the allocations watched
 
 #ifdef LQ_HAS_ASAN
 void onMalloc(const volatile void* /*pointer*/, std::size_t size) {
     if (_currentInput && _mallocLimit != 0 && size > _mallocLimit) {
-        std::fprintf(stderr, "replay: %s: an allocation of %zu bytes is above -malloc_limit_mb\n", _currentInput,
-                     size);
+        std::fprintf(stderr, "replay: %s: an allocation of %zu bytes is above -malloc_limit_mb\n", _currentInput, size);
         std::abort();
     }
 }

@@ -17,10 +17,7 @@ void setCast(ScriptManager& manager) {
         const char* name;
         const char* nickName;
     } cast[] = {
-        {0, "零", ""},
-        {1, "陽菜", "ヒナ"},
-        {2, "ミ[c no=2]", "[cn no=2][cn no=2]"},
-        {3, "[c no=1]さん", "[w"},
+        {0, "零", ""},         {1, "陽菜", "ヒナ"}, {2, "ミ[c no=2]", "[cn no=2][cn no=2]"}, {3, "[c no=1]さん", "[w"},
         {4, "𠮷", " time=1]"},
     };
     ScriptManager::CharacterTable table;

@@ -17,12 +17,12 @@ public:
     static constexpr double INFINITE_DURATION = std::numeric_limits<double>::infinity();
 
     virtual void startWithTarget(Node* target);
-    virtual void stop();                         // the action lets go of its target
+    virtual void stop();  // the action lets go of its target
     virtual bool isDone() const = 0;
     // Advances by dt seconds and returns the part of dt that the action did not use because it
     // ended (0 while it goes on): composites hand that rest to what comes next in the same frame.
     virtual double step(double dt) = 0;
-    virtual double getDuration() const = 0;      // seconds; INFINITE_DURATION for endless repeats
+    virtual double getDuration() const = 0;  // seconds; INFINITE_DURATION for endless repeats
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
@@ -32,13 +32,13 @@ public:
 protected:
     Action() = default;
 
-    Node* _target = nullptr;           // not retained: the action manager keeps the target alive
+    Node* _target = nullptr;  // not retained: the action manager keeps the target alive
     Node* _originalTarget = nullptr;
 
 private:
     friend class ActionManager;
     int _tag = INVALID_TAG;
-    std::uint64_t _startFrame = 0;     // the action manager's frame when the action was added
+    std::uint64_t _startFrame = 0;  // the action manager's frame when the action was added
 };
 
 // An action that happens at once: execute() runs on the first step and the action is done.

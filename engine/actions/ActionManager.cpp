@@ -63,7 +63,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     Element* element = find(target);
     if (!element) return;
     const bool wasUpdating = _updating;
-    _updating = true;   // purge once at the end
+    _updating = true;  // purge once at the end
     for (std::size_t i = 0; i < element->actions.size(); ++i) removeAt(*element, i);
     _updating = wasUpdating;
     if (!_updating) purge();

@@ -38,7 +38,7 @@ public:
 private:
     struct Element {
         Node* target;
-        std::vector<Action*> actions;   // retained; null where removed during update
+        std::vector<Action*> actions;  // retained; null where removed during update
         bool paused;
     };
 
@@ -46,7 +46,7 @@ private:
     void removeAt(Element& element, std::size_t index);
     void purge();
 
-    std::vector<Element*> _elements;   // in the order targets got their first action
+    std::vector<Element*> _elements;  // in the order targets got their first action
     std::unordered_map<const Node*, Element*> _byTarget;
     std::uint64_t _frame = 0;
     bool _frameBegun = false;

@@ -15,9 +15,7 @@ Wait* Wait::create(double seconds) {
 
 // --- Sequence
 
-Sequence* Sequence::create(std::initializer_list<Action*> actions) {
-    return create(std::vector<Action*>(actions));
-}
+Sequence* Sequence::create(std::initializer_list<Action*> actions) { return create(std::vector<Action*>(actions)); }
 
 Sequence* Sequence::create(const std::vector<Action*>& actions) {
     auto* sequence = new Sequence();
@@ -45,7 +43,7 @@ double Sequence::step(double dt) {
     double left = dt;
     while (_index < _actions.size()) {
         Node* target = _target;
-        if (!target) return 0.0;   // stopped by one of its own members
+        if (!target) return 0.0;  // stopped by one of its own members
         Action* current = _actions[_index].get();
         if (!_currentStarted) {
             current->startWithTarget(target);
@@ -70,9 +68,7 @@ double Sequence::getDuration() const {
 
 // --- Parallel
 
-Parallel* Parallel::create(std::initializer_list<Action*> actions) {
-    return create(std::vector<Action*>(actions));
-}
+Parallel* Parallel::create(std::initializer_list<Action*> actions) { return create(std::vector<Action*>(actions)); }
 
 Parallel* Parallel::create(const std::vector<Action*>& actions) {
     auto* group = new Parallel();
@@ -99,7 +95,7 @@ void Parallel::stop() {
 double Parallel::step(double dt) {
     if (_done) return dt;
     bool allDone = true;
-    double left = dt;   // the member that ends last leaves the least
+    double left = dt;  // the member that ends last leaves the least
     for (auto& action : _actions) {
         if (!_target) return 0.0;
         if (action->isDone()) continue;

@@ -21,7 +21,7 @@ protected:
 class Sequence : public Action {
 public:
     static Sequence* create(std::initializer_list<Action*> actions);
-    static Sequence* create(const std::vector<Action*>& actions);   // null entries are skipped
+    static Sequence* create(const std::vector<Action*>& actions);  // null entries are skipped
 
     void startWithTarget(Node* target) override;
     void stop() override;

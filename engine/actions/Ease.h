@@ -10,6 +10,7 @@ class EaseIn : public TimedAction {
 public:
     static EaseIn* create(TimedAction* action, float rate);
     void stop() override;
+
 protected:
     EaseIn(TimedAction* action, float rate);
     void begin(Node& target) override;
@@ -22,6 +23,7 @@ protected:
 class EaseOut : public EaseIn {
 public:
     static EaseOut* create(TimedAction* action, float rate);
+
 protected:
     using EaseIn::EaseIn;
     void apply(Node& target, float t) override;

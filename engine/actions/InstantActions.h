@@ -11,7 +11,7 @@ namespace engine {
 class CallFunc : public InstantAction {
 public:
     static CallFunc* create(std::function<void()> callback);
-    static CallFunc* create(std::function<void(Node*)> callback);   // told its target
+    static CallFunc* create(std::function<void(Node*)> callback);  // told its target
 
 protected:
     void execute(Node& target) override;
@@ -24,6 +24,7 @@ private:
 class Show : public InstantAction {
 public:
     static Show* create();
+
 protected:
     void execute(Node& target) override;
 };
@@ -31,6 +32,7 @@ protected:
 class Hide : public InstantAction {
 public:
     static Hide* create();
+
 protected:
     void execute(Node& target) override;
 };
@@ -38,8 +40,10 @@ protected:
 class Place : public InstantAction {
 public:
     static Place* create(const Vec2& position);
+
 protected:
     void execute(Node& target) override;
+
 private:
     Vec2 _position;
 };
@@ -48,6 +52,7 @@ private:
 class RemoveSelf : public InstantAction {
 public:
     static RemoveSelf* create();
+
 protected:
     void execute(Node& target) override;
 };

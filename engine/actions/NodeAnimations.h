@@ -13,6 +13,7 @@ namespace engine {
 class MoveBy : public TimedAction {
 public:
     static MoveBy* create(double seconds, const Vec2& delta);
+
 protected:
     MoveBy(double seconds, const Vec2& delta) : TimedAction(seconds), _delta(delta) {}
     void begin(Node& target) override;
@@ -25,9 +26,11 @@ protected:
 class MoveTo : public MoveBy {
 public:
     static MoveTo* create(double seconds, const Vec2& position);
+
 protected:
     MoveTo(double seconds, const Vec2& position) : MoveBy(seconds, Vec2()), _end(position) {}
     void begin(Node& target) override;
+
 private:
     Vec2 _end;
 };
@@ -36,6 +39,7 @@ private:
 class JumpBy : public TimedAction {
 public:
     static JumpBy* create(double seconds, const Vec2& delta, float height, int jumps);
+
 protected:
     JumpBy(double seconds, const Vec2& delta, float height, int jumps)
         : TimedAction(seconds), _delta(delta), _height(height), _jumps(jumps) {}
@@ -51,10 +55,12 @@ protected:
 class JumpTo : public JumpBy {
 public:
     static JumpTo* create(double seconds, const Vec2& position, float height, int jumps);
+
 protected:
     JumpTo(double seconds, const Vec2& position, float height, int jumps)
         : JumpBy(seconds, Vec2(), height, jumps), _end(position) {}
     void begin(Node& target) override;
+
 private:
     Vec2 _end;
 };
@@ -63,6 +69,7 @@ class ScaleTo : public TimedAction {
 public:
     static ScaleTo* create(double seconds, float scale);
     static ScaleTo* create(double seconds, float scaleX, float scaleY);
+
 protected:
     ScaleTo(double seconds, float sx, float sy) : TimedAction(seconds), _endX(sx), _endY(sy) {}
     void begin(Node& target) override;
@@ -76,9 +83,11 @@ class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(double seconds, float scale);
     static ScaleBy* create(double seconds, float scaleX, float scaleY);
+
 protected:
     ScaleBy(double seconds, float sx, float sy) : ScaleTo(seconds, sx, sy), _byX(sx), _byY(sy) {}
     void begin(Node& target) override;
+
 private:
     float _byX, _byY;
 };
@@ -87,6 +96,7 @@ private:
 class RotateTo : public TimedAction {
 public:
     static RotateTo* create(double seconds, float degrees);
+
 protected:
     RotateTo(double seconds, float degrees) : TimedAction(seconds), _end(degrees) {}
     void begin(Node& target) override;
@@ -99,6 +109,7 @@ protected:
 class RotateBy : public TimedAction {
 public:
     static RotateBy* create(double seconds, float degrees);
+
 protected:
     RotateBy(double seconds, float degrees) : TimedAction(seconds), _angle(degrees) {}
     void begin(Node& target) override;
@@ -110,6 +121,7 @@ protected:
 class FadeTo : public TimedAction {
 public:
     static FadeTo* create(double seconds, std::uint8_t opacity);
+
 protected:
     FadeTo(double seconds, std::uint8_t opacity) : TimedAction(seconds), _to(opacity) {}
     void begin(Node& target) override;
@@ -122,6 +134,7 @@ protected:
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(double seconds);
+
 protected:
     using FadeTo::FadeTo;
 };
@@ -130,6 +143,7 @@ protected:
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(double seconds);
+
 protected:
     using FadeTo::FadeTo;
 };
@@ -138,6 +152,7 @@ class TintTo : public TimedAction {
 public:
     static TintTo* create(double seconds, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     static TintTo* create(double seconds, const Color3B& color);
+
 protected:
     TintTo(double seconds, const Color3B& color) : TimedAction(seconds), _to(color) {}
     void begin(Node& target) override;
@@ -150,10 +165,12 @@ protected:
 class TintBy : public TimedAction {
 public:
     static TintBy* create(double seconds, int deltaRed, int deltaGreen, int deltaBlue);
+
 protected:
     TintBy(double seconds, int dr, int dg, int db) : TimedAction(seconds), _dr(dr), _dg(dg), _db(db) {}
     void begin(Node& target) override;
     void apply(Node& target, float t) override;
+
 private:
     int _dr, _dg, _db;
     Color3B _from;

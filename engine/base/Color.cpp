@@ -19,9 +19,7 @@ const Color4B Color4B::BLACK(0, 0, 0, 255);
 const Color4B Color4B::TRANSPARENT_BLACK(0, 0, 0, 0);
 
 namespace {
-std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
 Color4B Color4F::toColor4B() const { return Color4B(toByte(r), toByte(g), toByte(b), toByte(a)); }

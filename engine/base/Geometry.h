@@ -17,8 +17,16 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -42,7 +50,7 @@ struct Size {
 };
 
 struct Rect {
-    Vec2 origin;   // lower-left corner (y grows upwards)
+    Vec2 origin;  // lower-left corner (y grows upwards)
     Size size;
 
     constexpr Rect() = default;
@@ -73,13 +81,18 @@ struct AffineTransform {
     float tx = 0.0f, ty = 0.0f;
 
     static AffineTransform identity() { return {}; }
-    static AffineTransform translation(float x, float y) { AffineTransform t; t.tx = x; t.ty = y; return t; }
+    static AffineTransform translation(float x, float y) {
+        AffineTransform t;
+        t.tx = x;
+        t.ty = y;
+        return t;
+    }
 
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this ∘ other: first other, then this
     AffineTransform concat(const AffineTransform& other) const;
     AffineTransform inverse() const;
-    Rect applyToRect(const Rect& r) const;   // the bounding box of the transformed rectangle
+    Rect applyToRect(const Rect& r) const;  // the bounding box of the transformed rectangle
 };
 
 }  // namespace engine

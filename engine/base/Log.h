@@ -14,8 +14,8 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 using LogSink = std::function<void(const std::string& line)>;
-void setLogSink(LogSink sink);        // replaces stderr for log() lines; empty restores it
-void setWarningSink(LogSink sink);    // where warnings go; empty drops them (the default)
+void setLogSink(LogSink sink);      // replaces stderr for log() lines; empty restores it
+void setWarningSink(LogSink sink);  // where warnings go; empty drops them (the default)
 
 // Called by LQ_ASSERT: in debug builds prints and aborts, in release builds does nothing.
 void assertFailed(const char* expression, const char* file, int line);

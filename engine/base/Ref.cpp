@@ -30,9 +30,7 @@ AutoreleasePool& AutoreleasePool::getInstance() {
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) {
-    _objects.push_back(object);
-}
+void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
 
 void AutoreleasePool::clear() {
     LQ_ASSERT(!_isClearing && "AutoreleasePool::clear() re-entered");

@@ -14,8 +14,8 @@ public:
     virtual ~Ref();
 
     void retain();
-    void release();           // deletes the object when the count reaches 0
-    Ref* autorelease();       // one release when the current pool drains
+    void release();      // deletes the object when the count reaches 0
+    Ref* autorelease();  // one release when the current pool drains
     unsigned getReferenceCount() const { return _referenceCount; }
 
 protected:
@@ -32,7 +32,7 @@ public:
     static AutoreleasePool& getInstance();
 
     void addObject(Ref* object);
-    void clear();             // releases every object added since the last clear
+    void clear();  // releases every object added since the last clear
     bool contains(const Ref* object) const;
     std::size_t size() const { return _objects.size(); }
 
@@ -46,14 +46,27 @@ template <typename T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : _object(object) { if (_object) _object->retain(); }  // NOLINT: implicit by design
+    RefPtr(T* object) : _object(object) {
+        if (_object) _object->retain();
+    }  // NOLINT: implicit by design
     RefPtr(const RefPtr& other) : RefPtr(other._object) {}
     RefPtr(RefPtr&& other) noexcept : _object(other._object) { other._object = nullptr; }
-    ~RefPtr() { if (_object) _object->release(); }
+    ~RefPtr() {
+        if (_object) _object->release();
+    }
 
-    RefPtr& operator=(const RefPtr& other) { reset(other._object); return *this; }
-    RefPtr& operator=(RefPtr&& other) noexcept { std::swap(_object, other._object); return *this; }
-    RefPtr& operator=(T* object) { reset(object); return *this; }
+    RefPtr& operator=(const RefPtr& other) {
+        reset(other._object);
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& other) noexcept {
+        std::swap(_object, other._object);
+        return *this;
+    }
+    RefPtr& operator=(T* object) {
+        reset(object);
+        return *this;
+    }
 
     void reset(T* object = nullptr) {
         if (object == _object) return;

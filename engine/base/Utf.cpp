@@ -19,20 +19,41 @@ char32_t decodeOne(const std::string& text, std::size_t& i, bool& ok) {
     int extra = 0;
     char32_t cp = 0;
     char32_t minimum = 0;
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; minimum = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; minimum = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; minimum = 0x10000; }
-    else { ok = false; ++i; return REPLACEMENT; }
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+        minimum = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+        minimum = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+        minimum = 0x10000;
+    } else {
+        ok = false;
+        ++i;
+        return REPLACEMENT;
+    }
     if (i + static_cast<std::size_t>(extra) >= text.size()) {
-        ok = false; ++i; return REPLACEMENT;
+        ok = false;
+        ++i;
+        return REPLACEMENT;
     }
     for (int k = 1; k <= extra; ++k) {
         const unsigned char cc = byte(i + static_cast<std::size_t>(k));
-        if ((cc & 0xC0) != 0x80) { ok = false; ++i; return REPLACEMENT; }
+        if ((cc & 0xC0) != 0x80) {
+            ok = false;
+            ++i;
+            return REPLACEMENT;
+        }
         cp = (cp << 6) | (cc & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ok = false; ++i; return REPLACEMENT;
+        ok = false;
+        ++i;
+        return REPLACEMENT;
     }
     i += static_cast<std::size_t>(extra) + 1;
     return cp;

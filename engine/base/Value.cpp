@@ -21,8 +21,7 @@ Value::Value(const char* v) : _type(Type::STRING), _string(v ? v : "") {}
 Value::Value(std::string v) : _type(Type::STRING), _string(std::move(v)) {}
 Value::Value(ValueVector v) : _type(Type::VECTOR), _vector(std::make_unique<ValueVector>(std::move(v))) {}
 Value::Value(ValueMap v) : _type(Type::MAP), _map(std::make_unique<ValueMap>(std::move(v))) {}
-Value::Value(ValueMapIntKey v)
-    : _type(Type::INT_KEY_MAP), _intKeyMap(std::make_unique<ValueMapIntKey>(std::move(v))) {}
+Value::Value(ValueMapIntKey v) : _type(Type::INT_KEY_MAP), _intKeyMap(std::make_unique<ValueMapIntKey>(std::move(v))) {}
 
 Value::Value(const Value& other) { copyFrom(other); }
 
@@ -79,11 +78,16 @@ void Value::copyFrom(const Value& other) {
 
 bool Value::asBool() const {
     switch (_type) {
-        case Type::BOOLEAN: return _number._bool;
-        case Type::INTEGER: return _number._int != 0;
-        case Type::REAL: return _number._real != 0.0;
-        case Type::STRING: return _string == "true" || _string == "1";
-        default: return false;
+        case Type::BOOLEAN:
+            return _number._bool;
+        case Type::INTEGER:
+            return _number._int != 0;
+        case Type::REAL:
+            return _number._real != 0.0;
+        case Type::STRING:
+            return _string == "true" || _string == "1";
+        default:
+            return false;
     }
 }
 
@@ -91,8 +95,10 @@ int Value::asInt() const { return static_cast<int>(asInt64()); }
 
 std::int64_t Value::asInt64() const {
     switch (_type) {
-        case Type::BOOLEAN: return _number._bool ? 1 : 0;
-        case Type::INTEGER: return _number._int;
+        case Type::BOOLEAN:
+            return _number._bool ? 1 : 0;
+        case Type::INTEGER:
+            return _number._int;
         case Type::REAL: {
             const double r = _number._real;
             if (!(r == r)) return 0;  // NaN
@@ -100,33 +106,44 @@ std::int64_t Value::asInt64() const {
             if (r <= -9.2e18) return INT64_MIN;
             return static_cast<std::int64_t>(r);
         }
-        case Type::STRING: return std::strtoll(_string.c_str(), nullptr, 10);
-        default: return 0;
+        case Type::STRING:
+            return std::strtoll(_string.c_str(), nullptr, 10);
+        default:
+            return 0;
     }
 }
 
 double Value::asDouble() const {
     switch (_type) {
-        case Type::BOOLEAN: return _number._bool ? 1.0 : 0.0;
-        case Type::INTEGER: return static_cast<double>(_number._int);
-        case Type::REAL: return _number._real;
-        case Type::STRING: return std::strtod(_string.c_str(), nullptr);
-        default: return 0.0;
+        case Type::BOOLEAN:
+            return _number._bool ? 1.0 : 0.0;
+        case Type::INTEGER:
+            return static_cast<double>(_number._int);
+        case Type::REAL:
+            return _number._real;
+        case Type::STRING:
+            return std::strtod(_string.c_str(), nullptr);
+        default:
+            return 0.0;
     }
 }
 
 std::string Value::asString() const {
     switch (_type) {
-        case Type::BOOLEAN: return _number._bool ? "true" : "false";
-        case Type::INTEGER: return std::to_string(_number._int);
+        case Type::BOOLEAN:
+            return _number._bool ? "true" : "false";
+        case Type::INTEGER:
+            return std::to_string(_number._int);
         case Type::REAL: {
             std::ostringstream out;
             out.precision(17);
             out << _number._real;
             return out.str();
         }
-        case Type::STRING: return _string;
-        default: return std::string();
+        case Type::STRING:
+            return _string;
+        default:
+            return std::string();
     }
 }
 
@@ -164,14 +181,22 @@ ValueMapIntKey& Value::asIntKeyMap() {
 bool Value::operator==(const Value& other) const {
     if (_type != other._type) return false;
     switch (_type) {
-        case Type::NONE: return true;
-        case Type::BOOLEAN: return _number._bool == other._number._bool;
-        case Type::INTEGER: return _number._int == other._number._int;
-        case Type::REAL: return _number._real == other._number._real;
-        case Type::STRING: return _string == other._string;
-        case Type::VECTOR: return asValueVector() == other.asValueVector();
-        case Type::MAP: return asValueMap() == other.asValueMap();
-        case Type::INT_KEY_MAP: return asIntKeyMap() == other.asIntKeyMap();
+        case Type::NONE:
+            return true;
+        case Type::BOOLEAN:
+            return _number._bool == other._number._bool;
+        case Type::INTEGER:
+            return _number._int == other._number._int;
+        case Type::REAL:
+            return _number._real == other._number._real;
+        case Type::STRING:
+            return _string == other._string;
+        case Type::VECTOR:
+            return asValueVector() == other.asValueVector();
+        case Type::MAP:
+            return asValueMap() == other.asValueMap();
+        case Type::INT_KEY_MAP:
+            return asIntKeyMap() == other.asIntKeyMap();
     }
     return false;
 }

@@ -11,24 +11,24 @@ namespace engine {
 
 class Value;
 using ValueVector = std::vector<Value>;
-using ValueMap = std::map<std::string, Value>;   // ordered, so written files are stable
-using ValueMapIntKey = std::map<int, Value>;     // written with its keys as text
+using ValueMap = std::map<std::string, Value>;  // ordered, so written files are stable
+using ValueMapIntKey = std::map<int, Value>;    // written with its keys as text
 
 class Value {
 public:
     enum class Type { NONE, BOOLEAN, INTEGER, REAL, STRING, VECTOR, MAP, INT_KEY_MAP };
 
     Value() = default;
-    Value(bool v);                 // NOLINT: implicit conversions are the point of a variant
-    Value(int v);                  // NOLINT
-    Value(std::int64_t v);         // NOLINT
-    Value(double v);               // NOLINT
-    Value(float v);                // NOLINT
-    Value(const char* v);          // NOLINT
-    Value(std::string v);          // NOLINT
-    Value(ValueVector v);          // NOLINT
-    Value(ValueMap v);             // NOLINT
-    Value(ValueMapIntKey v);       // NOLINT
+    Value(bool v);            // NOLINT: implicit conversions are the point of a variant
+    Value(int v);             // NOLINT
+    Value(std::int64_t v);    // NOLINT
+    Value(double v);          // NOLINT
+    Value(float v);           // NOLINT
+    Value(const char* v);     // NOLINT
+    Value(std::string v);     // NOLINT
+    Value(ValueVector v);     // NOLINT
+    Value(ValueMap v);        // NOLINT
+    Value(ValueMapIntKey v);  // NOLINT
 
     Value(const Value& other);
     Value(Value&& other) noexcept;
@@ -52,8 +52,8 @@ public:
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
     const ValueMapIntKey& asIntKeyMap() const;
-    ValueVector& asValueVector();    // turns this value into an empty vector when it is not one
-    ValueMap& asValueMap();          // likewise for a map
+    ValueVector& asValueVector();  // turns this value into an empty vector when it is not one
+    ValueMap& asValueMap();        // likewise for a map
     ValueMapIntKey& asIntKeyMap();
 
     bool operator==(const Value& other) const;

@@ -23,11 +23,11 @@ public:
     // The full path of the first match, "" when nothing matches. Absolute names are returned as
     // they are when they exist.
     std::string fullPathForFilename(const std::string& filename) const;
-    bool isFileExist(const std::string& filename) const;   // found through the lookup
+    bool isFileExist(const std::string& filename) const;  // found through the lookup
     void purgeCachedEntries();
 
     // --- the writable directory
-    void setWritablePath(const std::string& path);        // created when missing; ends with "/"
+    void setWritablePath(const std::string& path);  // created when missing; ends with "/"
     const std::string& getWritablePath() const { return _writablePath; }
 
     // --- whole files; a name that does not resolve reads as empty
@@ -41,11 +41,11 @@ public:
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
     static bool isRegularFile(const std::string& fullPath);
     static bool isDirectoryExist(const std::string& fullPath);
-    static bool createDirectory(const std::string& fullPath);   // with missing parents
+    static bool createDirectory(const std::string& fullPath);  // with missing parents
     static bool removeFile(const std::string& fullPath);
     static bool renameFile(const std::string& from, const std::string& to);
-    static std::vector<std::string> listDirectory(const std::string& fullPath);   // names, sorted
-    static long long getFileSize(const std::string& fullPath);                     // -1 when missing
+    static std::vector<std::string> listDirectory(const std::string& fullPath);  // names, sorted
+    static long long getFileSize(const std::string& fullPath);                   // -1 when missing
 
     // Restores the state of a fresh start (no search paths, no resolution directories).
     void reset();

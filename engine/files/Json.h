@@ -12,7 +12,7 @@
 namespace engine {
 namespace json {
 
-constexpr std::size_t MAX_CONTENT_FILE_BYTES = 16u * 1024u * 1024u;   // generous: scenes are a few hundred KB
+constexpr std::size_t MAX_CONTENT_FILE_BYTES = 16u * 1024u * 1024u;  // generous: scenes are a few hundred KB
 
 // Parses text (a leading UTF-8 byte-order mark is skipped). On failure the document is null and
 // error, when given, says where and why.
@@ -41,8 +41,8 @@ const rapidjson::Value* member(const rapidjson::Value& obj, const char* key);
 
 bool has(const rapidjson::Value& obj, const char* key);
 std::string optString(const rapidjson::Value& obj, const char* key, const std::string& fallback);
-int optInt(const rapidjson::Value& obj, const char* key, int fallback);        // integers only; out of range clamps
-double optDouble(const rapidjson::Value& obj, const char* key, double fallback);   // any number
+int optInt(const rapidjson::Value& obj, const char* key, int fallback);           // integers only; out of range clamps
+double optDouble(const rapidjson::Value& obj, const char* key, double fallback);  // any number
 float optFloat(const rapidjson::Value& obj, const char* key, float fallback);
 bool optBool(const rapidjson::Value& obj, const char* key, bool fallback);
 // An empty array or object when absent or of another type, so range-for always works.

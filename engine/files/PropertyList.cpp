@@ -268,7 +268,8 @@ private:
             if (!goodKey) continue;
             Value value;
             // Saves are written in key order: a hint at the end makes each insert constant time.
-            if (readValue(child, depth + 1, value)) out.insert_or_assign(out.end(), key, std::move(value));  // the last of twins wins
+            if (readValue(child, depth + 1, value))
+                out.insert_or_assign(out.end(), key, std::move(value));  // the last of twins wins
             if (_tooDeep) return;
         }
         if (pending == Pending::KEY) warn("%s: key \"%.40s\" has no value; skipped", _source, key.c_str());

@@ -142,7 +142,8 @@ void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, std::size_
     node->sortAllChildren();
     const auto& children = node->getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawingOrder(children[i], order, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawingOrder(children[i], order, next);
     order[node] = next++;
     for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order, next);
 }
@@ -168,9 +169,8 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(Node* sceneRoot) c
     std::stable_sort(negative.begin(), negative.end(), byPriority);
     std::stable_sort(positive.begin(), positive.end(), byPriority);
     // Topmost first; listeners of one node in the order they were registered.
-    std::stable_sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {
-        return order.at(a->_node) > order.at(b->_node);
-    });
+    std::stable_sort(graph.begin(), graph.end(),
+                     [&](EventListener* a, EventListener* b) { return order.at(a->_node) > order.at(b->_node); });
 
     std::vector<EventListener*> all;
     all.reserve(_listeners.size());

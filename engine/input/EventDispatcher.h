@@ -15,7 +15,7 @@ class Touch : public Ref {
 public:
     static Touch* create(int id, const Vec2& location);
     int getId() const { return _id; }
-    Vec2 getLocation() const { return _location; }             // design points, y up
+    Vec2 getLocation() const { return _location; }  // design points, y up
     Vec2 getPreviousLocation() const { return _previous; }
     Vec2 getStartLocation() const { return _start; }
     Vec2 getDelta() const { return _location - _previous; }
@@ -78,8 +78,8 @@ protected:
 
 private:
     friend class EventDispatcher;
-    Node* _node = nullptr;      // not retained: a node's destructor removes its listeners
-    int _fixedPriority = 0;     // 0: scene-graph priority
+    Node* _node = nullptr;   // not retained: a node's destructor removes its listeners
+    int _fixedPriority = 0;  // 0: scene-graph priority
     bool _enabled = true;
     bool _paused = false;
     bool _registered = false;
@@ -105,7 +105,7 @@ private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() = default;
     bool _swallowTouches = false;
-    std::vector<Touch*> _claimedTouches;   // retained
+    std::vector<Touch*> _claimedTouches;  // retained
     void releaseClaim(Touch* touch);
 
 public:
@@ -151,7 +151,7 @@ private:
     std::vector<EventListener*> orderedListeners(Node* sceneRoot) const;
     void purge();
 
-    std::vector<EventListener*> _listeners;   // retained, in registration order
+    std::vector<EventListener*> _listeners;  // retained, in registration order
     bool _enabled = true;
     int _dispatching = 0;
 };

@@ -100,7 +100,7 @@ Node* buildSprite(const JsonValue& obj, BuildContext&) {
         // The blank white texture stretched over a rectangle: a box the node's colour.
         sprite = Sprite::createWithTexture(TextureCache::getInstance().getWhiteTexture(), Rect(0, 0, w, h));
     }
-    if (!sprite) sprite = Sprite::create();   // a missing picture leaves an empty sprite
+    if (!sprite) sprite = Sprite::create();  // a missing picture leaves an empty sprite
     sprite->setFlippedX(json::optBool(obj, "FlipX", false));
     sprite->setFlippedY(json::optBool(obj, "FlipY", false));
     return sprite;
@@ -156,7 +156,8 @@ void applyPanel(ui::Layout& panel, const JsonValue& obj) {
     if (readColor3(obj, "BackgroundColor", c)) {
         panel.setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
         panel.setBackGroundColor(Color3B(c[0], c[1], c[2]));
-        panel.setBackGroundColorOpacity(static_cast<std::uint8_t>(std::clamp(json::optInt(obj, "BackgroundOpacity", 255), 0, 255)));
+        panel.setBackGroundColorOpacity(
+            static_cast<std::uint8_t>(std::clamp(json::optInt(obj, "BackgroundOpacity", 255), 0, 255)));
     }
     const std::string image = json::optString(obj, "BackgroundImage", "");
     if (!image.empty()) {
@@ -165,7 +166,7 @@ void applyPanel(ui::Layout& panel, const JsonValue& obj) {
     }
     panel.setClippingEnabled(json::optBool(obj, "Clipping", false));
     const std::string type = json::optString(obj, "LayoutType", "Absolute");
-    panel.setLayoutType(type == "Vertical" ? ui::Layout::Type::VERTICAL
+    panel.setLayoutType(type == "Vertical"     ? ui::Layout::Type::VERTICAL
                         : type == "Horizontal" ? ui::Layout::Type::HORIZONTAL
                                                : ui::Layout::Type::ABSOLUTE);
 }
@@ -231,7 +232,8 @@ void applyScroll(ui::ScrollView& view, const JsonValue& obj) {
     const JsonValue& bar = json::optObject(obj, "ScrollBar");
     view.setScrollBarEnabled(json::optBool(bar, "Enabled", true));
     if (json::has(bar, "Color")) view.setScrollBarColor(color3(bar, "Color", Color3B::WHITE));
-    if (json::has(bar, "Opacity")) view.setScrollBarOpacity(static_cast<std::uint8_t>(std::clamp(json::optInt(bar, "Opacity", 100), 0, 255)));
+    if (json::has(bar, "Opacity"))
+        view.setScrollBarOpacity(static_cast<std::uint8_t>(std::clamp(json::optInt(bar, "Opacity", 100), 0, 255)));
     if (json::has(bar, "Width")) view.setScrollBarWidth(json::optFloat(bar, "Width", 4.0f));
     if (json::has(bar, "AutoHide")) view.setScrollBarAutoHideEnabled(json::optBool(bar, "AutoHide", true));
 }
@@ -247,10 +249,16 @@ Node* buildListView(const JsonValue& obj, BuildContext&) {
     applyScroll(*view, obj);
     view->setItemsMargin(json::optFloat(obj, "ItemsMargin", 0.0f));
     const std::string gravity = json::optString(obj, "Gravity", "");
-    const struct { const char* name; ui::ListView::Gravity gravity; } GRAVITIES[] = {
-        {"Left", ui::ListView::Gravity::LEFT}, {"Right", ui::ListView::Gravity::RIGHT},
-        {"CenterHorizontal", ui::ListView::Gravity::CENTER_HORIZONTAL}, {"Top", ui::ListView::Gravity::TOP},
-        {"Bottom", ui::ListView::Gravity::BOTTOM}, {"CenterVertical", ui::ListView::Gravity::CENTER_VERTICAL},
+    const struct {
+        const char* name;
+        ui::ListView::Gravity gravity;
+    } GRAVITIES[] = {
+        {"Left", ui::ListView::Gravity::LEFT},
+        {"Right", ui::ListView::Gravity::RIGHT},
+        {"CenterHorizontal", ui::ListView::Gravity::CENTER_HORIZONTAL},
+        {"Top", ui::ListView::Gravity::TOP},
+        {"Bottom", ui::ListView::Gravity::BOTTOM},
+        {"CenterVertical", ui::ListView::Gravity::CENTER_VERTICAL},
     };
     for (const auto& g : GRAVITIES) {
         if (gravity == g.name) view->setGravity(g.gravity);
@@ -270,8 +278,10 @@ Node* buildSlider(const JsonValue& obj, BuildContext&) {
     if (json::has(obj, "Bar")) slider->loadBarTexture(json::optString(obj, "Bar", ""), type);
     if (json::has(obj, "Progress")) slider->loadProgressBarTexture(json::optString(obj, "Progress", ""), type);
     if (json::has(obj, "Ball")) slider->loadSlidBallTextureNormal(json::optString(obj, "Ball", ""), type);
-    if (json::has(obj, "BallPressed")) slider->loadSlidBallTexturePressed(json::optString(obj, "BallPressed", ""), type);
-    if (json::has(obj, "BallDisabled")) slider->loadSlidBallTextureDisabled(json::optString(obj, "BallDisabled", ""), type);
+    if (json::has(obj, "BallPressed"))
+        slider->loadSlidBallTexturePressed(json::optString(obj, "BallPressed", ""), type);
+    if (json::has(obj, "BallDisabled"))
+        slider->loadSlidBallTextureDisabled(json::optString(obj, "BallDisabled", ""), type);
     if (json::has(obj, "CapInsets")) slider->setCapInsets(rect(obj, "CapInsets"));
     slider->setMaxPercent(json::optInt(obj, "MaxPercent", 100));
     slider->setPercent(json::optInt(obj, "Percent", 0));
@@ -282,10 +292,13 @@ Node* buildCheckBox(const JsonValue& obj, BuildContext&) {
     ui::CheckBox* box = ui::CheckBox::create();
     const ui::TextureResType type = resType(obj);
     if (json::has(obj, "Background")) box->loadTextureBackGround(json::optString(obj, "Background", ""), type);
-    if (json::has(obj, "BackgroundSelected")) box->loadTextureBackGroundSelected(json::optString(obj, "BackgroundSelected", ""), type);
+    if (json::has(obj, "BackgroundSelected"))
+        box->loadTextureBackGroundSelected(json::optString(obj, "BackgroundSelected", ""), type);
     if (json::has(obj, "Cross")) box->loadTextureFrontCross(json::optString(obj, "Cross", ""), type);
-    if (json::has(obj, "BackgroundDisabled")) box->loadTextureBackGroundDisabled(json::optString(obj, "BackgroundDisabled", ""), type);
-    if (json::has(obj, "CrossDisabled")) box->loadTextureFrontCrossDisabled(json::optString(obj, "CrossDisabled", ""), type);
+    if (json::has(obj, "BackgroundDisabled"))
+        box->loadTextureBackGroundDisabled(json::optString(obj, "BackgroundDisabled", ""), type);
+    if (json::has(obj, "CrossDisabled"))
+        box->loadTextureFrontCrossDisabled(json::optString(obj, "CrossDisabled", ""), type);
     box->setSelected(json::optBool(obj, "Selected", false));
     return box;
 }
@@ -339,12 +352,24 @@ struct Kind {
 };
 
 const Kind KINDS[] = {
-    {"Node", &buildNode},           {"Layer", &buildLayer},         {"ColorLayer", &buildColorLayer},
-    {"Layout", &buildNestedLayout}, {"Sprite", &buildSprite},       {"Scale9Sprite", &buildScale9},
-    {"Label", &buildLabel},         {"Particle", &buildParticle},   {"Panel", &buildPanel},
-    {"Button", &buildButton},       {"Text", &buildText},           {"Image", &buildImage},
-    {"ScrollView", &buildScrollView}, {"ListView", &buildListView}, {"PageView", &buildPageView},
-    {"Slider", &buildSlider},       {"CheckBox", &buildCheckBox},   {"EditBox", &buildEditBox},
+    {"Node", &buildNode},
+    {"Layer", &buildLayer},
+    {"ColorLayer", &buildColorLayer},
+    {"Layout", &buildNestedLayout},
+    {"Sprite", &buildSprite},
+    {"Scale9Sprite", &buildScale9},
+    {"Label", &buildLabel},
+    {"Particle", &buildParticle},
+    {"Panel", &buildPanel},
+    {"Button", &buildButton},
+    {"Text", &buildText},
+    {"Image", &buildImage},
+    {"ScrollView", &buildScrollView},
+    {"ListView", &buildListView},
+    {"PageView", &buildPageView},
+    {"Slider", &buildSlider},
+    {"CheckBox", &buildCheckBox},
+    {"EditBox", &buildEditBox},
 };
 
 }  // namespace

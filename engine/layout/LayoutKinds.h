@@ -12,8 +12,8 @@ class Node;
 namespace layout {
 
 struct BuildContext {
-    std::string file;   // for warnings
-    int nesting = 0;    // nested layout files so far
+    std::string file;  // for warnings
+    int nesting = 0;   // nested layout files so far
 };
 
 // Builds the node of `kind` with the kind's own members, or null for an unknown kind. The

@@ -9,8 +9,8 @@
 #include "engine/files/Json.h"
 #include "engine/layout/LayoutKinds.h"
 #include "engine/layout/Timeline.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -40,7 +40,8 @@ DocumentPtr loadDocument(const std::string& filename) {
     if (it != cache.end()) return it->second;
     auto document = std::make_shared<rapidjson::Document>();
     if (!json::parseFile(filename, *document) || !document->IsObject()) {
-        if (document->IsObject() == false && !document->IsNull()) warn("%s: a layout must be a JSON object", filename.c_str());
+        if (document->IsObject() == false && !document->IsNull())
+            warn("%s: a layout must be a JSON object", filename.c_str());
         return nullptr;
     }
     cache[path] = document;
@@ -133,9 +134,9 @@ const struct {
     const char* name;
     Timeline::Property property;
 } PROPERTIES[] = {
-    {"Position", Timeline::Property::POSITION}, {"Scale", Timeline::Property::SCALE},
-    {"Rotation", Timeline::Property::ROTATION}, {"Opacity", Timeline::Property::OPACITY},
-    {"Color", Timeline::Property::COLOR},       {"Visible", Timeline::Property::VISIBLE},
+    {"Position", Timeline::Property::POSITION},  {"Scale", Timeline::Property::SCALE},
+    {"Rotation", Timeline::Property::ROTATION},  {"Opacity", Timeline::Property::OPACITY},
+    {"Color", Timeline::Property::COLOR},        {"Visible", Timeline::Property::VISIBLE},
     {"Frame", Timeline::Property::SPRITE_FRAME}, {"Anchor", Timeline::Property::ANCHOR},
 };
 
@@ -143,7 +144,7 @@ const struct {
     const char* name;
     Timeline::Ease ease;
 } EASES[] = {
-    {"Linear", Timeline::Ease::LINEAR}, {"Step", Timeline::Ease::STEP}, {"In", Timeline::Ease::IN},
+    {"Linear", Timeline::Ease::LINEAR}, {"Step", Timeline::Ease::STEP},    {"In", Timeline::Ease::IN},
     {"Out", Timeline::Ease::OUT},       {"InOut", Timeline::Ease::IN_OUT},
 };
 

@@ -14,10 +14,14 @@ constexpr double FRAME_EPSILON = 1e-4;
 
 float ease(Timeline::Ease kind, float rate, float t) {
     switch (kind) {
-        case Timeline::Ease::LINEAR: return t;
-        case Timeline::Ease::STEP: return 0.0f;
-        case Timeline::Ease::IN: return std::pow(t, rate);
-        case Timeline::Ease::OUT: return std::pow(t, 1.0f / rate);
+        case Timeline::Ease::LINEAR:
+            return t;
+        case Timeline::Ease::STEP:
+            return 0.0f;
+        case Timeline::Ease::IN:
+            return std::pow(t, rate);
+        case Timeline::Ease::OUT:
+            return std::pow(t, 1.0f / rate);
         case Timeline::Ease::IN_OUT: {
             const float u = t * 2.0f;
             return u < 1.0f ? 0.5f * std::pow(u, rate) : 1.0f - 0.5f * std::pow(2.0f - u, rate);
@@ -30,14 +34,30 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::
 
 void applyKey(Node& node, Timeline::Property property, const float* v, const Timeline::KeyFrame& stepKey) {
     switch (property) {
-        case Timeline::Property::POSITION: node.setPosition(v[0], v[1]); break;
-        case Timeline::Property::SCALE: node.setScale(v[0], v[1]); break;
-        case Timeline::Property::ROTATION: node.setRotation(v[0]); break;
-        case Timeline::Property::OPACITY: node.setOpacity(toByte(v[0])); break;
-        case Timeline::Property::COLOR: node.setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2]))); break;
-        case Timeline::Property::ANCHOR: node.setAnchorPoint(Vec2(v[0], v[1])); break;
-        case Timeline::Property::VISIBLE: node.setVisible(stepKey.flag); break;
-        case Timeline::Property::SPRITE_FRAME: node.setDisplayFrameName(stepKey.text); break;
+        case Timeline::Property::POSITION:
+            node.setPosition(v[0], v[1]);
+            break;
+        case Timeline::Property::SCALE:
+            node.setScale(v[0], v[1]);
+            break;
+        case Timeline::Property::ROTATION:
+            node.setRotation(v[0]);
+            break;
+        case Timeline::Property::OPACITY:
+            node.setOpacity(toByte(v[0]));
+            break;
+        case Timeline::Property::COLOR:
+            node.setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
+            break;
+        case Timeline::Property::ANCHOR:
+            node.setAnchorPoint(Vec2(v[0], v[1]));
+            break;
+        case Timeline::Property::VISIBLE:
+            node.setVisible(stepKey.flag);
+            break;
+        case Timeline::Property::SPRITE_FRAME:
+            node.setDisplayFrameName(stepKey.text);
+            break;
     }
 }
 
@@ -170,7 +190,7 @@ double Timeline::step(double dt) {
     applyFrame(static_cast<float>(_endFrame));
     const unsigned generation = _generation;
     fireCallbacksBetween(static_cast<float>(previous), static_cast<float>(_endFrame), includeStart);
-    if (_generation != generation || !_target) return 0.0;   // a call-back started something else
+    if (_generation != generation || !_target) return 0.0;  // a call-back started something else
     if (_lastFrameCallback) {
         auto callback = _lastFrameCallback;
         callback();

@@ -17,23 +17,23 @@ class Node;
 
 class Timeline : public Action {
 public:
-    static constexpr float DEFAULT_FRAME_RATE = 60.0f;   // frames per second at speed 1
+    static constexpr float DEFAULT_FRAME_RATE = 60.0f;  // frames per second at speed 1
 
     enum class Property { POSITION, SCALE, ROTATION, OPACITY, COLOR, VISIBLE, SPRITE_FRAME, ANCHOR };
     enum class Ease { LINEAR, STEP, IN, OUT, IN_OUT };
 
     struct KeyFrame {
         int frame = 0;
-        float values[3] = {0, 0, 0};   // x/y, rotation, opacity, r/g/b: by property
-        bool flag = false;             // visibility
-        std::string text;              // sprite frame or picture name
-        Ease ease = Ease::LINEAR;      // towards the next key
-        float rate = 2.0f;             // of IN, OUT and IN_OUT
+        float values[3] = {0, 0, 0};  // x/y, rotation, opacity, r/g/b: by property
+        bool flag = false;            // visibility
+        std::string text;             // sprite frame or picture name
+        Ease ease = Ease::LINEAR;     // towards the next key
+        float rate = 2.0f;            // of IN, OUT and IN_OUT
     };
     struct Track {
-        std::string nodePath;          // below the root, "" for the root itself
+        std::string nodePath;  // below the root, "" for the root itself
         Property property = Property::POSITION;
-        std::vector<KeyFrame> keys;    // sorted by frame
+        std::vector<KeyFrame> keys;  // sorted by frame
     };
     struct AnimationInfo {
         std::string name;
@@ -47,7 +47,7 @@ public:
     void addTrack(Track track);
     void addAnimationInfo(const AnimationInfo& info);
     bool isAnimationInfoExists(const std::string& name) const;
-    AnimationInfo getAnimationInfo(const std::string& name) const;   // a zero range when absent
+    AnimationInfo getAnimationInfo(const std::string& name) const;  // a zero range when absent
     void setDurationInFrames(int frames) { _duration = frames; }
     int getDurationInFrames() const { return _duration; }
     void setFrameRate(float framesPerSecond);
@@ -55,12 +55,18 @@ public:
     void setTimeSpeed(float speed) { _speed = speed > 0 ? speed : 1.0f; }
 
     // --- playing
-    void gotoFrameAndPlay(int startFrame, bool loop);                 // to the end of the timeline
+    void gotoFrameAndPlay(int startFrame, bool loop);  // to the end of the timeline
     void gotoFrameAndPlay(int startFrame, int endFrame, bool loop);
-    void play(const std::string& animationName, bool loop);           // does nothing for an unknown name
+    void play(const std::string& animationName, bool loop);  // does nothing for an unknown name
     void gotoFrameAndPause(int frame);
-    void pause() { _playing = false; ++_generation; }
-    void resume() { _playing = true; ++_generation; }
+    void pause() {
+        _playing = false;
+        ++_generation;
+    }
+    void resume() {
+        _playing = true;
+        ++_generation;
+    }
     bool isPlaying() const { return _playing; }
     bool isLoop() const { return _loop; }
     int getCurrentFrame() const;
@@ -75,7 +81,7 @@ public:
 
     // --- Action
     void startWithTarget(Node* target) override;
-    bool isDone() const override { return false; }   // stays on its node to be played again
+    bool isDone() const override { return false; }  // stays on its node to be played again
     double step(double dt) override;
     double getDuration() const override { return INFINITE_DURATION; }
 
@@ -95,7 +101,7 @@ private:
     float _speed = 1.0f;
     int _startFrame = 0;
     int _endFrame = 0;
-    double _frame = 0.0;       // the play head, in frames
+    double _frame = 0.0;  // the play head, in frames
     bool _playing = false;
     bool _loop = false;
     bool _freshStart = false;  // the start frame's call-backs are still to fire

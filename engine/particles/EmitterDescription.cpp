@@ -107,9 +107,7 @@ public:
     void wrong(const char* key, const char* expected) const {
         warn("%s: \"%s\" should be %s; the default is used", _source.c_str(), key, expected);
     }
-    void note(const char* key, const char* what) const {
-        warn("%s: \"%s\" %s", _source.c_str(), key, what);
-    }
+    void note(const char* key, const char* what) const { warn("%s: \"%s\" %s", _source.c_str(), key, what); }
 
 private:
     const ValueMap& _map;
@@ -122,7 +120,7 @@ void readColor(const Reader& reader, const Value& value, const char* key, Color4
         reader.wrong(key, "an array of 3 or 4 numbers (red, green, blue, alpha; 0-1)");
         return;
     }
-    float channels[4] = {0.0f, 0.0f, 0.0f, out.a};   // alpha kept when only RGB is given
+    float channels[4] = {0.0f, 0.0f, 0.0f, out.a};  // alpha kept when only RGB is given
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!reader.number(items[i], key, channels[i])) return;
     }

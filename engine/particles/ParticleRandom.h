@@ -9,7 +9,7 @@ namespace engine {
 // xorshift64* over a SplitMix64-scrambled seed: fast, tiny, and good enough for sparks.
 class ParticleRandom {
 public:
-    static constexpr std::uint64_t DEFAULT_SEED = 0x4C51u;   // every system starts from this
+    static constexpr std::uint64_t DEFAULT_SEED = 0x4C51u;  // every system starts from this
 
     explicit ParticleRandom(std::uint64_t seed = DEFAULT_SEED) { setSeed(seed); }
 

@@ -125,7 +125,7 @@ bool ParticleSystem::initWith(const EmitterDescription& description, const std::
         if (_textureFile.empty()) {
             warn("%s: texture \"%s\" is not found; plain quads are drawn", source.c_str(), texture.c_str());
         } else {
-            _texture = TextureCache::getInstance().addImage(_textureFile);   // null when it does not decode
+            _texture = TextureCache::getInstance().addImage(_textureFile);  // null when it does not decode
         }
     }
     return true;
@@ -168,9 +168,12 @@ void ParticleSystem::setPositionType(PositionType type) {
 
 AffineTransform ParticleSystem::nodeToOriginSpace() const {
     switch (_positionType) {
-        case PositionType::FREE: return getNodeToWorldTransform();
-        case PositionType::RELATIVE: return getNodeToParentTransform();
-        case PositionType::GROUPED: break;
+        case PositionType::FREE:
+            return getNodeToWorldTransform();
+        case PositionType::RELATIVE:
+            return getNodeToParentTransform();
+        case PositionType::GROUPED:
+            break;
     }
     return AffineTransform::identity();
 }
@@ -194,7 +197,7 @@ void ParticleSystem::emitParticle(const AffineTransform& toOrigin) {
 
     const Color4F start = varied(random, d.startColor, d.startColorVariance);
     const Color4F end = varied(random, d.endColor, d.endColorVariance);
-    const float life = p.timeToLive > 0.0f ? p.timeToLive : 1.0f;   // a dead-born particle never steps
+    const float life = p.timeToLive > 0.0f ? p.timeToLive : 1.0f;  // a dead-born particle never steps
     p.color = start;
     p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
                     (end.a - start.a) / life};

@@ -22,27 +22,27 @@ public:
     using PositionType = EmitterDescription::PositionType;
 
     struct Particle {
-        Vec2 position;            // offset from the birth point, in the emitter's units
-        Vec2 origin;              // birth point: world (FREE), parent (RELATIVE) or emitter (GROUPED) space
-        Vec2 start;               // where it appeared, about the emitter (source position variance)
+        Vec2 position;  // offset from the birth point, in the emitter's units
+        Vec2 origin;    // birth point: world (FREE), parent (RELATIVE) or emitter (GROUPED) space
+        Vec2 start;     // where it appeared, about the emitter (source position variance)
         Color4F color;
-        Color4F deltaColor;       // per second
-        float size = 0.0f;        // points across
-        float deltaSize = 0.0f;   // per second
-        float rotation = 0.0f;    // degrees, clockwise
+        Color4F deltaColor;      // per second
+        float size = 0.0f;       // points across
+        float deltaSize = 0.0f;  // per second
+        float rotation = 0.0f;   // degrees, clockwise
         float deltaRotation = 0.0f;
         float timeToLive = 0.0f;  // seconds
 
         // gravity mode
-        Vec2 velocity;            // points per second
+        Vec2 velocity;  // points per second
         float radialAcceleration = 0.0f;
         float tangentialAcceleration = 0.0f;
 
         // radius mode
-        float angle = 0.0f;       // radians, counter-clockwise
-        float angularSpeed = 0.0f;   // radians per second
+        float angle = 0.0f;         // radians, counter-clockwise
+        float angularSpeed = 0.0f;  // radians per second
         float radius = 0.0f;
-        float deltaRadius = 0.0f;    // per second
+        float deltaRadius = 0.0f;  // per second
     };
 
     // --- creation
@@ -62,12 +62,12 @@ public:
     bool initWithTotalParticles(int count);
 
     // --- emission
-    void stopSystem();          // no more particles; those alive finish their lives
-    void resetSystem();         // starts over: particles gone, emission on, duration from 0
-    bool isActive() const { return _active; }   // still emitting
+    void stopSystem();                         // no more particles; those alive finish their lives
+    void resetSystem();                        // starts over: particles gone, emission on, duration from 0
+    bool isActive() const { return _active; }  // still emitting
     bool isFull() const { return _particles.size() >= static_cast<std::size_t>(_description.maxParticles); }
     std::size_t getParticleCount() const { return _particles.size(); }
-    float getElapsed() const { return static_cast<float>(_elapsed); }   // seconds of emission so far
+    float getElapsed() const { return static_cast<float>(_elapsed); }  // seconds of emission so far
 
     // Once emission has ended and the last particle is gone, the node leaves its parent.
     void setAutoRemoveOnFinish(bool autoRemove) { _autoRemoveOnFinish = autoRemove; }
@@ -91,11 +91,11 @@ public:
     void setEmissionRate(float perSecond) { _description.emissionRate = perSecond; }
     // The texture's full path, "" when there is none or it was not found (plain quads are drawn).
     const std::string& getTextureFile() const { return _textureFile; }
-    Texture2D* getTexture() const { return _texture.get(); }   // null when the picture did not load
+    Texture2D* getTexture() const { return _texture.get(); }  // null when the picture did not load
 
     // --- particles as they are now
     const std::vector<Particle>& getParticles() const { return _particles; }
-    Vec2 getParticlePosition(const Particle& particle) const;   // in this node's space, as drawn
+    Vec2 getParticlePosition(const Particle& particle) const;  // in this node's space, as drawn
 
     // --- node
     void onEnter() override;
@@ -107,7 +107,7 @@ private:
     bool initWith(const EmitterDescription& description, const std::string& directory, const std::string& source);
     void emitParticle(const AffineTransform& toOrigin);
     void stepParticle(Particle& particle, float dt) const;
-    AffineTransform nodeToOriginSpace() const;   // emitter space to the space birth points are kept in
+    AffineTransform nodeToOriginSpace() const;  // emitter space to the space birth points are kept in
     AffineTransform originToNodeSpace() const;
 
     EmitterDescription _description;
@@ -115,11 +115,11 @@ private:
     RefPtr<Texture2D> _texture;
     PositionType _positionType = PositionType::FREE;
     std::vector<Particle> _particles;
-    std::vector<Vertex> _vertices;   // drawing buffers, kept between frames
+    std::vector<Vertex> _vertices;  // drawing buffers, kept between frames
     std::vector<int> _indices;
     ParticleRandom _random;
-    double _elapsed = 0.0;        // seconds since emission began
-    double _emitCounter = 0.0;    // particles owed, fractional
+    double _elapsed = 0.0;      // seconds since emission began
+    double _emitCounter = 0.0;  // particles owed, fractional
     bool _active = true;
     bool _autoRemoveOnFinish = false;
 };

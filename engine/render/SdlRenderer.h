@@ -78,9 +78,9 @@ private:
     };
     std::vector<Capture> _captures;
     struct Clip {
-        int x0, y0, x1, y1;   // frame pixels, y down; empty when x1 <= x0 or y1 <= y0
+        int x0, y0, x1, y1;  // frame pixels, y down; empty when x1 <= x0 or y1 <= y0
     };
-    std::vector<Clip> _clips;   // the clip stack; the top one is in force
+    std::vector<Clip> _clips;  // the clip stack; the top one is in force
     void applyClip();
 };
 

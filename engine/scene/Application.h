@@ -14,9 +14,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    static Application* getInstance();   // the one made last, or null
+    static Application* getInstance();  // the one made last, or null
 
-    virtual bool applicationDidFinishLaunching() = 0;   // true when the first scene is started
+    virtual bool applicationDidFinishLaunching() = 0;  // true when the first scene is started
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 

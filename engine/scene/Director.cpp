@@ -44,9 +44,7 @@ void Director::reset() {
 
 void Director::setView(std::unique_ptr<View> view) { _view = std::move(view); }
 
-Size Director::getWinSize() const {
-    return _view ? _view->getDesignResolutionSize() : Size(640.0f, 1136.0f);
-}
+Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size(640.0f, 1136.0f); }
 
 Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : getWinSize(); }
 

@@ -29,39 +29,39 @@ public:
     // --- the view
     View* getView() const { return _view.get(); }
     void setView(std::unique_ptr<View> view);
-    Size getWinSize() const;                 // the design resolution (640 × 1136 before a view is set)
+    Size getWinSize() const;  // the design resolution (640 × 1136 before a view is set)
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     void setDisplayStats(bool on) { _displayStats = on; }
     bool isDisplayStats() const { return _displayStats; }
 
     // --- drawing
-    void setRenderer(Renderer* renderer) { _renderer = renderer; }   // not owned; null draws nothing
+    void setRenderer(Renderer* renderer) { _renderer = renderer; }  // not owned; null draws nothing
     Renderer* getRenderer() const { return _renderer; }
     void setClearColor(const Color4B& color) { _clearColor = color; }
 
     // --- the clock and loop
-    void setAnimationInterval(double seconds);   // the frame interval the host should keep
+    void setAnimationInterval(double seconds);  // the frame interval the host should keep
     double getAnimationInterval() const { return _animationInterval; }
     void startAnimation() { _animating = true; }
-    void stopAnimation() { _animating = false; }   // no updates, actions or drawing until started
+    void stopAnimation() { _animating = false; }  // no updates, actions or drawing until started
     bool isAnimating() const { return _animating; }
     std::uint64_t getTotalFrames() const { return _totalFrames; }
-    double getTotalTime() const { return _totalTime; }   // seconds of frames run
+    double getTotalTime() const { return _totalTime; }  // seconds of frames run
 
     // The host calls beginFrame() before it dispatches the frame's input, then runFrame(dt);
     // mainLoop(dt) is both, for callers without input.
     void beginFrame();
     void runFrame(float dt);
     void mainLoop(float dt);
-    void drawScene();                            // draws the running scene now
+    void drawScene();  // draws the running scene now
 
     // --- scenes
     void runWithScene(Scene* scene);
-    void replaceScene(Scene* scene);             // takes effect in the current or next frame
+    void replaceScene(Scene* scene);  // takes effect in the current or next frame
     Scene* getRunningScene() const { return _runningScene; }
     Scene* getNextScene() const { return _nextScene; }
-    void end() { _endRequested = true; }          // the host leaves its loop
+    void end() { _endRequested = true; }  // the host leaves its loop
     bool isEndRequested() const { return _endRequested; }
 
     Scheduler* getScheduler() { return &_scheduler; }
@@ -78,8 +78,8 @@ private:
     Scheduler _scheduler;
     ActionManager _actionManager;
     EventDispatcher _eventDispatcher;
-    Scene* _runningScene = nullptr;   // retained
-    Scene* _nextScene = nullptr;      // retained
+    Scene* _runningScene = nullptr;  // retained
+    Scene* _nextScene = nullptr;     // retained
     double _animationInterval = 1.0 / 60.0;
     bool _animating = true;
     bool _frameBegun = false;

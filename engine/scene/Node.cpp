@@ -110,9 +110,7 @@ void Node::removeFromParentAndCleanup(bool doCleanup) {
     if (_parent) _parent->removeChild(this, doCleanup);
 }
 
-void Node::removeChildByName(const std::string& name, bool doCleanup) {
-    removeChild(getChildByName(name), doCleanup);
-}
+void Node::removeChildByName(const std::string& name, bool doCleanup) { removeChild(getChildByName(name), doCleanup); }
 
 void Node::removeChildByTag(int tag, bool doCleanup) { removeChild(getChildByTag(tag), doCleanup); }
 
@@ -183,8 +181,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForP
 
 void Node::setOpacity(std::uint8_t opacity) {
     _realOpacity = opacity;
-    const std::uint8_t parentOpacity =
-        (_parent && _parent->_cascadeOpacityEnabled) ? _parent->_displayedOpacity : 255;
+    const std::uint8_t parentOpacity = (_parent && _parent->_cascadeOpacityEnabled) ? _parent->_displayedOpacity : 255;
     updateDisplayedOpacity(parentOpacity);
 }
 
@@ -196,8 +193,7 @@ void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
 
 void Node::setColor(const Color3B& color) {
     _realColor = color;
-    const Color3B parentColor =
-        (_parent && _parent->_cascadeColorEnabled) ? _parent->_displayedColor : Color3B::WHITE;
+    const Color3B parentColor = (_parent && _parent->_cascadeColorEnabled) ? _parent->_displayedColor : Color3B::WHITE;
     updateDisplayedColor(parentColor);
 }
 

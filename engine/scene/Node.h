@@ -22,7 +22,7 @@ class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
-    Node();                    // prefer create(): it calls init() and autoreleases
+    Node();  // prefer create(): it calls init() and autoreleases
     static Node* create();
     virtual bool init();
     ~Node() override;
@@ -39,13 +39,13 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     void removeChildByName(const std::string& name, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    Node* getChildByName(const std::string& name) const;   // direct children only
+    Node* getChildByName(const std::string& name) const;  // direct children only
     Node* getChildByTag(int tag) const;
-    Node* findDescendant(const std::string& name) const;   // depth-first, this node excluded
+    Node* findDescendant(const std::string& name) const;  // depth-first, this node excluded
     const std::vector<Node*>& getChildren() const { return _children; }
     std::size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
-    void sortAllChildren();                                  // by local z order, then order of arrival
+    void sortAllChildren();  // by local z order, then order of arrival
     bool isAncestorOf(const Node* node) const;
 
     // --- identity
@@ -56,7 +56,7 @@ public:
     void* getUserData() const { return _userData; }
     void setUserData(void* data) { _userData = data; }
     Ref* getUserObject() const { return _userObject; }
-    void setUserObject(Ref* object);                         // retained
+    void setUserObject(Ref* object);  // retained
 
     // --- geometry (design points, y up; rotation in degrees, clockwise)
     virtual void setPosition(const Vec2& position);
@@ -66,14 +66,14 @@ public:
     void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
     float getPositionX() const { return _position.x; }
     float getPositionY() const { return _position.y; }
-    virtual void setAnchorPoint(const Vec2& anchor);         // 0–1 of the content size
+    virtual void setAnchorPoint(const Vec2& anchor);  // 0–1 of the content size
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
     Vec2 getAnchorPointInPoints() const;
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return _contentSize; }
     virtual void setScale(float scale);
     void setScale(float scaleX, float scaleY);
-    float getScale() const { return _scaleX; }               // the x scale, as the game reads it
+    float getScale() const { return _scaleX; }  // the x scale, as the game reads it
     virtual void setScaleX(float scaleX);
     virtual void setScaleY(float scaleY);
     float getScaleX() const { return _scaleX; }
@@ -100,7 +100,7 @@ public:
     // --- visibility and drawing order
     virtual void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
-    bool isVisibleInScene() const;                           // this node and every ancestor visible
+    bool isVisibleInScene() const;  // this node and every ancestor visible
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
 
@@ -113,14 +113,14 @@ public:
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;  // relative to the anchor point
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
-    Rect getBoundingBox() const;                             // in the parent's space
+    Rect getBoundingBox() const;  // in the parent's space
 
     // --- life cycle
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
-    virtual void cleanup();                                  // stops actions and schedules, recursively
+    virtual void cleanup();  // stops actions and schedules, recursively
     bool isRunning() const { return _running; }
 
     // --- actions
@@ -132,7 +132,7 @@ public:
     std::size_t getNumberOfRunningActions() const;
 
     // --- scheduling
-    virtual void update(float dt);                           // seconds; called when scheduleUpdate() is on
+    virtual void update(float dt);  // seconds; called when scheduleUpdate() is on
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
@@ -143,7 +143,7 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
-    void pause();                                            // actions, schedules and listeners
+    void pause();  // actions, schedules and listeners
     void resume();
 
     // Shows the named sprite frame or picture (a layout timeline's picture keys); a node without
@@ -184,7 +184,7 @@ private:
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
     Node* _parent = nullptr;
-    std::vector<Node*> _children;      // each retained
+    std::vector<Node*> _children;  // each retained
     bool _reorderChildDirty = false;
     int _localZOrder = 0;
     std::uint64_t _orderOfArrival = 0;

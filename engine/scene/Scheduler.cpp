@@ -19,7 +19,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
                 entry.update = std::move(update);
                 return;
             }
-            entry.removed = true;   // re-registered at another priority
+            entry.removed = true;  // re-registered at another priority
         }
     }
     paused = paused || isTargetPaused(target);
@@ -125,9 +125,7 @@ void Scheduler::resumeTarget(const void* target) {
     }
 }
 
-bool Scheduler::isTargetPaused(const void* target) const {
-    return _pausedTargets.count(target) != 0;
-}
+bool Scheduler::isTargetPaused(const void* target) const { return _pausedTargets.count(target) != 0; }
 
 void Scheduler::beginFrame() {
     ++_frame;
@@ -142,11 +140,11 @@ void Scheduler::update(float dt) {
     // Entries may be added or removed by the calls; index loops see additions at the end.
     for (std::size_t i = 0; i < _updates.size(); ++i) {
         if (_updates[i].removed || _updates[i].paused) continue;
-        Callback update = _updates[i].update;   // the call may replace or remove its own entry
+        Callback update = _updates[i].update;  // the call may replace or remove its own entry
         update(dt);
     }
 
-    const std::size_t timerCount = _timers.size();   // timers added now start next frame
+    const std::size_t timerCount = _timers.size();  // timers added now start next frame
     for (std::size_t i = 0; i < timerCount; ++i) {
         if (_timers[i].removed || _timers[i].paused) continue;
         // A call-back scheduled during this frame has its clock start now.
@@ -155,17 +153,17 @@ void Scheduler::update(float dt) {
         // Fire as many times as the frame's time covers, each with its own interval.
         while (!_timers[i].removed && !_timers[i].paused) {
             Timer& timer = _timers[i];
-            const double due = timer.timesExecuted == 0 ? timer.delay + (timer.delay > 0 ? 0.0 : timer.interval)
-                                                        : timer.interval;
+            const double due =
+                timer.timesExecuted == 0 ? timer.delay + (timer.delay > 0 ? 0.0 : timer.interval) : timer.interval;
             if (timer.elapsed + TIME_EPSILON < due) break;
             const double step = timer.interval > 0 ? due : timer.elapsed;
             timer.elapsed = std::max(0.0, timer.elapsed - due);
             ++timer.timesExecuted;
             const bool last = timer.repeat != REPEAT_FOREVER && timer.timesExecuted > timer.repeat;
             if (last) timer.removed = true;
-            Callback callback = timer.callback;   // _timers may grow during the call
+            Callback callback = timer.callback;  // _timers may grow during the call
             callback(static_cast<float>(step));
-            if (_timers[i].interval <= 0) break;   // every-frame timers fire once a frame
+            if (_timers[i].interval <= 0) break;  // every-frame timers fire once a frame
         }
     }
 

@@ -13,7 +13,7 @@ namespace engine {
 class Scheduler {
 public:
     static constexpr unsigned REPEAT_FOREVER = UINT_MAX - 1;
-    using Callback = std::function<void(float)>;   // seconds since the last call
+    using Callback = std::function<void(float)>;  // seconds since the last call
 
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
@@ -31,7 +31,7 @@ public:
                   const std::string& key);
     void unschedule(const std::string& key, const void* target);
     void unscheduleAllCallbacksForTarget(const void* target);
-    void unscheduleAllForTarget(const void* target);   // call-backs and update
+    void unscheduleAllForTarget(const void* target);  // call-backs and update
     void unscheduleAll();
     bool isScheduled(const std::string& key, const void* target) const;
     bool hasUpdate(const void* target) const;
@@ -70,10 +70,10 @@ private:
     void insertUpdate(UpdateEntry entry);
     void purge();
 
-    std::vector<UpdateEntry> _updates;   // sorted by priority, stable
-    std::vector<UpdateEntry> _pendingUpdates;   // registered during update(); join after it
-    std::vector<Timer> _timers;          // registration order
-    std::unordered_set<const void*> _pausedTargets;   // every node outside the scene is one: keep it a set
+    std::vector<UpdateEntry> _updates;               // sorted by priority, stable
+    std::vector<UpdateEntry> _pendingUpdates;        // registered during update(); join after it
+    std::vector<Timer> _timers;                      // registration order
+    std::unordered_set<const void*> _pausedTargets;  // every node outside the scene is one: keep it a set
     std::uint64_t _frame = 0;
     bool _frameBegun = false;
     bool _updating = false;

@@ -69,9 +69,7 @@ void TransitionScene::cleanup() {
 
 // --- fade through a colour
 
-TransitionFade* TransitionFade::create(double seconds, Scene* scene) {
-    return create(seconds, scene, Color3B::BLACK);
-}
+TransitionFade* TransitionFade::create(double seconds, Scene* scene) { return create(seconds, scene, Color3B::BLACK); }
 
 TransitionFade* TransitionFade::create(double seconds, Scene* scene, const Color3B& color) {
     auto* transition = new TransitionFade();

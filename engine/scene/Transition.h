@@ -17,15 +17,15 @@ public:
     Scene* getInScene() const { return _inScene; }
     Scene* getOutScene() const { return _outScene; }
     double getDuration() const { return _duration; }
-    float getProgress() const { return _progress; }    // 0–1
+    float getProgress() const { return _progress; }  // 0–1
     void setProgress(float progress) { _progress = progress; }
 
 protected:
     bool initWithDuration(double seconds, Scene* scene);
     void finish();
 
-    Scene* _inScene = nullptr;    // retained
-    Scene* _outScene = nullptr;   // retained
+    Scene* _inScene = nullptr;   // retained
+    Scene* _outScene = nullptr;  // retained
     double _duration = 0.0;
     float _progress = 0.0f;
 };
@@ -36,7 +36,7 @@ public:
     static TransitionFade* create(double seconds, Scene* scene);
     static TransitionFade* create(double seconds, Scene* scene, const Color3B& color);
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
-    float getOverlayOpacity() const;   // 0–1 of the colour over the scene shown now
+    float getOverlayOpacity() const;  // 0–1 of the colour over the scene shown now
 
 private:
     Color3B _fadeColor = Color3B::BLACK;
@@ -56,7 +56,7 @@ public:
     static constexpr int TILES_Y = 16;
     static TransitionFadeTR* create(double seconds, Scene* scene);
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
-    std::vector<Rect> getRemainingTiles() const;   // the outgoing scene's tiles still shown
+    std::vector<Rect> getRemainingTiles() const;  // the outgoing scene's tiles still shown
 };
 
 }  // namespace engine

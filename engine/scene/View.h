@@ -8,8 +8,8 @@
 namespace engine {
 
 enum class ResolutionPolicy {
-    SHOW_ALL,    // scale uniformly until the whole design area fits; letter-box the rest
-    NO_BORDER,   // scale uniformly until the frame is filled; crop the overflow
+    SHOW_ALL,   // scale uniformly until the whole design area fits; letter-box the rest
+    NO_BORDER,  // scale uniformly until the frame is filled; crop the overflow
 };
 
 class View {
@@ -18,14 +18,14 @@ public:
 
     void setFrameSize(const Size& frameSize);
     const Size& getFrameSize() const { return _frameSize; }
-    float getFrameZoom() const { return _frameZoom; }   // window pixels per frame pixel on a desktop
+    float getFrameZoom() const { return _frameZoom; }  // window pixels per frame pixel on a desktop
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return _designSize; }
     ResolutionPolicy getResolutionPolicy() const { return _policy; }
 
-    float getScale() const { return _scale; }                 // frame pixels per design point
-    const Rect& getViewportRect() const { return _viewport; } // the design area in frame pixels, y up
+    float getScale() const { return _scale; }                  // frame pixels per design point
+    const Rect& getViewportRect() const { return _viewport; }  // the design area in frame pixels, y up
     Size getVisibleSize() const;                               // design points that the frame shows
     Vec2 getVisibleOrigin() const;
 

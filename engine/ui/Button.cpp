@@ -9,7 +9,7 @@ namespace ui {
 namespace {
 constexpr int PICTURE_Z = -2;
 constexpr int TITLE_Z = -1;
-constexpr float DEFAULT_TITLE_SIZE = 14.0f;   // points
+constexpr float DEFAULT_TITLE_SIZE = 14.0f;  // points
 }  // namespace
 
 Button* Button::create() { return createAutoreleased<Button>(); }

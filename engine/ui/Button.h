@@ -19,8 +19,8 @@ namespace ui {
 class Button : public Widget {
 public:
     static Button* create();
-    static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
+    static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
+                          TextureResType type = TextureResType::LOCAL);
     bool init() override;
 
     // --- pictures: files or sprite-frame names; "" leaves that state without a picture
@@ -34,11 +34,14 @@ public:
     const std::string& getDisabledTextureName() const { return _disabledName; }
     void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return _scale9Enabled; }
-    void setCapInsets(const Rect& capInsets);   // picture pixels, all three pictures
+    void setCapInsets(const Rect& capInsets);  // picture pixels, all three pictures
     const Rect& getCapInsets() const { return _capInsets; }
-    void setPressedActionEnabled(bool enabled) { _pressedActionEnabled = enabled; refreshPressState(); }
+    void setPressedActionEnabled(bool enabled) {
+        _pressedActionEnabled = enabled;
+        refreshPressState();
+    }
     bool isPressedActionEnabled() const { return _pressedActionEnabled; }
-    void setZoomScale(float scale) { _zoomScale = scale; }   // added to 1 while pressed, e.g. 0.1
+    void setZoomScale(float scale) { _zoomScale = scale; }  // added to 1 while pressed, e.g. 0.1
     float getZoomScale() const { return _zoomScale; }
     Scale9Sprite* getRendererNormal() const { return _normal; }
     Scale9Sprite* getRendererClicked() const { return _pressed; }
@@ -67,10 +70,10 @@ private:
     void layoutRenderers();
     void show(Scale9Sprite* sprite, float scale);
 
-    Scale9Sprite* _normal = nullptr;     // protected children, always present
+    Scale9Sprite* _normal = nullptr;  // protected children, always present
     Scale9Sprite* _pressed = nullptr;
     Scale9Sprite* _disabled = nullptr;
-    Label* _title = nullptr;             // a protected child
+    Label* _title = nullptr;  // a protected child
     std::string _normalName, _pressedName, _disabledName;
     bool _scale9Enabled = false;
     Rect _capInsets;

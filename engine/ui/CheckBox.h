@@ -52,7 +52,7 @@ private:
     void load(Part part, const std::string& name, TextureResType type);
     void refreshLook();
 
-    Scale9Sprite* _parts[PART_COUNT] = {};   // protected children, always present
+    Scale9Sprite* _parts[PART_COUNT] = {};  // protected children, always present
     std::string _names[PART_COUNT];
     bool _selected = false;
     CheckBoxCallback _checkBoxCallback;

@@ -10,9 +10,9 @@
 namespace engine {
 namespace ui {
 namespace {
-constexpr float PADDING = 8.0f;                 // points from the box's left edge to the text
-constexpr int OUTSIDE_TOUCH_PRIORITY = -1000;   // before every widget, to see touches elsewhere
-const char* const PASSWORD_DOT = "\xE2\x97\x8F";   // U+25CF
+constexpr float PADDING = 8.0f;                   // points from the box's left edge to the text
+constexpr int OUTSIDE_TOUCH_PRIORITY = -1000;     // before every widget, to see touches elsewhere
+const char* const PASSWORD_DOT = "\xE2\x97\x8F";  // U+25CF
 
 std::function<void()>& startHook() {
     static std::function<void()> hook = [] {
@@ -200,7 +200,7 @@ void EditBox::openKeyboard() {
     _outsideListener->retain();
     _outsideListener->onTouchBegan = [](Touch* touch, Event*) {
         if (_focused && !_focused->hitTest(touch->getLocation())) endEditingOfFocused();
-        return false;   // only watching: the touch goes on to whatever is there
+        return false;  // only watching: the touch goes on to whatever is there
     };
     getEventDispatcher()->addEventListenerWithFixedPriority(_outsideListener, OUTSIDE_TOUCH_PRIORITY);
     if (startHook()) startHook()();

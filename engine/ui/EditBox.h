@@ -37,24 +37,30 @@ public:
 class EditBox : public Widget {
 public:
     enum class InputMode { ANY, EMAIL_ADDRESS, NUMERIC, PHONE_NUMBER, URL, DECIMAL, SINGLE_LINE };
-    enum class InputFlag { PASSWORD, SENSITIVE, INITIAL_CAPS_WORD, INITIAL_CAPS_SENTENCE, INITIAL_CAPS_ALL_CHARACTERS,
-                           LOWERCASE_ALL_CHARACTERS };
+    enum class InputFlag {
+        PASSWORD,
+        SENSITIVE,
+        INITIAL_CAPS_WORD,
+        INITIAL_CAPS_SENTENCE,
+        INITIAL_CAPS_ALL_CHARACTERS,
+        LOWERCASE_ALL_CHARACTERS
+    };
 
     static EditBox* create();
-    static EditBox* create(const Size& size, Scale9Sprite* background);   // background may be null
+    static EditBox* create(const Size& size, Scale9Sprite* background);  // background may be null
     bool init() override;
     ~EditBox() override;
 
     // --- text
-    void setText(const std::string& text);     // cut to the maximum length
+    void setText(const std::string& text);  // cut to the maximum length
     const std::string& getText() const { return _text; }
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return _placeHolder; }
-    void setMaxLength(int letters);            // 0 or less: no limit
+    void setMaxLength(int letters);  // 0 or less: no limit
     int getMaxLength() const { return _maxLength; }
     void setInputMode(InputMode mode);
     InputMode getInputMode() const { return _inputMode; }
-    void setInputFlag(InputFlag flag);         // PASSWORD shows one dot per letter
+    void setInputFlag(InputFlag flag);  // PASSWORD shows one dot per letter
     InputFlag getInputFlag() const { return _inputFlag; }
 
     // --- look
@@ -68,7 +74,7 @@ public:
     void setPlaceholderFontSize(float size);
     void setPlaceholderFontColor(const Color3B& color);
     void setPlaceholderFontColor(const Color4B& color);
-    void setBackground(Scale9Sprite* background);   // stretched over the box; null removes it
+    void setBackground(Scale9Sprite* background);  // stretched over the box; null removes it
     Scale9Sprite* getBackground() const { return _background; }
     Label* getTextRenderer() const { return _textLabel; }
     Label* getPlaceholderRenderer() const { return _placeholderLabel; }
@@ -77,16 +83,16 @@ public:
     EditBoxDelegate* getDelegate() const { return _delegate; }
 
     // --- editing
-    void openKeyboard();     // takes the focus, as a tap does
-    void closeKeyboard();    // ends the editing (UNKNOWN)
+    void openKeyboard();   // takes the focus, as a tap does
+    void closeKeyboard();  // ends the editing (UNKNOWN)
     bool isEditing() const { return _focused == this; }
 
     // --- entry points for the host's text-input events; each does nothing without a focused box
     static EditBox* getFocusedEditBox() { return _focused; }
-    static void handleTextInput(const std::string& utf8);   // the letters typed (SDL_TEXTINPUT)
-    static void handleBackspace();                          // deletes the last letter
-    static void handleReturn();                             // ends the editing with RETURN
-    static void endEditingOfFocused();                      // ends the editing with UNKNOWN
+    static void handleTextInput(const std::string& utf8);  // the letters typed (SDL_TEXTINPUT)
+    static void handleBackspace();                         // deletes the last letter
+    static void handleReturn();                            // ends the editing with RETURN
+    static void endEditingOfFocused();                     // ends the editing with UNKNOWN
     // What starting and stopping text input does; by default SDL's, when SDL's video is running.
     static void setTextInputHooks(std::function<void()> start, std::function<void()> stop);
 
@@ -103,7 +109,7 @@ private:
     void refreshLabels();
     void dropOutsideListener();
 
-    static EditBox* _focused;   // not retained: a box that goes away gives the focus up first
+    static EditBox* _focused;  // not retained: a box that goes away gives the focus up first
 
     std::string _text;
     std::string _placeHolder;
@@ -111,10 +117,10 @@ private:
     InputMode _inputMode = InputMode::ANY;
     InputFlag _inputFlag = InputFlag::INITIAL_CAPS_ALL_CHARACTERS;
     EditBoxDelegate* _delegate = nullptr;
-    Scale9Sprite* _background = nullptr;   // protected children
+    Scale9Sprite* _background = nullptr;  // protected children
     Label* _textLabel = nullptr;
     Label* _placeholderLabel = nullptr;
-    EventListenerTouchOneByOne* _outsideListener = nullptr;   // retained while focused
+    EventListenerTouchOneByOne* _outsideListener = nullptr;  // retained while focused
 };
 
 }  // namespace ui

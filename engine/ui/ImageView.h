@@ -24,7 +24,7 @@ public:
     TextureResType getTextureResType() const { return _textureType; }
     void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return _scale9Enabled; }
-    void setCapInsets(const Rect& capInsets);   // picture pixels
+    void setCapInsets(const Rect& capInsets);  // picture pixels
     const Rect& getCapInsets() const { return _capInsets; }
     Scale9Sprite* getVirtualRenderer() const { return _picture; }
 
@@ -37,7 +37,7 @@ protected:
     Size getVirtualRendererSize() const override;
 
 private:
-    Scale9Sprite* _picture = nullptr;   // a protected child
+    Scale9Sprite* _picture = nullptr;  // a protected child
     std::string _textureName;
     TextureResType _textureType = TextureResType::LOCAL;
     bool _scale9Enabled = false;

@@ -7,7 +7,7 @@
 namespace engine {
 namespace ui {
 namespace {
-constexpr int BACKGROUND_Z = -100;   // under every child a layout file can give
+constexpr int BACKGROUND_Z = -100;  // under every child a layout file can give
 }  // namespace
 
 Layout* Layout::create() { return createAutoreleased<Layout>(); }

@@ -25,7 +25,7 @@ public:
     BackGroundColorType getBackGroundColorType() const { return _colorType; }
     void setBackGroundColor(const Color3B& color) { _backGroundColor = color; }
     const Color3B& getBackGroundColor() const { return _backGroundColor; }
-    void setBackGroundColorOpacity(std::uint8_t opacity) { _backGroundColorOpacity = opacity; }   // 0–255
+    void setBackGroundColorOpacity(std::uint8_t opacity) { _backGroundColorOpacity = opacity; }  // 0–255
     std::uint8_t getBackGroundColorOpacity() const { return _backGroundColorOpacity; }
 
     // --- background picture: a file or a sprite frame; "" removes it. Centred at its own size,
@@ -40,7 +40,7 @@ public:
     const Rect& getBackGroundImageCapInsets() const { return _backGroundCapInsets; }
     void setBackGroundImageColor(const Color3B& color);
     void setBackGroundImageOpacity(std::uint8_t opacity);
-    Scale9Sprite* getBackGroundImageRenderer() const { return _backGroundImage; }   // null without a picture
+    Scale9Sprite* getBackGroundImageRenderer() const { return _backGroundImage; }  // null without a picture
 
     // --- clipping: children are drawn and hit only inside the panel.
     void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
@@ -72,7 +72,7 @@ private:
     BackGroundColorType _colorType = BackGroundColorType::NONE;
     Color3B _backGroundColor = Color3B::WHITE;
     std::uint8_t _backGroundColorOpacity = 255;
-    Scale9Sprite* _backGroundImage = nullptr;   // a protected child, or null
+    Scale9Sprite* _backGroundImage = nullptr;  // a protected child, or null
     std::string _backGroundImageName;
     TextureResType _backGroundImageType = TextureResType::LOCAL;
     bool _backGroundScale9 = false;

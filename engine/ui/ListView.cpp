@@ -133,27 +133,39 @@ void ListView::doLayout() {
     setInnerContainerSize(horizontal ? Size(total, view.height) : Size(view.width, total));
 
     const Size innerSize = getInnerContainerSize();
-    float cursor = horizontal ? 0.0f : innerSize.height;   // the left edge, or the top edge, of the next item
+    float cursor = horizontal ? 0.0f : innerSize.height;  // the left edge, or the top edge, of the next item
     for (Widget* item : _items) {
         const Size size = item->getBoundingBox().size;
         const Vec2 anchor = item->getAnchorPoint();
         const Vec2 anchorOffset(anchor.x * size.width, anchor.y * size.height);
-        Vec2 corner;   // lower-left
+        Vec2 corner;  // lower-left
         if (horizontal) {
             corner.x = cursor;
             cursor += size.width + _itemsMargin;
             switch (_gravity) {
-                case Gravity::BOTTOM: corner.y = 0; break;
-                case Gravity::CENTER_VERTICAL: corner.y = (innerSize.height - size.height) / 2; break;
-                default: corner.y = innerSize.height - size.height; break;
+                case Gravity::BOTTOM:
+                    corner.y = 0;
+                    break;
+                case Gravity::CENTER_VERTICAL:
+                    corner.y = (innerSize.height - size.height) / 2;
+                    break;
+                default:
+                    corner.y = innerSize.height - size.height;
+                    break;
             }
         } else {
             corner.y = cursor - size.height;
             cursor = corner.y - _itemsMargin;
             switch (_gravity) {
-                case Gravity::RIGHT: corner.x = innerSize.width - size.width; break;
-                case Gravity::CENTER_HORIZONTAL: corner.x = (innerSize.width - size.width) / 2; break;
-                default: corner.x = 0; break;
+                case Gravity::RIGHT:
+                    corner.x = innerSize.width - size.width;
+                    break;
+                case Gravity::CENTER_HORIZONTAL:
+                    corner.x = (innerSize.width - size.width) / 2;
+                    break;
+                default:
+                    corner.x = 0;
+                    break;
             }
         }
         item->setPosition(corner + anchorOffset);
@@ -182,7 +194,7 @@ Widget* ListView::itemAt(const Vec2& worldPoint) const {
 }
 
 void ListView::selectionBegan(Touch* touch, Widget* item) {
-    if (_selectionTouch == touch) return;   // the same touch through a non-swallowing item
+    if (_selectionTouch == touch) return;  // the same touch through a non-swallowing item
     _selectionTouch = nullptr;
     if (!item) return;
     _selectionTouch = touch;
@@ -239,10 +251,18 @@ void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* t
     ScrollView::interceptTouchEvent(type, sender, touch);
     if (!isTouchEnabled() || !isTouchable()) return;
     switch (type) {
-        case TouchEventType::BEGAN: selectionBegan(touch, itemContaining(sender)); break;
-        case TouchEventType::MOVED: selectionMoved(touch); break;
-        case TouchEventType::ENDED: selectionEnded(touch, true); break;
-        case TouchEventType::CANCELED: selectionEnded(touch, false); break;
+        case TouchEventType::BEGAN:
+            selectionBegan(touch, itemContaining(sender));
+            break;
+        case TouchEventType::MOVED:
+            selectionMoved(touch);
+            break;
+        case TouchEventType::ENDED:
+            selectionEnded(touch, true);
+            break;
+        case TouchEventType::CANCELED:
+            selectionEnded(touch, false);
+            break;
     }
 }
 

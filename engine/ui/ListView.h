@@ -28,15 +28,15 @@ public:
 
     // --- items
     void pushBackCustomItem(Widget* item);
-    void insertCustomItem(Widget* item, int index);   // out of range: at the end
+    void insertCustomItem(Widget* item, int index);  // out of range: at the end
     void removeItem(int index);
     void removeLastItem();
     void removeAllItems();
-    Widget* getItem(int index) const;                  // null outside the range
+    Widget* getItem(int index) const;  // null outside the range
     const std::vector<Widget*>& getItems() const { return _items; }
-    int getIndex(const Widget* item) const;            // -1 when not an item
+    int getIndex(const Widget* item) const;  // -1 when not an item
 
-    void setItemsMargin(float margin);                  // points between two items
+    void setItemsMargin(float margin);  // points between two items
     float getItemsMargin() const { return _itemsMargin; }
     // Across the list: LEFT, RIGHT or CENTER_HORIZONTAL for a vertical list, TOP, BOTTOM or
     // CENTER_VERTICAL for a horizontal one; the others mean LEFT (or TOP).
@@ -47,7 +47,7 @@ public:
 
     // --- selection
     void addEventListener(ListViewCallback callback) { _listCallback = std::move(callback); }
-    int getCurSelectedIndex() const { return _curSelectedIndex; }   // -1: none
+    int getCurSelectedIndex() const { return _curSelectedIndex; }  // -1: none
     void setCurSelectedIndex(int index);
 
     // --- children are items
@@ -69,7 +69,7 @@ protected:
     void onSizeChanged() override;
 
 private:
-    Widget* itemContaining(Node* node) const;    // the item that is node or holds it
+    Widget* itemContaining(Node* node) const;  // the item that is node or holds it
     Widget* itemAt(const Vec2& worldPoint) const;
     void selectionBegan(Touch* touch, Widget* item);
     void selectionMoved(Touch* touch);
@@ -77,12 +77,12 @@ private:
     void dispatchListEvent(EventType type);
     void eraseItem(Widget* item);
 
-    std::vector<Widget*> _items;     // retained, in order
+    std::vector<Widget*> _items;  // retained, in order
     float _itemsMargin = 0.0f;
     Gravity _gravity = Gravity::LEFT;
     int _curSelectedIndex = -1;
     ListViewCallback _listCallback;
-    const Touch* _selectionTouch = nullptr;   // the touch that selected; compared only
+    const Touch* _selectionTouch = nullptr;  // the touch that selected; compared only
     bool _selectionDragged = false;
 };
 

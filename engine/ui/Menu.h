@@ -37,8 +37,8 @@ private:
     MenuItem* itemForTouch(const Touch* touch) const;
     void setSelectedItem(MenuItem* item);
 
-    EventListenerTouchOneByOne* _listener = nullptr;   // retained
-    MenuItem* _selectedItem = nullptr;                 // a child while set, not retained twice
+    EventListenerTouchOneByOne* _listener = nullptr;  // retained
+    MenuItem* _selectedItem = nullptr;                // a child while set, not retained twice
     bool _enabled = true;
     bool _tracking = false;
 };

@@ -19,7 +19,7 @@ bool MenuItem::init() {
 
 void MenuItem::activate() {
     if (!_enabled || !_callback) return;
-    RefPtr<MenuItem> keep(this);   // the call-back may remove the item
+    RefPtr<MenuItem> keep(this);  // the call-back may remove the item
     Callback callback = _callback;
     callback(this);
 }

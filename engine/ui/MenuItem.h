@@ -15,18 +15,18 @@ public:
     using Callback = std::function<void(Ref* sender)>;
 
     static MenuItem* create();
-    static MenuItem* create(Callback callback);   // picture-less: give it a content size
+    static MenuItem* create(Callback callback);  // picture-less: give it a content size
     bool init() override;
 
     void setCallback(Callback callback) { _callback = std::move(callback); }
-    virtual void activate();     // runs the call-back when enabled
+    virtual void activate();  // runs the call-back when enabled
     virtual void selected() { _selected = true; }
     virtual void unselected() { _selected = false; }
     bool isSelected() const { return _selected; }
     virtual void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
 
-    Rect rect() const;           // in the parent's space
+    Rect rect() const;  // in the parent's space
     bool containsWorldPoint(const Vec2& worldPoint) const;
 
 private:
@@ -60,7 +60,7 @@ private:
     void replaceImage(Node*& slot, Node* image);
     void updateImagesVisibility();
 
-    Node* _normal = nullptr;          // children
+    Node* _normal = nullptr;  // children
     Node* _selectedImage = nullptr;
     Node* _disabled = nullptr;
 };

@@ -37,7 +37,7 @@ void PageView::insertPage(Widget* page, int index) {
     if (_currentPageIndex < 0) {
         _currentPageIndex = 0;
     } else if (index <= _currentPageIndex && getPageCount() > 1) {
-        ++_currentPageIndex;   // the page shown stays the page shown
+        ++_currentPageIndex;  // the page shown stays the page shown
     }
     forceDoLayout();
 }

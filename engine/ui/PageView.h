@@ -18,28 +18,28 @@ public:
     enum class EventType { TURNING };
     using PageViewCallback = std::function<void(Ref* sender, EventType type)>;
 
-    static constexpr float TURN_DISTANCE_RATIO = 0.25f;   // of the page width
-    static constexpr float TURN_SPEED = 300.0f;           // points/s of a flick that turns anyway
-    static constexpr float SCROLL_TIME = 0.3f;            // seconds of a page turn
+    static constexpr float TURN_DISTANCE_RATIO = 0.25f;  // of the page width
+    static constexpr float TURN_SPEED = 300.0f;          // points/s of a flick that turns anyway
+    static constexpr float SCROLL_TIME = 0.3f;           // seconds of a page turn
 
     static PageView* create();
     bool init() override;
 
     // --- pages
     void addPage(Widget* page);
-    void insertPage(Widget* page, int index);   // out of range: at the end
+    void insertPage(Widget* page, int index);  // out of range: at the end
     void removePage(Widget* page);
     void removePageAtIndex(int index);
     void removeAllPages();
     const std::vector<Widget*>& getPages() const { return _pages; }
     int getPageCount() const { return static_cast<int>(_pages.size()); }
-    Widget* getPage(int index) const;           // null outside the range
+    Widget* getPage(int index) const;  // null outside the range
 
     // --- turning; indices are 0-based and clamped to the pages there are
-    void scrollToPage(int index);               // animated, SCROLL_TIME
+    void scrollToPage(int index);  // animated, SCROLL_TIME
     void scrollToPage(int index, float seconds);
-    void setCurrentPageIndex(int index);        // at once, no event
-    int getCurrentPageIndex() const { return _currentPageIndex; }   // -1 without pages
+    void setCurrentPageIndex(int index);                           // at once, no event
+    int getCurrentPageIndex() const { return _currentPageIndex; }  // -1 without pages
 
     void addEventListener(PageViewCallback callback) { _pageCallback = std::move(callback); }
 
@@ -59,11 +59,11 @@ protected:
 
 private:
     void erasePage(Widget* page);
-    float pageOffset(int index) const;   // inner container x showing that page
+    float pageOffset(int index) const;  // inner container x showing that page
 
-    std::vector<Widget*> _pages;   // retained, in order
+    std::vector<Widget*> _pages;  // retained, in order
     int _currentPageIndex = -1;
-    int _turnFromIndex = -1;       // the page shown when the running scroll began
+    int _turnFromIndex = -1;  // the page shown when the running scroll began
     PageViewCallback _pageCallback;
 };
 

@@ -9,9 +9,9 @@
 namespace engine {
 namespace ui {
 namespace {
-constexpr float VELOCITY_WINDOW = 0.1f;   // seconds of finger movement that set the glide speed
+constexpr float VELOCITY_WINDOW = 0.1f;  // seconds of finger movement that set the glide speed
 constexpr int INNER_Z = 0;
-constexpr int BAR_Z = 10000;              // over the content
+constexpr int BAR_Z = 10000;  // over the content
 
 double now() { return Director::getInstance().getTotalTime(); }
 }  // namespace
@@ -76,10 +76,14 @@ Vec2 ScrollView::clampOffset(const Vec2& position) const {
 
 Vec2 ScrollView::alongDirection(const Vec2& v) const {
     switch (_direction) {
-        case Direction::VERTICAL: return Vec2(0, v.y);
-        case Direction::HORIZONTAL: return Vec2(v.x, 0);
-        case Direction::BOTH: return v;
-        case Direction::NONE: break;
+        case Direction::VERTICAL:
+            return Vec2(0, v.y);
+        case Direction::HORIZONTAL:
+            return Vec2(v.x, 0);
+        case Direction::BOTH:
+            return v;
+        case Direction::NONE:
+            break;
     }
     return Vec2();
 }
@@ -117,9 +121,7 @@ void ScrollView::jumpToPercentHorizontal(float percent) {
 void ScrollView::scrollToTop(float seconds, bool attenuated) { scrollToPercentVertical(0, seconds, attenuated); }
 void ScrollView::scrollToBottom(float seconds, bool attenuated) { scrollToPercentVertical(100, seconds, attenuated); }
 void ScrollView::scrollToLeft(float seconds, bool attenuated) { scrollToPercentHorizontal(0, seconds, attenuated); }
-void ScrollView::scrollToRight(float seconds, bool attenuated) {
-    scrollToPercentHorizontal(100, seconds, attenuated);
-}
+void ScrollView::scrollToRight(float seconds, bool attenuated) { scrollToPercentHorizontal(100, seconds, attenuated); }
 
 void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated) {
     const float p = std::clamp(percent, 0.0f, 100.0f) / 100.0f;
@@ -139,7 +141,7 @@ void ScrollView::startAutoScrollTo(const Vec2& position, float seconds, bool att
     _autoElapsed = 0.0f;
     _autoAttenuated = attenuated;
     _autoScrolling = true;
-    if (_autoDuration == 0.0f) update(0.0f);   // no time: arrive now
+    if (_autoDuration == 0.0f) update(0.0f);  // no time: arrive now
 }
 
 void ScrollView::stopAutoScroll() {
@@ -220,13 +222,17 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
         return;
     }
     switch (type) {
-        case TouchEventType::BEGAN: handlePressLogic(touch); break;
+        case TouchEventType::BEGAN:
+            handlePressLogic(touch);
+            break;
         case TouchEventType::MOVED:
             handleMoveLogic(touch);
             if (_dragging && sender != this) sender->cancelPress();
             break;
         case TouchEventType::ENDED:
-        case TouchEventType::CANCELED: handleReleaseLogic(touch); break;
+        case TouchEventType::CANCELED:
+            handleReleaseLogic(touch);
+            break;
     }
 }
 
@@ -249,7 +255,7 @@ void ScrollView::handleMoveLogic(Touch* touch) {
     if (!_dragging) {
         if (alongDirection(point - _touchStart).length() <= CHILD_FOCUS_CANCEL_OFFSET) return;
         _dragging = true;
-        _touchLast = _touchStart;   // the content catches up with the finger
+        _touchLast = _touchStart;  // the content catches up with the finger
         dispatchScrollEvent(EventType::SCROLLING_BEGAN);
     }
     const Vec2 delta = point - _touchLast;
@@ -357,9 +363,7 @@ void ScrollView::setScrollBarPositionFromCornerForHorizontal(const Vec2& offset)
     _horizontalBar->setPositionFromCorner(offset);
 }
 Vec2 ScrollView::getScrollBarPositionFromCornerForVertical() const { return _verticalBar->getPositionFromCorner(); }
-Vec2 ScrollView::getScrollBarPositionFromCornerForHorizontal() const {
-    return _horizontalBar->getPositionFromCorner();
-}
+Vec2 ScrollView::getScrollBarPositionFromCornerForHorizontal() const { return _horizontalBar->getPositionFromCorner(); }
 
 void ScrollView::setScrollBarAutoHideEnabled(bool enabled) {
     _verticalBar->setAutoHideEnabled(enabled);

@@ -22,9 +22,9 @@ public:
     enum class EventType { SCROLLING_BEGAN, SCROLLING, SCROLLING_ENDED, AUTOSCROLL_ENDED };
     using ScrollCallback = std::function<void(Ref* sender, EventType type)>;
 
-    static constexpr float CHILD_FOCUS_CANCEL_OFFSET = 10.0f;   // points
-    static constexpr float INERTIA_DECELERATION = 4.0f;         // 1/s: speed falls by e every 0.25 s
-    static constexpr float INERTIA_MIN_SPEED = 10.0f;           // points/s: below this the glide stops
+    static constexpr float CHILD_FOCUS_CANCEL_OFFSET = 10.0f;  // points
+    static constexpr float INERTIA_DECELERATION = 4.0f;        // 1/s: speed falls by e every 0.25 s
+    static constexpr float INERTIA_MIN_SPEED = 10.0f;          // points/s: below this the glide stops
 
     static ScrollView* create();
     bool init() override;
@@ -37,7 +37,7 @@ public:
     // Never smaller than the view; the top edge of the content stays where it was on screen.
     void setInnerContainerSize(const Size& size);
     const Size& getInnerContainerSize() const;
-    void setInnerContainerPosition(const Vec2& position);   // kept inside the content
+    void setInnerContainerPosition(const Vec2& position);  // kept inside the content
     const Vec2& getInnerContainerPosition() const;
 
     // --- moving at once
@@ -45,8 +45,8 @@ public:
     void jumpToBottom();
     void jumpToLeft();
     void jumpToRight();
-    void jumpToPercentVertical(float percent);     // 0 the top, 100 the bottom
-    void jumpToPercentHorizontal(float percent);   // 0 the left, 100 the right
+    void jumpToPercentVertical(float percent);    // 0 the top, 100 the bottom
+    void jumpToPercentHorizontal(float percent);  // 0 the left, 100 the right
 
     // --- moving over time (seconds); attenuated: slows down towards the end
     void scrollToTop(float seconds, bool attenuated);
@@ -66,11 +66,11 @@ public:
     bool isScrollBarEnabled() const { return _scrollBarEnabled; }
     void setScrollBarColor(const Color3B& color);
     const Color3B& getScrollBarColor() const;
-    void setScrollBarOpacity(std::uint8_t opacity);   // 0–255
+    void setScrollBarOpacity(std::uint8_t opacity);  // 0–255
     std::uint8_t getScrollBarOpacity() const;
-    void setScrollBarWidth(float width);               // points
+    void setScrollBarWidth(float width);  // points
     float getScrollBarWidth() const;
-    void setScrollBarPositionFromCorner(const Vec2& offset);   // both bars
+    void setScrollBarPositionFromCorner(const Vec2& offset);  // both bars
     void setScrollBarPositionFromCornerForVertical(const Vec2& offset);
     void setScrollBarPositionFromCornerForHorizontal(const Vec2& offset);
     Vec2 getScrollBarPositionFromCornerForVertical() const;
@@ -129,27 +129,27 @@ protected:
 
 private:
     struct Sample {
-        double time;   // seconds of game time
-        Vec2 offset;   // how far the finger moved the content since the press
+        double time;  // seconds of game time
+        Vec2 offset;  // how far the finger moved the content since the press
     };
     Vec2 toViewSpace(const Vec2& worldPoint) const { return convertToNodeSpace(worldPoint); }
     Vec2 alongDirection(const Vec2& v) const;
 
-    Layout* _innerContainer = nullptr;     // a protected child
-    Size _innerRequestedSize;              // as last set; the view's size raises it
-    ScrollViewBar* _verticalBar = nullptr;     // protected children
+    Layout* _innerContainer = nullptr;      // a protected child
+    Size _innerRequestedSize;               // as last set; the view's size raises it
+    ScrollViewBar* _verticalBar = nullptr;  // protected children
     ScrollViewBar* _horizontalBar = nullptr;
     Direction _direction = Direction::VERTICAL;
     bool _scrollBarEnabled = true;
     bool _inertiaEnabled = true;
     ScrollCallback _scrollCallback;
 
-    const Touch* _pressTouch = nullptr;   // the touch being followed; not retained, compared only
-    Vec2 _touchStart;         // view space
-    Vec2 _touchLast;          // view space
-    Vec2 _dragOffset;         // content moved by this drag
+    const Touch* _pressTouch = nullptr;  // the touch being followed; not retained, compared only
+    Vec2 _touchStart;                    // view space
+    Vec2 _touchLast;                     // view space
+    Vec2 _dragOffset;                    // content moved by this drag
     std::vector<Sample> _samples;
-    Vec2 _inertiaVelocity;    // points/s
+    Vec2 _inertiaVelocity;  // points/s
 
     bool _autoScrolling = false;
     Vec2 _autoStart, _autoTarget;

@@ -8,7 +8,7 @@
 namespace engine {
 namespace ui {
 namespace {
-constexpr float FADE_OUT_TIME = 0.2f;   // seconds from fully shown to hidden
+constexpr float FADE_OUT_TIME = 0.2f;  // seconds from fully shown to hidden
 }  // namespace
 
 ScrollViewBar* ScrollViewBar::create(Direction direction) { return createAutoreleased<ScrollViewBar>(direction); }

@@ -16,7 +16,7 @@ public:
     bool init(Direction direction);
 
     Direction getDirection() const { return _direction; }
-    void setWidth(float width) { _width = width; }   // points across the bar
+    void setWidth(float width) { _width = width; }  // points across the bar
     float getWidth() const { return _width; }
     // The vertical bar: (from the right edge, from the bottom and top); the horizontal bar:
     // (from the left and right edges, from the bottom edge). Points to the bar's centre line.
@@ -31,7 +31,7 @@ public:
     // The view's size, the inner container's size and its position in the view.
     void setGeometry(const Size& view, const Size& inner, const Vec2& innerPosition);
     void onScrolled() { _sinceScroll = 0.0f; }
-    void step(float dt) { _sinceScroll += dt; }   // seconds
+    void step(float dt) { _sinceScroll += dt; }  // seconds
 
     // The bar's rectangle in the scroll view's space; empty when the content fits the view.
     Rect getBarRect() const;
@@ -46,7 +46,7 @@ private:
     Vec2 _fromCorner = Vec2(20.0f, 20.0f);
     bool _autoHide = true;
     float _autoHideTime = 0.2f;
-    float _sinceScroll = 1e9f;   // seconds since the last scroll; hidden at first
+    float _sinceScroll = 1e9f;  // seconds since the last scroll; hidden at first
     Size _view, _inner;
     Vec2 _innerPosition;
 };

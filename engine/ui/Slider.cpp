@@ -148,9 +148,7 @@ void Slider::setCapInsets(const Rect& capInsets) {
     _progress->setCapInsets(capInsets);
 }
 
-Size Slider::getVirtualRendererSize() const {
-    return (_bar && !_barName.empty()) ? _bar->getOriginalSize() : Size();
-}
+Size Slider::getVirtualRendererSize() const { return (_bar && !_barName.empty()) ? _bar->getOriginalSize() : Size(); }
 
 void Slider::onSizeChanged() {
     Widget::onSizeChanged();

@@ -24,9 +24,9 @@ public:
     static Slider* create();
     bool init() override;
 
-    void setPercent(int percent);                // clamped to 0 … max
+    void setPercent(int percent);  // clamped to 0 … max
     int getPercent() const { return _percent; }
-    void setMaxPercent(int maxPercent);          // 100 by default; at least 1
+    void setMaxPercent(int maxPercent);  // 100 by default; at least 1
     int getMaxPercent() const { return _maxPercent; }
     // The percent a world point along the bar stands for.
     int percentAt(const Vec2& worldPoint) const;
@@ -43,7 +43,7 @@ public:
     void loadSlidBallTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return _scale9Enabled; }
-    void setCapInsets(const Rect& capInsets);    // bar and progress bar, picture pixels
+    void setCapInsets(const Rect& capInsets);  // bar and progress bar, picture pixels
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -61,9 +61,9 @@ private:
     void changePercent(int percent, bool notify);
     void dispatchSliderEvent(EventType type);
     void layoutRenderers();
-    void showBall(int state);   // 0 normal, 1 pressed, 2 disabled
+    void showBall(int state);  // 0 normal, 1 pressed, 2 disabled
 
-    Scale9Sprite* _bar = nullptr;            // protected children, always present
+    Scale9Sprite* _bar = nullptr;  // protected children, always present
     Scale9Sprite* _progress = nullptr;
     Scale9Sprite* _ball[3] = {nullptr, nullptr, nullptr};
     std::string _barName, _progressName, _ballName[3];

@@ -10,16 +10,22 @@ namespace ui {
 namespace {
 TextHAlignment hAlignmentOf(int value) {
     switch (value) {
-        case 1: return TextHAlignment::CENTER;
-        case 2: return TextHAlignment::RIGHT;
-        default: return TextHAlignment::LEFT;
+        case 1:
+            return TextHAlignment::CENTER;
+        case 2:
+            return TextHAlignment::RIGHT;
+        default:
+            return TextHAlignment::LEFT;
     }
 }
 TextVAlignment vAlignmentOf(int value) {
     switch (value) {
-        case 1: return TextVAlignment::CENTER;
-        case 2: return TextVAlignment::BOTTOM;
-        default: return TextVAlignment::TOP;
+        case 1:
+            return TextVAlignment::CENTER;
+        case 2:
+            return TextVAlignment::BOTTOM;
+        default:
+            return TextVAlignment::TOP;
     }
 }
 }  // namespace

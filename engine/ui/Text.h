@@ -19,18 +19,18 @@ public:
     static Text* create(const std::string& text, const std::string& fontFile, float fontSize);
     bool init() override;
 
-    void setString(const std::string& text);   // UTF-8
+    void setString(const std::string& text);  // UTF-8
     const std::string& getString() const;
-    int getStringLength() const;               // letters, not bytes
+    int getStringLength() const;  // letters, not bytes
     void setFontName(const std::string& fontFile);
     const std::string& getFontName() const;
-    void setFontSize(float size);              // points
+    void setFontSize(float size);  // points
     float getFontSize() const;
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const;
-    void setTextHorizontalAlignment(int alignment);   // 0 left, 1 centre, 2 right
-    void setTextVerticalAlignment(int alignment);     // 0 top, 1 centre, 2 bottom
-    void setTextAreaSize(const Size& size);    // 0 × 0: none; a height of 0: as high as the text
+    void setTextHorizontalAlignment(int alignment);  // 0 left, 1 centre, 2 right
+    void setTextVerticalAlignment(int alignment);    // 0 top, 1 centre, 2 bottom
+    void setTextAreaSize(const Size& size);          // 0 × 0: none; a height of 0: as high as the text
     const Size& getTextAreaSize() const { return _textAreaSize; }
     void setLineHeight(float height);
     void enableOutline(const Color4B& color, int outlineSize);
@@ -50,7 +50,7 @@ protected:
 private:
     void labelChanged();
 
-    Label* _label = nullptr;   // a protected child
+    Label* _label = nullptr;  // a protected child
     Size _textAreaSize;
 };
 

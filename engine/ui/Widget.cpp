@@ -116,7 +116,7 @@ void Widget::setContentSize(const Size& size) {
     if (!_settingSize) _customSize = size;
     if (_ignoreSize && !_settingSize) {
         const Size own = getVirtualRendererSize();
-        if (own.width > 0 || own.height > 0) return;   // the picture decides
+        if (own.width > 0 || own.height > 0) return;  // the picture decides
     }
     Node::setContentSize(size);
     onSizeChanged();
@@ -143,7 +143,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
     if (!isTouchable() || !hitTest(_touchBeganPosition) || !isClippingParentContainsPoint(_touchBeganPosition)) {
         return false;
     }
-    RefPtr<Widget> keep(this);   // a handler may remove the widget from its parent
+    RefPtr<Widget> keep(this);  // a handler may remove the widget from its parent
     _touchDown = true;
     _pressCancelled = false;
     setHighlighted(true);

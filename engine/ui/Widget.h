@@ -126,12 +126,12 @@ protected:
     // Sets the content size from the picture when adapting; call after the picture changed.
     void updateContentSizeWithTextureSize(const Size& size);
 
-    void dispatchTouchEvent(TouchEventType type);     // the touch handler, then the click handler
+    void dispatchTouchEvent(TouchEventType type);  // the touch handler, then the click handler
     void propagateTouchEvent(TouchEventType type, Touch* touch);
     void refreshPressState();
 
 private:
-    EventListenerTouchOneByOne* _touchListener = nullptr;   // retained while touch-enabled
+    EventListenerTouchOneByOne* _touchListener = nullptr;  // retained while touch-enabled
     TouchCallback _touchCallback;
     ClickCallback _clickCallback;
     Vec2 _touchBeganPosition, _touchMovePosition, _touchEndPosition;

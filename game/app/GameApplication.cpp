@@ -39,7 +39,7 @@ const int PRELOAD_FIGURES[][2] = {{1, 1}, {1, 4}, {1, 5}, {1, 6}, {1, 11}, {2, 1
 }  // namespace
 
 GameApplication* GameApplication::create() {
-    delete _instance;   // a second start replaces the first object
+    delete _instance;  // a second start replaces the first object
     return new GameApplication();
 }
 
@@ -146,7 +146,8 @@ void GameApplication::preloadResource() {
     engine::LayoutReader::createNode("layers/ChapterSelectLayer.csb");
     char name[96];
     for (const auto& figure : PRELOAD_FIGURES) {
-        std::snprintf(name, sizeof name, "images/characters/char%02d/char%02d_%02d.csb", figure[0], figure[0], figure[1]);
+        std::snprintf(name, sizeof name, "images/characters/char%02d/char%02d_%02d.csb", figure[0], figure[0],
+                      figure[1]);
         engine::LayoutReader::createNode(name);
     }
 }

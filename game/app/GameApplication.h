@@ -19,10 +19,10 @@ public:
     };
 
     // --- set once at launch, read by many parts of the game
-    static engine::Size _designResolutionSize;   // design points: 640 × 1136, or 768 × 1024 in the 4:3 layout
-    static std::string _imagesPath;              // "images/16-9" or "images/4-3"
+    static engine::Size _designResolutionSize;  // design points: 640 × 1136, or 768 × 1024 in the 4:3 layout
+    static std::string _imagesPath;             // "images/16-9" or "images/4-3"
     static bool _is43;
-    static std::string _languageCode;            // the device language code
+    static std::string _languageCode;  // the device language code
 
     // The one application object: a second one replaces the first.
     static GameApplication* create();
@@ -41,7 +41,7 @@ public:
     // pictures are cached.
     void preloadResource();
 
-    static constexpr float FIRST_SCENE_FADE = 1.5f;   // seconds
+    static constexpr float FIRST_SCENE_FADE = 1.5f;  // seconds
 
 private:
     void setUpView();

@@ -33,9 +33,12 @@ int GameSettings::getLanguageType() { return getLanguageType(_languageCode); }
 
 std::string GameSettings::getLanguageDicKey() {
     switch (getLanguageType()) {
-        case LANGUAGE_ZH_HANT: return "zh-Hant";
-        case LANGUAGE_ZH_HANS: return "zh-Hans";
-        default: return "default";
+        case LANGUAGE_ZH_HANT:
+            return "zh-Hant";
+        case LANGUAGE_ZH_HANS:
+            return "zh-Hans";
+        default:
+            return "default";
     }
 }
 
@@ -46,7 +49,7 @@ std::string GameSettings::getFontPath() const {
 
 std::string GameSettings::getOtherAppStoreURL(int type) {
     struct StoreEntry {
-        const char* androidPage;   // a full address, or a package name behind the store prefix
+        const char* androidPage;  // a full address, or a package name behind the store prefix
         bool androidIsWebPage;
         const char* storeId;
     };

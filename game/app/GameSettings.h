@@ -6,19 +6,19 @@
 class GameSettings {
 public:
     // --- constants of the build
-    static constexpr int GAME_VERSION = 5;                  // the common save's version
+    static constexpr int GAME_VERSION = 5;  // the common save's version
     static constexpr const char* GAME_VERSION_STR = "1.1.0";
-    static const char CRYPT_KEY[];                          // save archive password, a build setting (LQ_CRYPT_KEY)
-    static constexpr float RECOVER_TIME = 1800.0f;          // seconds for one life to come back
-    static constexpr int EX_CHAPTER_NO = 7;                 // the extra chapter
-    static constexpr int HELP_NOVEL_INDEX = 6;              // first rule page (0-based) about debates
-    static constexpr int MYSTERY3_ANSWER[7] = {1, 6, 5, 5, 4, 4, 8};   // piano keys, in order
+    static const char CRYPT_KEY[];                  // save archive password, a build setting (LQ_CRYPT_KEY)
+    static constexpr float RECOVER_TIME = 1800.0f;  // seconds for one life to come back
+    static constexpr int EX_CHAPTER_NO = 7;         // the extra chapter
+    static constexpr int HELP_NOVEL_INDEX = 6;      // first rule page (0-based) about debates
+    static constexpr int MYSTERY3_ANSWER[7] = {1, 6, 5, 5, 4, 4, 8};  // piano keys, in order
     static constexpr bool EX_BUTTON_ANSWER[8] = {true, true, false, true, true, false, false, true};
     static constexpr const char* MYSTERY3_CLEAR_EVENT = "詳細_ピアノクリア";
     static constexpr const char* MYSTERY4_CLEAR_EVENT = "詳細_ダーツクリア";
     static constexpr const char* MYSTERY5_CLEAR_EVENT = "詳細_レンガ正解イベント";
     static constexpr const char* MYSTERY7_CLEAR_EVENT = "詳細_ロッククリア";
-    static constexpr int TEST_MODE = 0;                     // release: no developer shortcuts
+    static constexpr int TEST_MODE = 0;  // release: no developer shortcuts
 
     // Language types; every built-in text is Japanese.
     enum LANGUAGE_TYPE { LANGUAGE_JAPANESE = 0, LANGUAGE_ZH_HANT = 1, LANGUAGE_ZH_HANS = 2 };
@@ -55,5 +55,5 @@ private:
 
     static GameSettings* _instance;
     static std::string _languageCode;
-    std::string _otherFontPath;   // "" until the language file is read
+    std::string _otherFontPath;  // "" until the language file is read
 };

@@ -12,7 +12,7 @@ namespace OrvaneNovel {
 
 class ChapterData : public engine::Ref {
 public:
-    static ChapterData* create();   // autoreleased, every property at its default
+    static ChapterData* create();  // autoreleased, every property at its default
 
     virtual int getChapterNo() const { return _chapterNo; }
     virtual void setChapterNo(int no) { _chapterNo = no; }
@@ -47,14 +47,14 @@ private:
     int _chapterNo = 0;
     std::string _name;
     std::string _title;
-    int _firstNo = 0;           // chapter-state key of the first story part
+    int _firstNo = 0;  // chapter-state key of the first story part
     int _firstSceneNo = 0;
-    int _gameNo = 0;            // chapter-state key of the escape part
-    int _gameViewNo = 0;        // the escape's first view
-    int _gameCharacterNo = 0;   // whose inventory the escape uses
-    int _secondNo = 0;          // chapter-state key of the second story part
+    int _gameNo = 0;           // chapter-state key of the escape part
+    int _gameViewNo = 0;       // the escape's first view
+    int _gameCharacterNo = 0;  // whose inventory the escape uses
+    int _secondNo = 0;         // chapter-state key of the second story part
     int _secondSceneNo = 0;
-    std::map<int, int> _otherParts;   // part number → story scene number
+    std::map<int, int> _otherParts;  // part number → story scene number
 };
 
 }  // namespace OrvaneNovel

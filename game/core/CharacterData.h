@@ -11,7 +11,7 @@ namespace OrvaneNovel {
 
 class CharacterData : public engine::Ref {
 public:
-    static CharacterData* create();   // autoreleased, every property at its default
+    static CharacterData* create();  // autoreleased, every property at its default
 
     virtual int getNo() const { return _no; }
     virtual void setNo(int no) { _no = no; }
@@ -35,8 +35,8 @@ private:
     std::string _name;
     std::string _nickName;
     std::string _fullName;
-    std::string _voice;       // letter sound played while a line of this character appears
-    std::string _baseColor;   // "0xAARRGGBB" name-plate colour, "" for the default plate
+    std::string _voice;      // letter sound played while a line of this character appears
+    std::string _baseColor;  // "0xAARRGGBB" name-plate colour, "" for the default plate
 };
 
 }  // namespace OrvaneNovel

@@ -55,7 +55,7 @@ int Converter::toInt(const std::string& text) {
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
         if (value > static_cast<long long>(INT_MAX) + 1) {
-            value = static_cast<long long>(INT_MAX) + 1;   // saturate; the rest cannot bring it back
+            value = static_cast<long long>(INT_MAX) + 1;  // saturate; the rest cannot bring it back
         }
     }
     if (negative) value = -value;

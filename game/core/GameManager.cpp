@@ -21,11 +21,8 @@ struct ChapterCounters {
 };
 
 const ChapterCounters CHAPTER_COUNTERS[] = {
-    {1, {"esc101", nullptr, nullptr}},
-    {2, {"exc211", "exc221", "exc231"}},
-    {3, {"exc311", nullptr, nullptr}},
-    {4, {"exc411", nullptr, nullptr}},
-    {5, {"exc511", nullptr, nullptr}},
+    {1, {"esc101", nullptr, nullptr}}, {2, {"exc211", "exc221", "exc231"}}, {3, {"exc311", nullptr, nullptr}},
+    {4, {"exc411", nullptr, nullptr}}, {5, {"exc511", nullptr, nullptr}},
 };
 
 std::string formatNumber(const char* format, int no) {

@@ -32,8 +32,8 @@ public:
     using DialTable = std::map<std::string, engine::RefPtr<OrvaneEscape::DialData>>;
     using SwitchTable = std::map<int, bool>;
     using CounterTable = std::map<std::string, int>;
-    using ChapterStateTable = std::map<int, int>;                       // key (such as 101) → state
-    using ClearTable = std::map<int, std::map<std::string, int>>;       // chapter → "ChallengeCount", "ClearCount"
+    using ChapterStateTable = std::map<int, int>;                  // key (such as 101) → state
+    using ClearTable = std::map<int, std::map<std::string, int>>;  // chapter → "ChallengeCount", "ClearCount"
     using MemoList = std::vector<engine::RefPtr<MemoItem>>;
     using TextTable = std::map<std::string, std::string>;
 
@@ -92,8 +92,8 @@ public:
 
     // --- GameManager.cpp: switches and counters
     void setSW(int no, bool on) { _switches[no] = on; }
-    bool getSW(int no) const;                      // false when never set; creates nothing
-    int getVerts(const std::string& key);          // a missing counter is created with 0
+    bool getSW(int no) const;              // false when never set; creates nothing
+    int getVerts(const std::string& key);  // a missing counter is created with 0
     void setVerts(const std::string& key, int value) { _verts[key] = value; }
     // The whole tables, for the story commands, the escape and the save manager.
     SwitchTable& getSWTable() { return _switches; }
@@ -103,13 +103,13 @@ public:
 
     // --- GameManager.cpp: story choices already taken, in order, without repeats
     bool isExistSelectedNum(int no) const;
-    bool addSelectedNum(int no);                   // false when already there
-    bool removeSelectedNum(int no);                // false when absent
+    bool addSelectedNum(int no);     // false when already there
+    bool removeSelectedNum(int no);  // false when absent
     std::vector<int>& getSelectedNumList() { return _selectedNums; }
 
     // --- GameManager.cpp: memo
-    void addPlayerMemo(int no);                    // the catalogue's record, once
-    void removePlayerMemo(int no);                 // the first record of that number
+    void addPlayerMemo(int no);     // the catalogue's record, once
+    void removePlayerMemo(int no);  // the first record of that number
     void resetPlayerMemo() { _memoList.clear(); }
 
     // --- GameManager.cpp: tables
@@ -195,11 +195,11 @@ private:
     GameHooks* _hooks = nullptr;
 
     int _playerLife = 3;
-    float _playerRecoverTime = 0.0f;     // seconds toward the next heart
-    int _startDateTime = 0;              // seconds since the epoch
+    float _playerRecoverTime = 0.0f;  // seconds toward the next heart
+    int _startDateTime = 0;           // seconds since the epoch
     int _lastDateTime = 0;
-    double _playTime = 0.0;              // seconds, in total
-    float _configBgmVolume = 0.5f;       // 0–1
+    double _playTime = 0.0;         // seconds, in total
+    float _configBgmVolume = 0.5f;  // 0–1
     float _configSeVolume = 0.6f;
     float _configVoiceVolume = 0.6f;
     bool _configFlashDisabled = false;
@@ -208,11 +208,11 @@ private:
     int _chapterPartNo = 0;
     int _sceneType = 0;
     int _gameViewNo = 0;
-    int _selectedItemNo = 0;             // 0 for none
+    int _selectedItemNo = 0;  // 0 for none
     MemoList _memoList;
     std::string _shareContext;
     std::string _shareFooter;
-    double _sessionPlayTime = 0.0;       // seconds since the app started
+    double _sessionPlayTime = 0.0;  // seconds since the app started
     bool _isCapturing = false;
 
     SwitchTable _switches;
@@ -222,7 +222,7 @@ private:
     std::vector<int> _selectedNums;
 
     CharacterTable _characters;
-    ChapterTable _chapters;              // 0 to 10, by the number in the block's name
+    ChapterTable _chapters;  // 0 to 10, by the number in the block's name
     DialTable _dials;
 
     TextTable _textTable;

@@ -134,8 +134,7 @@ void GameManager::setTextLanguage(engine::ui::Button* button, const std::string&
     button->setTitleText(getTextLanguage(key, fallback));
 }
 
-void GameManager::setImageLanguage(engine::Sprite* sprite, const std::string& key,
-                                   engine::ui::TextureResType resType) {
+void GameManager::setImageLanguage(engine::Sprite* sprite, const std::string& key, engine::ui::TextureResType resType) {
     LQ_ASSERT(sprite && "setImageLanguage needs the sprite found in the layout");
     if (!sprite) return;
     const std::string name = getImageLanguage(key, "");

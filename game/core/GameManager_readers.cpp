@@ -16,7 +16,7 @@ namespace {
 
 const char CHARACTERS_FILE[] = "data/characters.json";
 const char SETTINGS_FILE[] = "data/settings.json";
-const char DIALS_FILE[] = "data/dials.json";   // one file for every language
+const char DIALS_FILE[] = "data/dials.json";  // one file for every language
 
 bool isJapanese() { return GameSettings::getLanguageType() == GameSettings::LANGUAGE_JAPANESE; }
 

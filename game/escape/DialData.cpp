@@ -57,9 +57,9 @@ void DialData::readJson(const rapidjson::Value& obj) {
     for (const rapidjson::Value& button : json::optArray(obj, "ButtonRect")) {
         const std::string value = json::optString(button, "Value", "");
         if (value.empty()) continue;
-        _buttonRectDic[value] = engine::Rect(json::optFloat(button, "X", 0.0f), json::optFloat(button, "Y", 0.0f),
-                                             json::optFloat(button, "Width", 0.0f),
-                                             json::optFloat(button, "Height", 0.0f));
+        _buttonRectDic[value] =
+            engine::Rect(json::optFloat(button, "X", 0.0f), json::optFloat(button, "Y", 0.0f),
+                         json::optFloat(button, "Width", 0.0f), json::optFloat(button, "Height", 0.0f));
     }
     for (const rapidjson::Value& material : json::optArray(obj, "Material")) {
         const std::string value = json::optString(material, "Value", "");

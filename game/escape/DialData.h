@@ -16,7 +16,7 @@ class DialData : public engine::Ref {
 public:
     enum DIAL_TYPE { DIAL_WHEELS = 0, DIAL_KEYPAD = 1 };
 
-    static DialData* create();   // autoreleased, every property at its default
+    static DialData* create();  // autoreleased, every property at its default
 
     virtual const std::string& getName() const { return _name; }
     virtual void setName(const std::string& name) { _name = name; }
@@ -50,17 +50,17 @@ public:
     void readJson(const rapidjson::Value& obj);
 
 private:
-    std::string _name;            // table key and the base name of the lock's sheet
+    std::string _name;  // table key and the base name of the lock's sheet
     int _type = DIAL_WHEELS;
-    std::string _soundFileName;   // effect of every step or key press
-    int _conditionSw = 0;         // switch needed to open; 0 or less for none
-    std::string _defaultChar;     // the combination shown at first, one byte per place
+    std::string _soundFileName;  // effect of every step or key press
+    int _conditionSw = 0;        // switch needed to open; 0 or less for none
+    std::string _defaultChar;    // the combination shown at first, one byte per place
     std::string _answer;
-    std::string _answerEvent;     // event of the current view run when the lock opens
-    std::vector<engine::Vec2> _positionList;               // bottom-left of each place
-    std::map<std::string, engine::Rect> _buttonRectDic;    // keypad: character → touch rectangle
-    std::map<std::string, std::string> _materialDic;       // character → sprite-frame name
-    std::vector<std::string> _charKeyList;                 // wheel cycle, in file order
+    std::string _answerEvent;                            // event of the current view run when the lock opens
+    std::vector<engine::Vec2> _positionList;             // bottom-left of each place
+    std::map<std::string, engine::Rect> _buttonRectDic;  // keypad: character → touch rectangle
+    std::map<std::string, std::string> _materialDic;     // character → sprite-frame name
+    std::vector<std::string> _charKeyList;               // wheel cycle, in file order
 };
 
 }  // namespace OrvaneEscape

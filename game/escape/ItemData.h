@@ -11,7 +11,7 @@
 
 class ItemData : public engine::Ref {
 public:
-    static ItemData* create();   // autoreleased, every property at its default
+    static ItemData* create();  // autoreleased, every property at its default
 
     ~ItemData() override;
 
@@ -36,10 +36,10 @@ public:
     void readJson(const rapidjson::Value& obj);
 
 private:
-    int _no = 0;                 // catalogue key; also names nodes ("item_" + number)
+    int _no = 0;  // catalogue key; also names nodes ("item_" + number)
     std::string _name;
-    std::string _image;          // small picture of the inventory list, under "items/"
-    std::string _imageDetail;    // large picture of the opened item, under "events/"
+    std::string _image;        // small picture of the inventory list, under "items/"
+    std::string _imageDetail;  // large picture of the opened item, under "events/"
     std::string _description;
     engine::RefPtr<OrvaneNovel::SceneData> _novelEvent;
 };

@@ -18,10 +18,10 @@ class ItemManager {
 public:
     using ItemList = std::vector<engine::RefPtr<ItemData>>;
     using ItemTable = std::unordered_map<int, engine::RefPtr<ItemData>>;
-    using Inventories = std::map<int, ItemList>;   // group → items in the order they were gained
+    using Inventories = std::map<int, ItemList>;  // group → items in the order they were gained
 
     static ItemManager* getInstance();
-    static void deleteInstance();   // releases every record and every list
+    static void deleteInstance();  // releases every record and every list
     ItemManager(const ItemManager&) = delete;
     ItemManager& operator=(const ItemManager&) = delete;
 
@@ -31,7 +31,7 @@ public:
     // or not valid JSON; nothing is added then.
     bool readItemsFile();
     bool readItemsJson(const std::string& text);
-    ItemData* getItemObject(int no) const;          // null when the catalogue has no such item
+    ItemData* getItemObject(int no) const;  // null when the catalogue has no such item
     const ItemTable& getItemTable() const { return _items; }
 
     // --- inventories

@@ -20,8 +20,8 @@ using engine::Node;
 namespace {
 
 // The ring of the "saved" badge: a long turn, then a turn while it shrinks and fades.
-constexpr float SAVED_FIRST_TURN = 450.0f;    // degrees
-constexpr float SAVED_FIRST_TIME = 1.25f;     // seconds
+constexpr float SAVED_FIRST_TURN = 450.0f;  // degrees
+constexpr float SAVED_FIRST_TIME = 1.25f;   // seconds
 constexpr float SAVED_SECOND_TURN = 360.0f;
 constexpr float SAVED_SECOND_TIME = 1.0f;
 constexpr float SAVED_VANISH_TIME = 0.5f;
@@ -29,7 +29,7 @@ constexpr float SAVED_TEXT_WAIT = 1.5f;
 constexpr float SAVED_TEXT_FADE = 0.5f;
 
 // The closing animation: a pause, the spinner and text fade, a pause, then on.
-constexpr float CLOSE_WAIT = 0.75f;           // seconds
+constexpr float CLOSE_WAIT = 0.75f;  // seconds
 constexpr float CLOSE_FADE = 0.5f;
 constexpr float CLOSE_HOLD = 1.0f;
 
@@ -55,10 +55,14 @@ std::map<int, LoadingScene::SceneFactory>& factories() {
 // What the warning calls a scene type nobody has registered.
 const char* sceneDescription(int type) {
     switch (type) {
-        case LoadingScene::NEXT_SCENE_NOVEL: return "the story scene";
-        case LoadingScene::NEXT_SCENE_GAME: return "the escape scene";
-        case LoadingScene::NEXT_SCENE_TITLE: return "the title scene";
-        default: return nullptr;
+        case LoadingScene::NEXT_SCENE_NOVEL:
+            return "the story scene";
+        case LoadingScene::NEXT_SCENE_GAME:
+            return "the escape scene";
+        case LoadingScene::NEXT_SCENE_TITLE:
+            return "the title scene";
+        default:
+            return nullptr;
     }
 }
 
@@ -117,8 +121,8 @@ void LoadingScene::setupScene() {
     badge->setVisible(true);
     if (Node* ring = badge->getChildByName("SpriteSavedCircle")) {
         ring->runAction(engine::Sequence::create({
-            engine::Parallel::create({engine::RotateBy::create(SAVED_FIRST_TIME, SAVED_FIRST_TURN),
-                                      engine::Wait::create(SAVED_FIRST_TIME)}),
+            engine::Parallel::create(
+                {engine::RotateBy::create(SAVED_FIRST_TIME, SAVED_FIRST_TURN), engine::Wait::create(SAVED_FIRST_TIME)}),
             engine::Parallel::create({engine::RotateBy::create(SAVED_SECOND_TIME, SAVED_SECOND_TURN),
                                       engine::FadeOut::create(SAVED_VANISH_TIME),
                                       engine::ScaleTo::create(SAVED_VANISH_TIME, 0.0f)}),
@@ -164,7 +168,8 @@ engine::Scene* LoadingScene::createNextScene() {
         return nullptr;
     }
     engine::Scene* scene = found->second.create();
-    if (!scene) engine::warn("loading scene: the next scene (type %d) could not be built", static_cast<int>(_nextSceneType));
+    if (!scene)
+        engine::warn("loading scene: the next scene (type %d) could not be built", static_cast<int>(_nextSceneType));
     return scene;
 }
 

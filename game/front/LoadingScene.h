@@ -12,9 +12,9 @@ class LoadingScene : public engine::Layer {
 public:
     enum NextSceneType {
         NEXT_SCENE_TITLE = 0,
-        NEXT_SCENE_NONE = 1,    // the initial value: builds nothing
-        NEXT_SCENE_NOVEL = 2,   // the story scene
-        NEXT_SCENE_GAME = 9,    // the escape scene
+        NEXT_SCENE_NONE = 1,   // the initial value: builds nothing
+        NEXT_SCENE_NOVEL = 2,  // the story scene
+        NEXT_SCENE_GAME = 9,   // the escape scene
     };
 
     // How a scene type is built: `create` makes the scene (autoreleased; null when it cannot);
@@ -28,8 +28,8 @@ public:
 
     static constexpr const char* NODE_NAME = "LoadingScene";
     static constexpr const char* LAYOUT_FILE = "LoadingScene.csb";
-    static constexpr float SPIN_SPEED = 360.0f;      // degrees a second
-    static constexpr float MOVE_FADE = 0.5f;         // seconds, the fade to the next scene
+    static constexpr float SPIN_SPEED = 360.0f;  // degrees a second
+    static constexpr float MOVE_FADE = 0.5f;     // seconds, the fade to the next scene
 
     // A scene holding one initialised loading layer named "LoadingScene" (autoreleased).
     static engine::Scene* createScene();
@@ -38,7 +38,7 @@ public:
     // Replaces the way `type` is built; an empty `create` removes it. The title (type 0) is
     // built in.
     static void setSceneFactory(NextSceneType type, SceneFactory factory);
-    static void clearSceneFactories();   // back to the title alone
+    static void clearSceneFactories();  // back to the title alone
 
     LoadingScene() = default;
     ~LoadingScene() override;

@@ -36,15 +36,15 @@ using engine::ui::TouchEventType;
 namespace {
 
 // The start prompt blinks: out, then in.
-constexpr float PROMPT_FADE_OUT = 1.5f;    // seconds
+constexpr float PROMPT_FADE_OUT = 1.5f;  // seconds
 constexpr float PROMPT_FADE_IN = 1.0f;
-constexpr float PANEL_FADE_IN = 1.0f;      // the start panel
-constexpr float MUSIC_DELAY = 0.25f;       // after the entry transition
+constexpr float PANEL_FADE_IN = 1.0f;  // the start panel
+constexpr float MUSIC_DELAY = 0.25f;   // after the entry transition
 constexpr float MUSIC_STOP_FADE = 1.5f;
 
 // The chapter panel slides in from the right with a small overshoot and leaves the same way.
-constexpr float SLIDE_OVERSHOOT = 15.0f;   // points
-constexpr float SLIDE_IN_TIME = 0.1f;      // seconds
+constexpr float SLIDE_OVERSHOOT = 15.0f;  // points
+constexpr float SLIDE_IN_TIME = 0.1f;     // seconds
 constexpr float SLIDE_SETTLE_TIME = 0.03f;
 constexpr float SLIDE_OUT_TIME = 0.08f;
 
@@ -57,10 +57,10 @@ const char* const CONTINUE_PICTURE = "images/parts/title/title_continue.png";
 
 // The unlock announcements, tried in order, each against the counter as the one before left it.
 struct UnlockStep {
-    int counter;              // the step fires when the counter has this value
-    int chapterKey;           // and this chapter part
-    int state;                // has this state
-    const char* messageKey;   // null: the step is recorded silently
+    int counter;             // the step fires when the counter has this value
+    int chapterKey;          // and this chapter part
+    int state;               // has this state
+    const char* messageKey;  // null: the step is recorded silently
     const char* message;
 };
 const UnlockStep UNLOCK_STEPS[] = {
@@ -76,10 +76,10 @@ const UnlockStep UNLOCK_STEPS[] = {
 enum class UnlockKey { FIRST, SECOND, EXTRA, ALWAYS };
 struct SpecialButton {
     int chapter;
-    const char* suffix;       // after "ButtonChapter%d"
-    const char* labelKey;     // the localised image of its "SpriteText"
+    const char* suffix;    // after "ButtonChapter%d"
+    const char* labelKey;  // the localised image of its "SpriteText"
     UnlockKey key;
-    int type;                 // scene type started
+    int type;  // scene type started
     int otherNo;
 };
 const SpecialButton SPECIAL_BUTTONS[] = {
@@ -87,7 +87,8 @@ const SpecialButton SPECIAL_BUTTONS[] = {
     {9, "_2", "title_mystery_ep2", UnlockKey::SECOND, SaveData::SCENE_TYPE_NOVEL_SECOND, 0},
     {9, "_3", "title_mystery_ep3", UnlockKey::EXTRA, SaveData::SCENE_TYPE_NOVEL_OTHER, TitleScene::EXTRA_PART_KEY},
     {GameSettings::EX_CHAPTER_NO, "", "title_mystery_ep1", UnlockKey::ALWAYS, SaveData::SCENE_TYPE_NOVEL_FIRST, 0},
-    {GameSettings::EX_CHAPTER_NO, "_2", "title_mystery_ep_after", UnlockKey::SECOND, SaveData::SCENE_TYPE_NOVEL_SECOND, 0},
+    {GameSettings::EX_CHAPTER_NO, "_2", "title_mystery_ep_after", UnlockKey::SECOND, SaveData::SCENE_TYPE_NOVEL_SECOND,
+     0},
 };
 
 // The section headings and their pictures.
@@ -232,8 +233,9 @@ void TitleScene::onEnterTransitionDidFinish() {
 
 std::string TitleScene::savedDamagedMessage(const std::string& movedTo) {
     if (movedTo.empty()) {
-        return game()->getTextLanguage("title_save_damaged_kept",
-                                       "セーブデータを読み込めませんでした。\nファイルはそのまま残し、新しくゲームを始めます。");
+        return game()->getTextLanguage(
+            "title_save_damaged_kept",
+            "セーブデータを読み込めませんでした。\nファイルはそのまま残し、新しくゲームを始めます。");
     }
     // The player is shown the name the file now has, not the whole path.
     const std::size_t slash = movedTo.find_last_of('/');
@@ -280,8 +282,8 @@ void TitleScene::onStartTouch() {
     if (auto* picture = childAt<engine::Sprite>(panel, "ButtonContinue/SpriteImage")) {
         GameManager* state = game();
         const SaveCommonData* common = SaveManager::getInstance()->getSaveCommonData();
-        const bool pastBeginning =
-            state->getSceneType() != SaveData::SCENE_TYPE_NOVEL_FIRST || state->getChapterNo() != 1 || state->getChapterPartNo() != 0;
+        const bool pastBeginning = state->getSceneType() != SaveData::SCENE_TYPE_NOVEL_FIRST ||
+                                   state->getChapterNo() != 1 || state->getChapterPartNo() != 0;
         const bool played = common && common->getPlayTime() != 0.0;
         // The built-in Japanese picture first, so that a language without a translated one
         // still shows the right button rather than the layout's.
@@ -290,7 +292,8 @@ void TitleScene::onStartTouch() {
             setPicture(picture, "title_continue");
         } else {
             picture->setTexture(BEGIN_PICTURE);
-            if (GameSettings::getLanguageType() != GameSettings::LANGUAGE_JAPANESE) setPicture(picture, "title_beginning");
+            if (GameSettings::getLanguageType() != GameSettings::LANGUAGE_JAPANESE)
+                setPicture(picture, "title_beginning");
         }
     }
     setPicture(childAt<engine::Sprite>(panel, "ButtonChapter/SpriteImage"), "title_chapter");
@@ -324,7 +327,7 @@ void TitleScene::changeNextScene(float fadeSeconds) {
     auto* loading = dynamic_cast<LoadingScene*>(scene->getChildByName(LoadingScene::NODE_NAME));
     if (!loading) return;
     loading->setNextSceneType(game()->getSceneType() == SaveData::SCENE_TYPE_GAME ? LoadingScene::NEXT_SCENE_GAME
-                                                                                 : LoadingScene::NEXT_SCENE_NOVEL);
+                                                                                  : LoadingScene::NEXT_SCENE_NOVEL);
     loading->setupScene();
     if (auto* transition = engine::TransitionFade::create(fadeSeconds, scene)) {
         engine::Director::getInstance().replaceScene(transition);
@@ -352,8 +355,9 @@ void TitleScene::openChapterSelect() {
     if (Node* panel = layer->getChildByName("PanelChapter")) {
         const float width = layer->getContentSize().width;
         panel->setPosition(panel->getPosition() + Vec2(width, 0));
-        panel->runAction(engine::Sequence::create({engine::MoveBy::create(SLIDE_IN_TIME, Vec2(-width - SLIDE_OVERSHOOT, 0)),
-                                                   engine::MoveBy::create(SLIDE_SETTLE_TIME, Vec2(SLIDE_OVERSHOOT, 0))}));
+        panel->runAction(
+            engine::Sequence::create({engine::MoveBy::create(SLIDE_IN_TIME, Vec2(-width - SLIDE_OVERSHOOT, 0)),
+                                      engine::MoveBy::create(SLIDE_SETTLE_TIME, Vec2(SLIDE_OVERSHOOT, 0))}));
     }
 }
 
@@ -369,7 +373,8 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
         close->addTouchEventListener(onRelease(panel, [layer, panel] {
             playSe("slide_close");
             panel->runAction(engine::MoveBy::create(SLIDE_OUT_TIME, Vec2(layer->getContentSize().width, 0)));
-            layer->runAction(engine::Sequence::create({engine::Wait::create(SLIDE_OUT_TIME), engine::RemoveSelf::create()}));
+            layer->runAction(
+                engine::Sequence::create({engine::Wait::create(SLIDE_OUT_TIME), engine::RemoveSelf::create()}));
         }));
     }
     setButtonPictures(childAt<Button>(panel, "ButtonChapter1"), "title_chapter_prologue");
@@ -389,15 +394,24 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
             setPicture(childAt<engine::Sprite>(button, "SpriteText"), special.labelKey);
             bool shown = false;
             switch (special.key) {
-                case UnlockKey::ALWAYS: shown = data && button->isVisible(); break;   // as laid out
-                case UnlockKey::FIRST: shown = data && isUnlocked(data->getFirstNo()); break;
-                case UnlockKey::SECOND: shown = data && isUnlocked(data->getSecondNo()); break;
-                case UnlockKey::EXTRA: shown = isUnlocked(EXTRA_PART_KEY); break;
+                case UnlockKey::ALWAYS:
+                    shown = data && button->isVisible();
+                    break;  // as laid out
+                case UnlockKey::FIRST:
+                    shown = data && isUnlocked(data->getFirstNo());
+                    break;
+                case UnlockKey::SECOND:
+                    shown = data && isUnlocked(data->getSecondNo());
+                    break;
+                case UnlockKey::EXTRA:
+                    shown = isUnlocked(EXTRA_PART_KEY);
+                    break;
             }
             button->setVisible(shown);
             const int type = special.type;
             const int otherNo = special.otherNo;
-            button->addTouchEventListener(onRelease(panel, [this, no, type, otherNo] { confirmChapter(no, type, otherNo); }));
+            button->addTouchEventListener(
+                onRelease(panel, [this, no, type, otherNo] { confirmChapter(no, type, otherNo); }));
         }
 
         auto* button = childAt<Button>(panel, name);
@@ -425,9 +439,8 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
             badge->setVisible(chapterState(data->getSecondNo()) != 9);
         }
         if (no < GameSettings::EX_CHAPTER_NO) {
-            button->addTouchEventListener(onRelease(panel, [this, no] {
-                confirmChapter(no, SaveData::SCENE_TYPE_NOVEL_FIRST, 0);
-            }));
+            button->addTouchEventListener(
+                onRelease(panel, [this, no] { confirmChapter(no, SaveData::SCENE_TYPE_NOVEL_FIRST, 0); }));
         }
     }
 }
@@ -473,7 +486,8 @@ void TitleScene::gotoChapter(int chapter, int type, int otherNo) {
             sceneNo = data->getOtherSceneNo(otherNo);
             if (sceneNo < 0) engine::warn("settings: chapter %d lists no other part %d", chapter, otherNo);
         }
-        slot->setEndSceneType(SaveData::isSceneType(type) ? static_cast<SaveData::SceneType>(type) : SaveData::SCENE_TYPE_NONE);
+        slot->setEndSceneType(SaveData::isSceneType(type) ? static_cast<SaveData::SceneType>(type)
+                                                          : SaveData::SCENE_TYPE_NONE);
         slot->setPlayingChapter(data->getChapterNo());
         slot->setPlayingChapterPart(0);
         slot->setPlayingGameViewNo(0);
@@ -493,7 +507,8 @@ void TitleScene::checkChapterUnlock() {
     bool recorded = false;
     for (const UnlockStep& step : UNLOCK_STEPS) {
         // Read afresh: a step that fires moves the counter on to the next one.
-        if (game()->getVerts(UNLOCK_COUNTER_KEY) != step.counter || chapterState(step.chapterKey) != step.state) continue;
+        if (game()->getVerts(UNLOCK_COUNTER_KEY) != step.counter || chapterState(step.chapterKey) != step.state)
+            continue;
         game()->setVerts(UNLOCK_COUNTER_KEY, step.counter + 1);
         if (step.messageKey) {
             message = game()->getTextLanguage(step.messageKey, step.message);

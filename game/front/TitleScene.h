@@ -16,10 +16,10 @@ public:
     static constexpr const char* LAYOUT_FILE = "TitleScene.csb";
     static constexpr const char* CHAPTER_SELECT_FILE = "layers/ChapterSelectLayer.csb";
     static constexpr const char* CHAPTER_SELECT_NAME = "ChapterSelectLayer";
-    static constexpr int CHAPTER_COUNT = 9;                           // chapters 1 to 9 have buttons
-    static constexpr const char* UNLOCK_COUNTER_KEY = "UnlockChapter";   // announcements made so far
-    static constexpr int EXTRA_PART_KEY = 941;                        // chapter 9's third part
-    static constexpr float START_FADE = 2.0f;                         // seconds, to the loading scene
+    static constexpr int CHAPTER_COUNT = 9;                             // chapters 1 to 9 have buttons
+    static constexpr const char* UNLOCK_COUNTER_KEY = "UnlockChapter";  // announcements made so far
+    static constexpr int EXTRA_PART_KEY = 941;                          // chapter 9's third part
+    static constexpr float START_FADE = 2.0f;                           // seconds, to the loading scene
 
     // A scene holding one initialised title layer named "TitleScene" (autoreleased).
     static engine::Scene* createScene();
@@ -40,7 +40,7 @@ public:
     // --- life cycle
     bool init() override;
     void onEnterTransitionDidFinish() override;
-    void asyncLoadScenes() {}   // the title has nothing to prepare; the loading scene calls it
+    void asyncLoadScenes() {}  // the title has nothing to prepare; the loading scene calls it
     void preloadSound();
 
     // --- input
@@ -75,5 +75,5 @@ private:
     engine::RefPtr<engine::Node> _mainNode;
     bool _isStarted = true;
     int _nowRemoteInfoIndex = 0;
-    std::vector<std::string> _pendingSaveNotices;   // messages not yet shown
+    std::vector<std::string> _pendingSaveNotices;  // messages not yet shown
 };

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr uLong FLAG_ENCRYPTED = 0x0001;
-constexpr uLong FLAG_DATA_DESCRIPTOR = 0x0008;   // sizes and CRC follow the data
+constexpr uLong FLAG_DATA_DESCRIPTOR = 0x0008;  // sizes and CRC follow the data
 constexpr uLong FLAG_STRONG_ENCRYPTION = 0x0040;
 constexpr int METHOD_STORED = 0;
 constexpr std::size_t READ_CHUNK = 16 * 1024;
@@ -56,7 +56,7 @@ zip_fileinfo entryInfoNow() {
         local.tm_min = 59;
         local.tm_sec = 58;
     }
-    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec > 59 ? 59 : local.tm_sec);   // a leap second
+    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec > 59 ? 59 : local.tm_sec);  // a leap second
     info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
     info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
     info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
@@ -92,7 +92,8 @@ bool addEntry(zipFile zip, const SaveArchive::Entry& entry, const std::string& p
         engine::warn("save archive: an entry name must have 1 to %zu bytes", SaveArchive::NAME_BUFFER_BYTES - 1);
         return false;
     }
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(entry.bytes.data()), static_cast<uInt>(entry.bytes.size()));
+    const uLong crc =
+        crc32(0L, reinterpret_cast<const Bytef*>(entry.bytes.data()), static_cast<uInt>(entry.bytes.size()));
 
     std::string data;
     const bool encrypted = !password.empty();
@@ -153,7 +154,7 @@ const char* locateEntry(unzFile zip, const std::string& fileName, unz_file_info6
 class RawReader {
 public:
     explicit RawReader(unzFile zip) : _zip(zip) {}
-    void setCipher(ZipCipher* cipher) { _cipher = cipher; }   // decrypts what is read from now on
+    void setCipher(ZipCipher* cipher) { _cipher = cipher; }  // decrypts what is read from now on
 
     // Bytes read (0 at the end of the entry), or -1 on a read error.
     int read(std::uint8_t* buffer, std::size_t count) {
@@ -223,7 +224,8 @@ const char* readCurrentEntry(unzFile zip, const unz_file_info64& info, const std
     const int method = static_cast<int>(info.compression_method);
     if (info.flag & FLAG_STRONG_ENCRYPTION) return "strong encryption is not supported";
     if (method != METHOD_STORED && method != Z_DEFLATED) return "the compression method is not supported";
-    if (info.uncompressed_size > SaveArchive::ENTRY_BYTES_MAX) return "the entry declares more bytes than a save can have";
+    if (info.uncompressed_size > SaveArchive::ENTRY_BYTES_MAX)
+        return "the entry declares more bytes than a save can have";
     if (encrypted && password.empty()) return "the entry is encrypted and no password was given";
     const std::size_t headerSize = encrypted ? ZipCipher::HEADER_SIZE : 0;
     if (info.compressed_size < headerSize) return "the entry is too short for its encryption header";

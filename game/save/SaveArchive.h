@@ -12,13 +12,13 @@ public:
     // A save is a few KB. The reader refuses an entry that declares more before allocating
     // anything, and the writer refuses to pack what its own reader would refuse.
     static constexpr std::size_t ENTRY_BYTES_MAX = 1024u * 1024u;
-    static constexpr std::size_t ARCHIVE_BYTES_MAX = 4u * 1024u * 1024u;   // whole file, on reading
+    static constexpr std::size_t ARCHIVE_BYTES_MAX = 4u * 1024u * 1024u;  // whole file, on reading
     // Names are read into a buffer of this many bytes, the last one kept for the terminator.
     static constexpr std::size_t NAME_BUFFER_BYTES = 260;
 
     struct Entry {
-        std::string name;    // as stored in the archive, e.g. "save001.plist"
-        std::string bytes;   // the content, unchanged
+        std::string name;   // as stored in the archive, e.g. "save001.plist"
+        std::string bytes;  // the content, unchanged
     };
 
     // --- files on disk

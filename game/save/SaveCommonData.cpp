@@ -48,7 +48,7 @@ ValueMap SaveCommonData::writeValueMap() {
 
 void SaveCommonData::readValueMap(const ValueMap& dictionary, const std::string& source) {
     const SaveDataReader reader(dictionary, source);
-    const SaveCommonData initial;   // the fallbacks of bad keys: the initial values, declared once above
+    const SaveCommonData initial;  // the fallbacks of bad keys: the initial values, declared once above
     reader.readInt("PlayerLife", _playerLife, initial._playerLife, 0, MAX_PLAYER_LIFE);
     reader.readFloat("PlayerRecoverTime", _playerRecoverTime, initial._playerRecoverTime, 0.0f, FLT_MAX);
     reader.readInt("StartDateTime", _startDateTime, initial._startDateTime, 0);

@@ -14,7 +14,7 @@ public:
     using ChapterStateTable = std::map<int, int>;                  // chapter part key (such as 101) → state
     using ClearTable = std::map<int, std::map<std::string, int>>;  // chapter → "ChallengeCount", "ClearCount"
 
-    static constexpr int MAX_PLAYER_LIFE = 3;   // hearts in the life gauge
+    static constexpr int MAX_PLAYER_LIFE = 3;    // hearts in the life gauge
     static const char* const CLEAR_COUNTERS[2];  // "ChallengeCount", "ClearCount"
 
     // A new record with the initial values, autoreleased; null when it cannot be made.
@@ -61,15 +61,15 @@ public:
 
 private:
     int _playerLife = MAX_PLAYER_LIFE;
-    float _playerRecoverTime = 0.0f;     // seconds gathered toward the next heart
-    int _startDateTime = 0;              // seconds since the epoch; 0 until the first write
-    int _lastDateTime = 0;               // seconds since the epoch
-    double _playTime = 0.0;              // seconds in total; 0: no game was ever started
-    float _configBgmVolume = 0.6f;       // 0–1
-    float _configSeVolume = 0.6f;        // 0–1
-    float _configVoiceVolume = 0.6f;     // 0–1
+    float _playerRecoverTime = 0.0f;  // seconds gathered toward the next heart
+    int _startDateTime = 0;           // seconds since the epoch; 0 until the first write
+    int _lastDateTime = 0;            // seconds since the epoch
+    double _playTime = 0.0;           // seconds in total; 0: no game was ever started
+    float _configBgmVolume = 0.6f;    // 0–1
+    float _configSeVolume = 0.6f;     // 0–1
+    float _configVoiceVolume = 0.6f;  // 0–1
     bool _configFlashDisabled = false;
-    bool _configHighPerformance = false; // 60 frames a second
+    bool _configHighPerformance = false;  // 60 frames a second
     std::vector<int> _novelSelectedList;
     ChapterStateTable _chapterUnlockedList;
     ClearTable _gameClearList;

@@ -72,13 +72,14 @@ ValueMap SaveData::writeValueMap() const {
 
 void SaveData::readValueMap(const ValueMap& dictionary, const std::string& source) {
     const SaveDataReader reader(dictionary, source);
-    const SaveData initial;   // the fallbacks of bad keys: the initial values, declared once above
+    const SaveData initial;  // the fallbacks of bad keys: the initial values, declared once above
     reader.readInt("PlayingChapter", _playingChapter, initial._playingChapter, 0);
     reader.readInt("PlayingChapterPart", _playingChapterPart, initial._playingChapterPart, 0);
     int sceneType = _endSceneType;
     if (reader.readInt("EndSceneType", sceneType, initial._endSceneType)) {
         if (!isSceneType(sceneType)) {
-            engine::warn("%s: \"EndSceneType\" %d is no scene type; it reads as its default", source.c_str(), sceneType);
+            engine::warn("%s: \"EndSceneType\" %d is no scene type; it reads as its default", source.c_str(),
+                         sceneType);
             sceneType = initial._endSceneType;
         }
         _endSceneType = static_cast<SceneType>(sceneType);

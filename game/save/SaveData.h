@@ -14,16 +14,16 @@ public:
     // The kind of scene under way when the position was saved.
     enum SceneType {
         SCENE_TYPE_NONE = 0,
-        SCENE_TYPE_NOVEL_FIRST = 2,    // a chapter's first story part, from its FirstSceneNo
-        SCENE_TYPE_NOVEL_SECOND = 3,   // the second story part, from its SecondSceneNo
-        SCENE_TYPE_NOVEL_OTHER = 7,    // another story part, from the chapter's other-part table
-        SCENE_TYPE_GAME = 9,           // the escape game, from its GameViewNo
+        SCENE_TYPE_NOVEL_FIRST = 2,   // a chapter's first story part, from its FirstSceneNo
+        SCENE_TYPE_NOVEL_SECOND = 3,  // the second story part, from its SecondSceneNo
+        SCENE_TYPE_NOVEL_OTHER = 7,   // another story part, from the chapter's other-part table
+        SCENE_TYPE_GAME = 9,          // the escape game, from its GameViewNo
     };
     static bool isSceneType(int value);
 
     using CounterTable = std::map<std::string, int>;
     using SwitchTable = std::map<int, bool>;
-    using ItemTable = std::map<int, std::vector<int>>;   // character → item numbers held, in order
+    using ItemTable = std::map<int, std::vector<int>>;  // character → item numbers held, in order
     using HintTable = std::map<int, int>;
 
     // A new record with the initial values, autoreleased; null when it cannot be made.
@@ -74,11 +74,11 @@ private:
     int _playingChapter = 1;
     int _playingChapterPart = 0;
     SceneType _endSceneType = SCENE_TYPE_NONE;
-    int _endTime = 0;                    // seconds since the epoch, from the escape's timed saves; else 0
+    int _endTime = 0;  // seconds since the epoch, from the escape's timed saves; else 0
     int _playingNovelSceneNo = 0;
-    std::string _playingNovelPoint;      // position inside the story scene; "" for its start
+    std::string _playingNovelPoint;  // position inside the story scene; "" for its start
     int _playingGameViewNo = 0;
-    int _playingGameViewNo2 = 0;         // kept as read, written back unchanged
+    int _playingGameViewNo2 = 0;  // kept as read, written back unchanged
     std::vector<std::string> _sceneSelectedList;
     std::vector<std::string> _backLogList;
     CounterTable _vertsList;

@@ -226,8 +226,7 @@ bool SaveDataReader::readSwitchTable(const char* key, std::map<int, bool>& out) 
     return true;
 }
 
-bool SaveDataReader::readIntListTable(const char* key, std::map<int, std::vector<int>>& out, int min,
-                                      int max) const {
+bool SaveDataReader::readIntListTable(const char* key, std::map<int, std::vector<int>>& out, int min, int max) const {
     std::map<int, std::vector<int>> table;
     int skipped = 0;
     bool wrongType = false;
@@ -257,8 +256,7 @@ bool SaveDataReader::readIntListTable(const char* key, std::map<int, std::vector
 }
 
 bool SaveDataReader::readCounterDictionaryTable(const char* key, std::map<int, std::map<std::string, int>>& out,
-                                                const std::vector<std::string>& counters, int min,
-                                                int max) const {
+                                                const std::vector<std::string>& counters, int min, int max) const {
     std::map<int, std::map<std::string, int>> table;
     int skipped = 0;
     bool wrongType = false;

@@ -32,7 +32,7 @@ public:
     bool readIntList(const char* key, std::vector<int>& out, int min = INT_MIN, int max = INT_MAX) const;
     bool readStringList(const char* key, std::vector<std::string>& out) const;
     bool readIntTable(const char* key, std::map<int, int>& out, int min = INT_MIN, int max = INT_MAX) const;
-    bool readCounterTable(const char* key, std::map<std::string, int>& out) const;   // text keys
+    bool readCounterTable(const char* key, std::map<std::string, int>& out) const;  // text keys
     bool readSwitchTable(const char* key, std::map<int, bool>& out) const;
     bool readIntListTable(const char* key, std::map<int, std::vector<int>>& out, int min = INT_MIN,
                           int max = INT_MAX) const;

@@ -197,7 +197,7 @@ bool SaveManager::setInstanceFromData() {
 
     ItemManager* items = ItemManager::getInstance();
     items->resetPlayerItem(true, -1);
-    for (const auto& [character, list] : data.getItemList()) {   // ascending character numbers
+    for (const auto& [character, list] : data.getItemList()) {  // ascending character numbers
         for (int no : list) items->addPlayerItem(no, character, false);
     }
     return true;

@@ -36,20 +36,20 @@ public:
 
     // What the last read found.
     enum class ReadResult {
-        OK,           // the archive gave a non-empty dictionary
-        NOT_FOUND,    // no file: a first start
-        UNREADABLE,   // a file that does not read (damaged, truncated, wrong password, empty); moved aside
+        OK,          // the archive gave a non-empty dictionary
+        NOT_FOUND,   // no file: a first start
+        UNREADABLE,  // a file that does not read (damaged, truncated, wrong password, empty); moved aside
     };
 
     // A save that did not read, for the title to tell the player about.
     struct MovedAsideNotice {
         int slot = 0;
-        std::string path;      // the archive that did not read
-        std::string movedTo;   // where it now lies; "" when it could not be moved (it is then never overwritten)
+        std::string path;     // the archive that did not read
+        std::string movedTo;  // where it now lies; "" when it could not be moved (it is then never overwritten)
     };
 
     static constexpr const char* SAVE_DIRECTORY = "save/";
-    static constexpr const char* PLAIN_FILE_FORMAT = "save%03d.plist";   // the archive's entry name
+    static constexpr const char* PLAIN_FILE_FORMAT = "save%03d.plist";  // the archive's entry name
     static constexpr const char* ARCHIVE_FILE_FORMAT = "save%03d.sav";
     static constexpr int COMMON_SLOT = 0;
     // A write in progress is "save%03d.sav" + TEMPORARY_MARK + a unique tail; one left by a crash
@@ -81,7 +81,7 @@ public:
     // True when the archive was written and renamed into place, and its folder flushed. A first
     // write of the common save creates a record with chapter state 101 = 2 and StartDateTime now.
     bool writeCommonData();
-    bool writeSaveData();   // slot SaveDataNo; an empty record is created when there is none
+    bool writeSaveData();  // slot SaveDataNo; an empty record is created when there is none
     // True when the archive yielded a non-empty dictionary; its keys are then read one by one
     // into the record (created when there is none). A failure logs
     // "<archive> is not found or read faild." and leaves the record as it was; a file that exists
@@ -103,8 +103,8 @@ public:
     // The writable directory + "save/", created when missing each time it is asked for; "" (and
     // so "" for the paths below) while there is no writable directory.
     std::string getSaveDirectory() const;
-    std::string getSavePath(int no) const;        // ".../save/save%03d.plist"
-    std::string getCryptSavePath(int no) const;   // ".../save/save%03d.sav"
+    std::string getSavePath(int no) const;       // ".../save/save%03d.plist"
+    std::string getCryptSavePath(int no) const;  // ".../save/save%03d.sav"
     // Removes the temporary files of writes that a crash cut short. Called at launch, before the
     // saves are read.
     void removeStaleFiles();
@@ -142,5 +142,5 @@ private:
     // Slots whose unreadable file could not be moved aside: they are never written over.
     std::set<int> _keptSlots;
     FileLayer* _fileLayer = nullptr;
-    unsigned _temporaryCount = 0;   // makes each temporary name of this process unique
+    unsigned _temporaryCount = 0;  // makes each temporary name of this process unique
 };

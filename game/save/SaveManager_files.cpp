@@ -116,7 +116,7 @@ bool SaveManager::writeFileReplacing(const std::string& path, const std::string&
         if (n > 0) {
             written += static_cast<std::size_t>(n);
         } else if (n == 0) {
-            errno = ENOSPC;   // nothing written and no error: a full disk that says nothing
+            errno = ENOSPC;  // nothing written and no error: a full disk that says nothing
             failed = "write";
         } else if (errno != EINTR) {
             failed = "write";
@@ -179,7 +179,8 @@ void SaveManager::removeStaleFiles() {
     for (const std::string& name : engine::FileUtils::listDirectory(folder)) {
         // Only our own temporary names: "save%03d.sav" + TEMPORARY_MARK + anything.
         const std::size_t mark = name.find(TEMPORARY_MARK);
-        if (mark == std::string::npos || mark < 4 || name.compare(0, 4, "save") != 0 || name.compare(mark - 4, 4, ".sav") != 0) {
+        if (mark == std::string::npos || mark < 4 || name.compare(0, 4, "save") != 0 ||
+            name.compare(mark - 4, 4, ".sav") != 0) {
             continue;
         }
         if (files().unlink(folder + name) == 0) {

@@ -16,9 +16,7 @@ const z_crc_t* crcTable() {
     return table;
 }
 
-std::uint32_t crcStep(std::uint32_t crc, std::uint8_t byte) {
-    return crcTable()[(crc ^ byte) & 0xffu] ^ (crc >> 8);
-}
+std::uint32_t crcStep(std::uint32_t crc, std::uint8_t byte) { return crcTable()[(crc ^ byte) & 0xffu] ^ (crc >> 8); }
 
 bool fillRandom(std::uint8_t* bytes, std::size_t count) {
     std::size_t filled = 0;

@@ -9,7 +9,7 @@
 // and decryption are one object each, run over the entry's bytes in order, header first.
 class ZipCipher {
 public:
-    static constexpr std::size_t HEADER_SIZE = 12;   // bytes in front of every encrypted entry
+    static constexpr std::size_t HEADER_SIZE = 12;  // bytes in front of every encrypted entry
 
     explicit ZipCipher(const std::string& password);
 

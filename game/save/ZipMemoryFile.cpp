@@ -28,7 +28,8 @@ uLong ZCALLBACK ZipMemoryFile::read(voidpf /*opaque*/, voidpf stream, void* buff
     const std::size_t total = self->size();
     if (self->_position >= total || size == 0) return 0;
     const std::size_t count = std::min<std::size_t>(size, total - self->_position);
-    const std::uint8_t* from = self->_writable ? reinterpret_cast<const std::uint8_t*>(self->_written.data()) : self->_data;
+    const std::uint8_t* from =
+        self->_writable ? reinterpret_cast<const std::uint8_t*>(self->_written.data()) : self->_data;
     std::memcpy(buffer, from + self->_position, count);
     self->_position += count;
     return static_cast<uLong>(count);
@@ -53,10 +54,17 @@ long ZCALLBACK ZipMemoryFile::seek(voidpf /*opaque*/, voidpf stream, ZPOS64_T of
     const std::size_t total = self->size();
     std::size_t base = 0;
     switch (origin) {
-        case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-        case ZLIB_FILEFUNC_SEEK_CUR: base = self->_position; break;
-        case ZLIB_FILEFUNC_SEEK_END: base = total; break;
-        default: return -1;
+        case ZLIB_FILEFUNC_SEEK_SET:
+            base = 0;
+            break;
+        case ZLIB_FILEFUNC_SEEK_CUR:
+            base = self->_position;
+            break;
+        case ZLIB_FILEFUNC_SEEK_END:
+            base = total;
+            break;
+        default:
+            return -1;
     }
     // Offsets come from the archive itself: a seek beyond the end is refused, not trusted.
     if (offset > total - base) return -1;

@@ -11,13 +11,13 @@
 // writes into (it seeks back to finish each local header, so writes may land before the end).
 class ZipMemoryFile {
 public:
-    ZipMemoryFile(const void* data, std::size_t size);   // read-only view
-    ZipMemoryFile();                                      // empty, writable
+    ZipMemoryFile(const void* data, std::size_t size);  // read-only view
+    ZipMemoryFile();                                    // empty, writable
 
     // The table to hand to unzOpen2_64 / zipOpen2_64; valid while this object lives.
     zlib_filefunc64_def* getFunctions() { return &_functions; }
 
-    const std::string& getBytes() const { return _written; }   // what was written
+    const std::string& getBytes() const { return _written; }  // what was written
     std::string takeBytes() { return std::move(_written); }
 
 private:
@@ -32,9 +32,9 @@ private:
     std::size_t size() const { return _writable ? _written.size() : _size; }
 
     zlib_filefunc64_def _functions{};
-    const std::uint8_t* _data = nullptr;   // the read-only view
+    const std::uint8_t* _data = nullptr;  // the read-only view
     std::size_t _size = 0;
-    std::string _written;                  // the writable buffer
+    std::string _written;  // the writable buffer
     std::size_t _position = 0;
     bool _writable = false;
 };

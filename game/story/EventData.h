@@ -14,7 +14,7 @@ class EventData : public engine::Ref {
 public:
     using ArgList = std::vector<std::string>;
 
-    static EventData* create();   // autoreleased, no command and no arguments
+    static EventData* create();  // autoreleased, no command and no arguments
 
     ~EventData() override = default;
     virtual const std::string& getCommand() const { return _command; }
@@ -33,8 +33,8 @@ public:
     void readJson(const rapidjson::Value& obj);
 
 private:
-    std::string _command;   // compared byte for byte; "" goes to the hosting scene like any unknown name
-    ArgList _args;          // in file order; numbers too are text ("1.0", "0xff000000")
+    std::string _command;  // compared byte for byte; "" goes to the hosting scene like any unknown name
+    ArgList _args;         // in file order; numbers too are text ("1.0", "0xff000000")
 };
 
 }  // namespace OrvaneNovel

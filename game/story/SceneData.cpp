@@ -37,7 +37,7 @@ bool SceneData::init(const rapidjson::Value& events) {
 void SceneData::readSceneData(int sceneNo) {
     const std::string file = GameManager::getInstance()->getFilePathScene(sceneNo);
     rapidjson::Document document;
-    if (!json::parseFile(file, document)) return;   // parseFile has said what was wrong
+    if (!json::parseFile(file, document)) return;  // parseFile has said what was wrong
     json::WarnScope scope(file);
     if (!document.IsObject()) {
         engine::warn("%s: the scene is not a JSON object; the scene stays empty", file.c_str());

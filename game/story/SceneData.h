@@ -29,7 +29,7 @@ public:
     virtual void setSceneNo(int no) { _sceneNo = no; }
     virtual const std::string& getInitBg() const { return _initBg; }
     virtual void setInitBg(const std::string& name) { _initBg = name; }
-    virtual EventList getEventList() const { return _eventList; }   // the copy holds its own references
+    virtual EventList getEventList() const { return _eventList; }  // the copy holds its own references
     virtual void setEventList(const EventList& list) { _eventList = list; }
 
     bool init() { return true; }
@@ -54,8 +54,8 @@ public:
 private:
     void readScene(const rapidjson::Value& root);
 
-    int _sceneNo = 0;        // the NNN of the file name
-    std::string _initBg;     // under "bg/"; "" for a plain black background
+    int _sceneNo = 0;     // the NNN of the file name
+    std::string _initBg;  // under "bg/"; "" for a plain black background
     EventList _eventList;
 };
 

@@ -8,16 +8,16 @@
 
 class ScriptCommand : public engine::Ref {
 public:
-    using OptionMap = std::map<std::string, std::string>;   // sorted by key, one value per key
+    using OptionMap = std::map<std::string, std::string>;  // sorted by key, one value per key
 
     // Longest time and largest count an effect may ask for: a typo such as time=50000 or
     // count=99999999 must still end.
-    static constexpr float MAX_OPTION_TIME = 600.0f;   // seconds
+    static constexpr float MAX_OPTION_TIME = 600.0f;  // seconds
     static constexpr int MAX_OPTION_COUNT = 1000;
     // Distances, angles and factors beyond this are typos, not staging.
     static constexpr double MAX_OPTION_REAL = 1.0e6;
 
-    static ScriptCommand* create(const std::string& command, const OptionMap& options);   // autoreleased
+    static ScriptCommand* create(const std::string& command, const OptionMap& options);  // autoreleased
 
     ~ScriptCommand() override = default;
     virtual const std::string& getCommand() const { return _command; }
@@ -40,6 +40,6 @@ public:
     float getOptionTime(const std::string& key, float fallback) const;
 
 private:
-    std::string _command;   // UTF-8, never trimmed
-    OptionMap _options;     // values without their quotes
+    std::string _command;  // UTF-8, never trimmed
+    OptionMap _options;    // values without their quotes
 };

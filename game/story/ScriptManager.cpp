@@ -128,22 +128,23 @@ std::string ScriptManager::setTextScript(const std::string& text, bool reset) {
         out.push_back(MARKER);
     }
     if (bounded) {
-        engine::warn("script text: character names refer to names more than %d deep or grow past %zu letters; "
-                     "the references beyond stay unresolved",
-                     MAX_NAME_NESTING, MAX_NAME_UNITS);
+        engine::warn(
+            "script text: character names refer to names more than %d deep or grow past %zu letters; "
+            "the references beyond stay unresolved",
+            MAX_NAME_NESTING, MAX_NAME_UNITS);
     }
     return engine::utf::utf16ToUtf8(out);
 }
 
 ScriptCommand* ScriptManager::getCommand(const std::u16string& text) {
-    const std::size_t begin = text.empty() ? 0 : 1;   // after the "["
+    const std::size_t begin = text.empty() ? 0 : 1;  // after the "["
     const std::size_t space = text.find(u' ', begin);
     std::u16string name;
     std::u16string options;
     if (space != std::u16string::npos) {
         name = text.substr(begin, space - begin);
         options = text.substr(space + 1);
-        if (!options.empty()) options.pop_back();   // the "]"
+        if (!options.empty()) options.pop_back();  // the "]"
     } else {
         name = text.substr(begin);
         if (!name.empty()) name.pop_back();

@@ -28,7 +28,7 @@ public:
     // A statement of a debate: where it was registered and where a wrong answer leads.
     struct ArgumentLabel {
         std::string label;
-        int row = 0;              // event index at which the statement was registered
+        int row = 0;  // event index at which the statement was registered
         std::string gotoLabel;
     };
     using WidgetList = std::vector<engine::RefPtr<engine::ui::Widget>>;
@@ -43,15 +43,15 @@ public:
     static constexpr const char* LIFE_FULL_FRAME = "images/parts/novel/novel_header_life.png";
     static constexpr const char* LIFE_EMPTY_FRAME = "images/parts/novel/novel_header_nolife.png";
     static constexpr const char* DAMAGE_PARTICLE_FILE = "images/effects/DamageParticle.plist";
-    static constexpr int NO_MENU_SCENE_NO = 621;       // plays without header and menu bar
-    static constexpr int DISCUSSION_CHAPTER_NO = 9;    // the chapter whose menu offers the debate help
-    static constexpr int MAX_LIFE = 3;                 // hearts
-    static constexpr float POPUP_TIME = 0.06f;         // seconds, picture popups scale in and out
-    static constexpr float TITLE_FADE = 1.5f;          // seconds, back to the title
-    static constexpr float TITLE_BGM_FADE = 0.5f;      // seconds
-    static constexpr float BALLOON_WAIT = 1.5f;        // seconds between two pulses of the life balloon
-    static constexpr float BALLOON_PULSE = 0.2f;       // seconds each way
-    static constexpr float CONFIRM_WIDTH = 540.0f;     // points, the back-to-title confirmation
+    static constexpr int NO_MENU_SCENE_NO = 621;     // plays without header and menu bar
+    static constexpr int DISCUSSION_CHAPTER_NO = 9;  // the chapter whose menu offers the debate help
+    static constexpr int MAX_LIFE = 3;               // hearts
+    static constexpr float POPUP_TIME = 0.06f;       // seconds, picture popups scale in and out
+    static constexpr float TITLE_FADE = 1.5f;        // seconds, back to the title
+    static constexpr float TITLE_BGM_FADE = 0.5f;    // seconds
+    static constexpr float BALLOON_WAIT = 1.5f;      // seconds between two pulses of the life balloon
+    static constexpr float BALLOON_PULSE = 0.2f;     // seconds each way
+    static constexpr float CONFIRM_WIDTH = 540.0f;   // points, the back-to-title confirmation
     static constexpr float CONFIRM_HEIGHT = 300.0f;
 
     // A scene holding one initialised story layer named "NovelScene" (autoreleased); null when
@@ -112,9 +112,9 @@ public:
     void preloadSprite() {}
     // The story starts here, once per layer, however often the scene is entered.
     void onEnterTransitionDidFinish() override;
-    void update(float dt) override;   // seconds
+    void update(float dt) override;  // seconds
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);   // always true: every touch is ours
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);  // always true: every touch is ours
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     // The back key closes the backlog, else an open settings dialog; other keys are ignored.
@@ -148,7 +148,7 @@ public:
     // The life step for the time the game was closed, then the common save.
     void renewLifeFromTime();
     void viewLifeBalloon(bool visible);
-    bool getLifeFlag(int heart) const;   // heart 1–3 was last drawn full
+    bool getLifeFlag(int heart) const;  // heart 1–3 was last drawn full
 
     // --- seams filled by the evidence file, the debate, the game-over dialog and the tutorials.
     // Until they land each says so in a content warning and leaves the story running.
@@ -164,11 +164,11 @@ private:
     };
     static const CommandEntry COMMANDS[];
 
-    engine::Node* getNode(const std::string& path) const;   // below MainNode; null when absent
+    engine::Node* getNode(const std::string& path) const;  // below MainNode; null when absent
     engine::ui::Widget* getWidget(const std::string& path) const;
     // The saved scene number for the story player.
     void restorePlayerState();
-    bool isDiscussionPart() const;   // chapter 9 or the extra chapter, second or extra story part
+    bool isDiscussionPart() const;  // chapter 9 or the extra chapter, second or extra story part
 
     // --- NovelScene_commands.cpp
     bool execItemGet(OrvaneNovel::EventData* event);
@@ -185,7 +185,7 @@ private:
     engine::RefPtr<engine::Node> _detailNode;
     engine::RefPtr<engine::Node> _argumentNode;
     engine::RefPtr<engine::Node> _gameOverNode;
-    engine::Node* _lifeBalloonNode = nullptr;       // inside the layout
+    engine::Node* _lifeBalloonNode = nullptr;  // inside the layout
     bool _isEndedTransitionDidFinish = false;
     bool _isLifeGage = false;
     bool _isGameOver = false;
@@ -196,12 +196,12 @@ private:
     bool _isViewArgument = false;
     bool _isSingleArgument = false;
     WidgetList _itemWidgetList;
-    engine::Sprite* _itemHoldSprite = nullptr;      // inside the layout while dragged
+    engine::Sprite* _itemHoldSprite = nullptr;  // inside the layout while dragged
     ItemList _argumentItemList;
 
     std::vector<ArgumentLabel> _argumentLabels;
     bool _lifeFlags[MAX_LIFE] = {false, false, false};
-    bool _isRecoverPending = false;                 // the game-over dialog's recover button was pressed
+    bool _isRecoverPending = false;  // the game-over dialog's recover button was pressed
     engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
 };

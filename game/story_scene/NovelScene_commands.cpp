@@ -14,24 +14,15 @@ using OrvaneNovel::EventData;
 
 // Compared in this order; the first name that matches runs. true: the story goes on at once.
 const NovelScene::CommandEntry NovelScene::COMMANDS[] = {
-    {"item_get", &NovelScene::execItemGet},
-    {"item_lost", &NovelScene::execItemLost},
-    {"item_reset", &NovelScene::execItemReset},
-    {"evidence_button", &NovelScene::execEvidenceButton},
-    {"argument_start", &NovelScene::execNotYetHere},
-    {"argument_show", &NovelScene::execNotYetHere},
-    {"argument_label", &NovelScene::execNotYetHere},
-    {"argument_hide", &NovelScene::execNotYetHere},
-    {"argument_end", &NovelScene::execNotYetHere},
-    {"criminal_show", &NovelScene::execNotYetHere},
-    {"life_damage", &NovelScene::execLifeDamage},
-    {"life_recover", &NovelScene::execLifeRecover},
-    {"life_apply", &NovelScene::execLifeApply},
-    {"life_check", &NovelScene::execLifeCheck},
-    {"frame_view", &NovelScene::execNotYetHere},
-    {"frame_open", &NovelScene::execNotYetHere},
-    {"frame_close", &NovelScene::execNotYetHere},
-    {"tutorial", &NovelScene::execNotYetHere},
+    {"item_get", &NovelScene::execItemGet},          {"item_lost", &NovelScene::execItemLost},
+    {"item_reset", &NovelScene::execItemReset},      {"evidence_button", &NovelScene::execEvidenceButton},
+    {"argument_start", &NovelScene::execNotYetHere}, {"argument_show", &NovelScene::execNotYetHere},
+    {"argument_label", &NovelScene::execNotYetHere}, {"argument_hide", &NovelScene::execNotYetHere},
+    {"argument_end", &NovelScene::execNotYetHere},   {"criminal_show", &NovelScene::execNotYetHere},
+    {"life_damage", &NovelScene::execLifeDamage},    {"life_recover", &NovelScene::execLifeRecover},
+    {"life_apply", &NovelScene::execLifeApply},      {"life_check", &NovelScene::execLifeCheck},
+    {"frame_view", &NovelScene::execNotYetHere},     {"frame_open", &NovelScene::execNotYetHere},
+    {"frame_close", &NovelScene::execNotYetHere},    {"tutorial", &NovelScene::execNotYetHere},
 };
 
 namespace {
@@ -55,7 +46,7 @@ bool NovelScene::execOtherNovelEvent(EventData* event) {
     for (const CommandEntry& entry : COMMANDS) {
         if (command == entry.name) return (this->*entry.handler)(event);
     }
-    return true;   // the player has already reported a command nobody handles
+    return true;  // the player has already reported a command nobody handles
 }
 
 bool NovelScene::hasNovelCommand(const std::string& command) const {
@@ -130,9 +121,7 @@ void NovelScene::viewArgumentLayer(bool visible, float fadeSeconds) {
     if (_argumentNode) _argumentNode->setVisible(visible);
 }
 
-void NovelScene::viewGameOver() {
-    engine::warn("story scene: the game-over dialog is not available in this build");
-}
+void NovelScene::viewGameOver() { engine::warn("story scene: the game-over dialog is not available in this build"); }
 
 void NovelScene::execTutorial(int no, const std::function<void()>& callback) {
     engine::warn("story scene: tutorial %d is not available in this build", no);

@@ -68,7 +68,7 @@ void NovelScene::recoverPlayerLife(int hearts) {
 }
 
 void NovelScene::recoverLifeTime(float dt) {
-    (void)dt;   // lives are unlimited: the time that passed changes nothing
+    (void)dt;  // lives are unlimited: the time that passed changes nothing
     GameManager* game = GameManager::getInstance();
     if (game->getPlayerLife() <= MAX_LIFE - 1) {
         game->setPlayerLife(MAX_LIFE);

@@ -58,23 +58,27 @@ CheckRun checkFixture(const std::string& fixture, const std::string& language) {
 struct BrokenCase {
     const char* fixture;
     const char* language;
-    std::vector<std::string> lines;   // each must appear in the report, whole or as the start of a line
+    std::vector<std::string> lines;  // each must appear in the report, whole or as the start of a line
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.fixture; }
 
 const BrokenCase BROKEN_CASES[] = {
     {"not_json", "ja", {"scenes/scene101.json: error: not valid JSON"}},
-    {"wrong_member_type", "ja",
+    {"wrong_member_type",
+     "ja",
      {"scenes/scene101.json: error: \"InitBg\" is not a string",
       "scenes/scene101.json: error: argument 2 of \"talk\" is not a string"}},
     {"missing_member", "ja", {"scenes/scene101.json: error: no \"Events\" member"}},
-    {"unknown_command", "ja",
+    {"unknown_command",
+     "ja",
      {"scenes/scene101.json: event 0 (tallk): error: unknown command \"tallk\": neither the story player nor "
       "story scenes handle it"}},
-    {"escape_command_in_story", "ja",
+    {"escape_command_in_story",
+     "ja",
      {"scenes/scene101.json: event 0 (item_open): error: \"item_open\" runs only in escape rooms"}},
-    {"malformed_arguments", "ja",
+    {"malformed_arguments",
+     "ja",
      {"event 0 (sw_set): error: argument 1 \"x\" is not an integer",
       "event 1 (sw_set): error: argument 2 \"yes\" is not true, false, 1 or 0",
       "event 2 (wait): error: argument 1 \"1.5s\" is not a number",
@@ -82,36 +86,44 @@ const BrokenCase BROKEN_CASES[] = {
       "event 4 (picmove): error: argument 2 \"10\" is not x,y",
       "event 5 (if_chapter): error: argument 1 \"=>\" is not a comparison",
       "event 7 (goto): error: argument 1 is missing"}},
-    {"jump_to_missing_label", "ja",
+    {"jump_to_missing_label",
+     "ja",
      {"scenes/scene101.json: event 1 (goto): error: label \"nowhere\" is not in this scene; the story halts here"}},
-    {"duplicate_label", "ja",
-     {"scenes/scene101.json: event 1 (label): error: label \"again\" is also event 0"}},
-    {"goto_scene_without_file", "ja",
+    {"duplicate_label", "ja", {"scenes/scene101.json: event 1 (label): error: label \"again\" is also event 0"}},
+    {"goto_scene_without_file",
+     "ja",
      {"event 0 (goto_scene): error: argument 1 \"999\" names a scene that has no file (scenes/scene999.json)"}},
-    {"select_not_three_parts", "ja",
+    {"select_not_three_parts",
+     "ja",
      {"event 0 (select): error: argument 1 does not split into text:label:number (2 parts)"}},
-    {"inline_commands", "ja",
+    {"inline_commands",
+     "ja",
      {"event 0 (talk): error: unclosed \"[\"", "event 1 (talk): error: unknown inline command [wobble]"}},
-    {"missing_character", "ja",
+    {"missing_character",
+     "ja",
      {"event 0 (talk): error: name reference [c no=9] names no character of data/characters.json"}},
-    {"missing_references", "ja",
+    {"missing_references",
+     "ja",
      {"event 0 (bgset): error: background \"bg/no_such_room.png\" is not found",
       "event 1 (playse): error: sound \"no_such_sound\" is not found",
       "event 2 (layer_animation): error: argument 1 \"NoSuchLayer\" names a layout that is not found",
       "event 3 (bgeffect_set): error: particle file \"images/effects/NoSuchParticle.plist\" is not found",
       "event 4 (evidence_get): error: argument 1 \"77\" is not an item of data/items.json",
       "event 5 (charset): error: argument 2 \"1,2\" needs the character layout characters/char01/char01_02.csb"}},
-    {"layout_contract", "ja",
+    {"layout_contract",
+     "ja",
      {"NovelScene.csb: root: error: is named \"StoryScene\"; the game needs \"NovelScene\"",
       "NovelScene.csb: node \"PanelMain/PanelBg\": error: missing",
       "NovelScene.csb: node \"PanelMain/PanelMessage/ButtonHide\": error: is not a Button",
       "layers/BackLogLayer.csb: error: layout not found"}},
     {"letters_outside_font", "ja", {"event 0 (talk), argument 2: error: letters missing from the font fonts/ipag.ttf"}},
     {"line_too_wide", "ja", {"event 0 (talk), argument 2: error: line 1 is 700 wide; the message window holds 600"}},
-    {"translation_missing_scene", "zh-Hant",
+    {"translation_missing_scene",
+     "zh-Hant",
      {"lang/zh-Hant/scenes/scene101.json: error: missing: the game reads this language's scenes only from "
       "lang/zh-Hant/scenes"}},
-    {"translation_reshaped", "zh-Hant",
+    {"translation_reshaped",
+     "zh-Hant",
      {"lang/zh-Hant/scenes/scene101.json: event 2: error: differs from the Japanese original in more than text: "
       "sw_set \"3\" \"true\" there, sw_set \"4\" \"true\" here",
       "lang/zh-Hant/scenes/scene101.json: event 3: error: differs from the Japanese original in more than text: "
@@ -131,12 +143,14 @@ TEST_P(BrokenFixture, ReportsItsProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checker, BrokenFixture, ::testing::ValuesIn(BROKEN_CASES),
-                         [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.fixture); });
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                             return std::string(info.param.fixture);
+                         });
 
 // A translation that matches its original event for event raises no shape problem: only text differs.
 TEST(Checker, TranslationDifferingOnlyInTextIsNotReshaped) {
     const CheckRun run = checkFixture("translation_reshaped", "zh-Hant");
-    EXPECT_EQ(run.out.find("event 1: error"), std::string::npos) << run.out;   // the talk lines differ in text only
+    EXPECT_EQ(run.out.find("event 1: error"), std::string::npos) << run.out;  // the talk lines differ in text only
     EXPECT_EQ(run.out.find("event 0: error"), std::string::npos) << run.out;
 }
 

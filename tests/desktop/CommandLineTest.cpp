@@ -8,10 +8,11 @@ using desktop::Options;
 TEST(CommandLine, OptionsParse) {
     Options o;
     std::string error;
-    ASSERT_TRUE(desktop::parseCommandLine({"--content", "a", "--content", "b", "--data-dir", "d", "--lang", "zh-Hant",
-                                           "--platform", "iphone", "--frame", "640x1135", "--remote-config", "r.json",
-                                           "--headless", "--dt", "0.05", "--input", "s.txt", "--warnings"},
-                                          o, error))
+    ASSERT_TRUE(desktop::parseCommandLine(
+        {"--content",  "a",       "--content", "b",         "--data-dir",      "d",      "--lang",     "zh-Hant",
+         "--platform", "iphone",  "--frame",   "640x1135",  "--remote-config", "r.json", "--headless", "--dt",
+         "0.05",       "--input", "s.txt",     "--warnings"},
+        o, error))
         << error;
     EXPECT_EQ(o.contentRoots, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(o.dataDir, "d");
@@ -27,7 +28,10 @@ TEST(CommandLine, OptionsParse) {
 }
 
 TEST(CommandLine, BadOptionsSayWhy) {
-    struct Case { std::vector<std::string> args; const char* error; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
     const Case cases[] = {
         {{"--frame", "640"}, "--frame must be WIDTHxHEIGHT"},
         {{"--frame", "0x0"}, "--frame must be WIDTHxHEIGHT"},

@@ -32,7 +32,7 @@ TEST(InputScript, EveryCommandParses) {
     EXPECT_EQ(commands[0].line, 2);
     EXPECT_EQ(commands[1].frames, 3);
     EXPECT_EQ(commands[2].from.path, "PanelMain/ButtonStart");
-    EXPECT_DOUBLE_EQ(commands[2].seconds, 10.0);   // the default limit
+    EXPECT_DOUBLE_EQ(commands[2].seconds, 10.0);  // the default limit
     EXPECT_DOUBLE_EQ(commands[3].seconds, 2.0);
     EXPECT_TRUE(commands[5].from.isPoint);
     EXPECT_FLOAT_EQ(commands[5].from.y, 568.0f);
@@ -46,7 +46,10 @@ TEST(InputScript, EveryCommandParses) {
 }
 
 TEST(InputScript, BadLinesAreNamedByNumber) {
-    struct Case { const char* text; const char* error; };
+    struct Case {
+        const char* text;
+        const char* error;
+    };
     const Case cases[] = {
         {"wait\n", "line 1: wait takes seconds"},
         {"wait 1\nwait -1\n", "line 2: wait takes seconds"},

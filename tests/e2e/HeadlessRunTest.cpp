@@ -14,7 +14,7 @@ TEST(HeadlessRun, ScriptWaitsAndDumpsTheState) {
     rapidjson::Document dump;
     ASSERT_TRUE(game.readJson("state.json", dump));
     ASSERT_TRUE(dump.HasMember("scene") && dump["scene"].IsString());
-    EXPECT_EQ(dump["engine"]["frames"].GetUint64(), 120u);   // 2 s at 1/60 s
+    EXPECT_EQ(dump["engine"]["frames"].GetUint64(), 120u);  // 2 s at 1/60 s
     rapidjson::Document later;
     ASSERT_TRUE(game.readJson("later.json", later));
     EXPECT_EQ(later["engine"]["frames"].GetUint64(), 123u);
@@ -29,7 +29,11 @@ TEST(HeadlessRun, FrameTimeOptionSetsTheStep) {
 }
 
 TEST(HeadlessRun, BadLinesStopTheRunNamingTheLine) {
-    struct Case { const char* script; int code; const char* message; };
+    struct Case {
+        const char* script;
+        int code;
+        const char* message;
+    };
     const Case cases[] = {
         {"wait 1\nwiat 2\n", 2, "line 2: unknown command \"wiat\""},
         {"wait 0.1\ntap NoSuchButton\n", 1, "line 2: no node \"NoSuchButton\""},
@@ -77,5 +81,5 @@ TEST(HeadlessRun, LaunchReportsItsStartAndTheFirstScene) {
     EXPECT_STREQ(event["action"].GetString(), "起動");
     EXPECT_EQ(dump["game"]["chapter"].GetInt(), 1);
     EXPECT_STREQ(dump["game"]["language"].GetString(), "zh-Hans");
-    EXPECT_DOUBLE_EQ(dump["engine"]["frameInterval"].GetDouble(), 1.0 / 30.0);   // the performance setting is off
+    EXPECT_DOUBLE_EQ(dump["engine"]["frameInterval"].GetDouble(), 1.0 / 30.0);  // the performance setting is off
 }

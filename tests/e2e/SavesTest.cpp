@@ -80,9 +80,18 @@ TEST(Saves, DamagedSavesAreMovedAsideAndTheGameStartsFresh) {
     const std::string good = readBytes(source.path("save/save000.sav"));
     ASSERT_GT(good.size(), 100u);
 
-    struct Case { const char* what; const char* file; std::string bytes; };
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+    };
     const Case cases[] = {
-        {"damaged", "save000.sav", [&] { std::string b = good; for (std::size_t i = 60; i < 90; ++i) b[i] ^= 0x5a; return b; }()},
+        {"damaged", "save000.sav",
+         [&] {
+             std::string b = good;
+             for (std::size_t i = 60; i < 90; ++i) b[i] ^= 0x5a;
+             return b;
+         }()},
         {"truncated", "save000.sav", good.substr(0, good.size() - 30)},
         {"zero-filled", "save000.sav", std::string(good.size(), '\0')},
         {"wrong password", "save000.sav", readBytes(FIXTURES + "common_save_other_password.sav")},

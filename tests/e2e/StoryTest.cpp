@@ -44,10 +44,9 @@ TEST(Story, TitleLeadsIntoTheFirstSceneWhoseLinesStepByTaps) {
                                "tap-at 320 600\n"
                                "wait 3\n"
                                "dump later.json\n";
-    ASSERT_EQ(game.run(script, DEMO), 0)
-        << "the launch must register the story scene with the loading scene "
-           "(NovelScene::registerSceneFactory())\n"
-        << game.getStderr();
+    ASSERT_EQ(game.run(script, DEMO), 0) << "the launch must register the story scene with the loading scene "
+                                            "(NovelScene::registerSceneFactory())\n"
+                                         << game.getStderr();
     EXPECT_EQ(sceneOf(game, "first.json"), "NovelScene");
     EXPECT_EQ(sceneOf(game, "later.json"), "NovelScene");
     EXPECT_FALSE(contains(game.getStderr(), "NovelScene.csb")) << game.getStderr();

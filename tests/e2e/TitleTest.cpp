@@ -15,9 +15,9 @@ using lqtest::GameRun;
 namespace {
 
 // Nine chapters over the demo game's content.
-const std::vector<std::string> NINE_CHAPTERS = {
-    "--warnings", "--content", std::string(LQ_CONTENT_DIR) + "/../tests/fixtures/title/nine_chapters",
-    "--content", LQ_CONTENT_DIR};
+const std::vector<std::string> NINE_CHAPTERS = {"--warnings", "--content",
+                                                std::string(LQ_CONTENT_DIR) + "/../tests/fixtures/title/nine_chapters",
+                                                "--content", LQ_CONTENT_DIR};
 
 // Waits for the title and takes the start touch; the start panel has faded in after it.
 const char* const START = "until PanelBg/SpriteStart\nwait 0.5\ntap-at 320 700\nwait 1.2\n";
@@ -61,13 +61,13 @@ TEST(Title, StartTouchThenBeginStartsChapterOneThroughTheLoadingSceneIntoTheStor
 }
 
 TEST(Title, ChapterSelectOnAFreshStartOffersChapterOneAndTheExtraOnly) {
-    struct Case { const char* button; int code; };
+    struct Case {
+        const char* button;
+        int code;
+    };
     const Case cases[] = {
-        {"ButtonChapter1", 0},
-        {"ButtonChapter7", 0},
-        {"ButtonChapter2", 1},
-        {"ButtonChapter9", 1},
-        {"ButtonChapter9_3", 1},
+        {"ButtonChapter1", 0}, {"ButtonChapter7", 0},   {"ButtonChapter2", 1},
+        {"ButtonChapter9", 1}, {"ButtonChapter9_3", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -114,7 +114,7 @@ TEST(Title, BackKeyOffersToQuitAndYesEndsTheRunWithTheSavesWhole) {
     ASSERT_TRUE(game.readJson("asked.json", asked));
     EXPECT_STREQ(asked["scene"].GetString(), "TitleScene");
     rapidjson::Document never;
-    EXPECT_FALSE(game.readJson("never.json", never));   // the run ended at the touch
+    EXPECT_FALSE(game.readJson("never.json", never));  // the run ended at the touch
 
     // The next launch reads the common save the quit left.
     ASSERT_EQ(game.run("wait 0.2\n", args({})), 0) << game.getStderr();

@@ -18,7 +18,7 @@ public:
     TestStage& operator=(const TestStage&) = delete;
 
     engine::Scene* scene() const;
-    engine::Node* add(engine::Node* node);               // a child of the running scene
+    engine::Node* add(engine::Node* node);  // a child of the running scene
 
     // Runs whole frames until `seconds` have passed (a part frame counts as a frame).
     void advance(float seconds);
@@ -30,14 +30,14 @@ public:
     void touchMove(const engine::Vec2& point);
     void touchEnd();
     void tapAt(const engine::Vec2& point);
-    bool tap(const std::string& path);                   // the centre of the node at PATH ("A/B")
+    bool tap(const std::string& path);  // the centre of the node at PATH ("A/B")
     void backKey();
 
-    engine::Node* find(const std::string& path) const;   // names joined by "/", depth-first
+    engine::Node* find(const std::string& path) const;  // names joined by "/", depth-first
 
 private:
     float _dt;
-    engine::Touch* _touch = nullptr;   // retained while a touch is down
+    engine::Touch* _touch = nullptr;  // retained while a touch is down
 };
 
 }  // namespace lqtest

@@ -79,7 +79,8 @@ const std::vector<CommandSpec>& table() {
         {"stopbgm", P, {opt(K::REAL)}},
         {"evidence_get", P, {req(K::ITEM), opt(K::REAL)}},
         // --- characters on stage
-        {"charset", P,
+        {"charset",
+         P,
          {req(K::STAGE_SPOT), req(K::CHARACTER_FACE), opt(K::REAL), opt(K::CHARACTER_LOOK), opt(K::SCRIPT)}},
         {"charchange", P, {opt(K::POSITIONS), opt(K::BOOL), opt(K::BOOL)}},
         {"charmove", P, {opt(K::INT), req(K::POINT), opt(K::REAL), opt(K::ANY), opt(K::SCRIPT)}},
@@ -132,8 +133,7 @@ const std::vector<CommandSpec>& table() {
         {"if_item_have", G, {req(K::ITEM), req(K::LABEL), opt(K::INT)}},
         {"item_open", G, {req(K::ITEM), opt(K::BOOL)}},
         {"item_equip", G, {req(K::ITEM)}},
-        {"image_set_view", G,
-         {req(K::EVENT_PICTURE), opt(K::SOUND), opt(K::ANY), opt(K::OVERLAY_PLACE), opt(K::ANY)}},
+        {"image_set_view", G, {req(K::EVENT_PICTURE), opt(K::SOUND), opt(K::ANY), opt(K::OVERLAY_PLACE), opt(K::ANY)}},
         {"image_remove_view", G, {}},
         {"bgset_escape", G, {req(K::BACKGROUND), opt(K::REAL)}},
         {"save_escape", G, {}},
@@ -147,9 +147,9 @@ const std::vector<CommandSpec>& table() {
 }
 
 const char* const MESSAGE_INLINE[] = {
-    "c", "cn", "cf",                               // name references
-    "l", "abort", "f", "us", "ue",                 // the message display's own
-    "w", "shake", "se", "flash", "tint", "move", "zoom", "rotate", "jump",   // effects
+    "c", "cn",    "cf",                                                     // name references
+    "l", "abort", "f",  "us",    "ue",                                      // the message display's own
+    "w", "shake", "se", "flash", "tint", "move", "zoom", "rotate", "jump",  // effects
 };
 const char* const SCRIPT_INLINE[] = {"w", "shake", "se", "flash", "tint", "move", "zoom", "rotate", "jump"};
 
@@ -177,9 +177,12 @@ const CommandSpec* findCommandAnywhere(const std::string& name) {
 
 const char* hostName(Host host) {
     switch (host) {
-        case HOST_PLAYER: return "the story player";
-        case HOST_NOVEL_SCENE: return "story scenes";
-        case HOST_GAME_SCENE: return "escape rooms";
+        case HOST_PLAYER:
+            return "the story player";
+        case HOST_NOVEL_SCENE:
+            return "story scenes";
+        case HOST_GAME_SCENE:
+            return "escape rooms";
     }
     return "";
 }

@@ -38,7 +38,8 @@ void splitWarning(const std::string& line, const std::string& file, std::string&
     const std::size_t colon = line.find(": ");
     if (colon != std::string::npos) {
         const std::string head = line.substr(0, colon);
-        if (head.find(' ') == std::string::npos && (head.find('/') != std::string::npos || head.find('.') != std::string::npos)) {
+        if (head.find(' ') == std::string::npos &&
+            (head.find('/') != std::string::npos || head.find('.') != std::string::npos)) {
             outFile = head;
             outMessage = line.substr(colon + 2);
             return;
@@ -60,8 +61,7 @@ ContentChecker::~ContentChecker() {
 }
 
 const std::vector<Language>& ContentChecker::getLanguages() {
-    static const std::vector<Language> languages = {
-        {"ja", "default"}, {"zh-Hant", "zh-Hant"}, {"zh-Hans", "zh-Hans"}};
+    static const std::vector<Language> languages = {{"ja", "default"}, {"zh-Hant", "zh-Hant"}, {"zh-Hans", "zh-Hans"}};
     return languages;
 }
 
@@ -75,8 +75,8 @@ void ContentChecker::run() {
     // The Japanese pass always runs first: the translations are compared with its files. When
     // only a translation was asked for, its findings are kept apart.
     for (const Language& language : getLanguages()) {
-        const bool wanted = _options.language.empty() || _options.language == language.code ||
-                            _options.language == language.key;
+        const bool wanted =
+            _options.language.empty() || _options.language == language.code || _options.language == language.key;
         if (!wanted && language.key != "default") continue;
         _out = wanted ? &_report : &_scratch;
         checkLanguage(language);
@@ -144,7 +144,9 @@ void ContentChecker::loadTables() {
     ScriptManager::getInstance()->setCharacterData(game->getCharacterTable());
 }
 
-std::string ContentChecker::languagePrefix() const { return isJapanese() ? std::string() : "lang/" + _language.key + "/"; }
+std::string ContentChecker::languagePrefix() const {
+    return isJapanese() ? std::string() : "lang/" + _language.key + "/";
+}
 
 bool ContentChecker::exists(const std::string& name) const {
     return !name.empty() && engine::FileUtils::getInstance().isFileExist(name);

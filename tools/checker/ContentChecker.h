@@ -20,20 +20,20 @@ typedef struct _TTF_Font TTF_Font;
 namespace checker {
 
 struct CheckerOptions {
-    std::vector<std::string> contentRoots;   // earlier roots are searched first, as in the game
-    std::string language;                    // "ja", "zh-Hant" or "zh-Hans"; "" for all three
+    std::vector<std::string> contentRoots;  // earlier roots are searched first, as in the game
+    std::string language;                   // "ja", "zh-Hant" or "zh-Hans"; "" for all three
     bool warningsAsErrors = false;
 };
 
 struct Language {
-    std::string code;   // the device language code handed to the game
-    std::string key;    // "default", "zh-Hant", "zh-Hans"
+    std::string code;  // the device language code handed to the game
+    std::string key;   // "default", "zh-Hant", "zh-Hans"
 };
 
 class ContentChecker {
 public:
     static constexpr float MESSAGE_FONT_SIZE = 28.0f;
-    static constexpr float MESSAGE_WIDTH = 600.0f;   // the message label's width; lines break only at line feeds
+    static constexpr float MESSAGE_WIDTH = 600.0f;  // the message label's width; lines break only at line feeds
 
     explicit ContentChecker(CheckerOptions options);
     ~ContentChecker();
@@ -51,7 +51,7 @@ private:
     // A story event list being checked: where it lives, and who hosts it.
     struct ListPlace {
         std::string file;
-        std::string list;   // "" for a scene file, "view event \"door\"", "item 12", "hint of chapter 2"
+        std::string list;  // "" for a scene file, "view event \"door\"", "item 12", "hint of chapter 2"
         Host host = HOST_NOVEL_SCENE;
     };
     // What must match between a translation and its Japanese original, in file order.
@@ -66,7 +66,7 @@ private:
     void checkLanguage(const Language& language);
     void loadTables();
     bool isJapanese() const { return _language.key == "default"; }
-    std::string languagePrefix() const;   // "" or "lang/<key>/"
+    std::string languagePrefix() const;  // "" or "lang/<key>/"
     bool exists(const std::string& name) const;
     bool isContentDirectory(const std::string& relativeDir) const;
     // Numbers NNN of the files "<dir>/<prefix>NNN.json" in any root.
@@ -89,9 +89,9 @@ private:
     void checkDials();
     struct MemberRule {
         const char* key;
-        rapidjson::Type type;   // kNumberType means an integer unless realOk
+        rapidjson::Type type;  // kNumberType means an integer unless realOk
         bool required;
-        bool realOk = false;   // any number, not only integers
+        bool realOk = false;  // any number, not only integers
         bool nullOk = false;
     };
     void checkMembers(const std::string& file, const std::string& where, const rapidjson::Value& obj,
@@ -108,8 +108,7 @@ private:
                      const std::map<std::string, int>& labels);
     // Inline commands of a text: unclosed brackets, unknown names, missing characters. Returns
     // the text as the player sees it (names in, markers out).
-    std::string checkInline(const std::string& file, const std::string& where, const std::string& text,
-                            bool script);
+    std::string checkInline(const std::string& file, const std::string& where, const std::string& text, bool script);
     void addShape(Shape& shape, const std::string& list, const OrvaneNovel::SceneData::EventList& events,
                   Host host) const;
 
@@ -128,16 +127,16 @@ private:
 
     CheckerOptions _options;
     Report _report;
-    Report _scratch;           // the Japanese pass when only a translation was asked for
+    Report _scratch;  // the Japanese pass when only a translation was asked for
     Report* _out = &_report;
     Language _language;
     bool _hasTranslation = false;            // "lang/<key>" exists
     std::map<std::string, Shape> _japanese;  // Japanese file → its shape
     std::vector<std::string> _japaneseTextKeys;
-    std::string _fontPath;                   // as found
-    TTF_Font* _font = nullptr;               // not owned (the font cache's)
-    std::set<std::string> _usedLayouts;      // layouts named by story commands
-    std::set<std::string> _usedCommands;     // commands seen, for the layouts they need
+    std::string _fontPath;                // as found
+    TTF_Font* _font = nullptr;            // not owned (the font cache's)
+    std::set<std::string> _usedLayouts;   // layouts named by story commands
+    std::set<std::string> _usedCommands;  // commands seen, for the layouts they need
 };
 
 }  // namespace checker

@@ -28,23 +28,32 @@ std::string numbered(const char* format, int no) {
 
 const char* typeName(rapidjson::Type type, bool realOk) {
     switch (type) {
-        case rapidjson::kStringType: return "a string";
-        case rapidjson::kNumberType: return realOk ? "a number" : "an integer";
-        case rapidjson::kObjectType: return "an object";
-        case rapidjson::kArrayType: return "an array";
+        case rapidjson::kStringType:
+            return "a string";
+        case rapidjson::kNumberType:
+            return realOk ? "a number" : "an integer";
+        case rapidjson::kObjectType:
+            return "an object";
+        case rapidjson::kArrayType:
+            return "an array";
         case rapidjson::kTrueType:
-        case rapidjson::kFalseType: return "true or false";
-        case rapidjson::kNullType: return "null";
+        case rapidjson::kFalseType:
+            return "true or false";
+        case rapidjson::kNullType:
+            return "null";
     }
     return "?";
 }
 
 bool hasType(const rapidjson::Value& value, rapidjson::Type type, bool realOk) {
     switch (type) {
-        case rapidjson::kNumberType: return realOk ? value.IsNumber() : value.IsInt();
+        case rapidjson::kNumberType:
+            return realOk ? value.IsNumber() : value.IsInt();
         case rapidjson::kTrueType:
-        case rapidjson::kFalseType: return value.IsBool();
-        default: return value.GetType() == type;
+        case rapidjson::kFalseType:
+            return value.IsBool();
+        default:
+            return value.GetType() == type;
     }
 }
 
@@ -104,8 +113,7 @@ void ContentChecker::checkPicture(const std::string& file, const std::string& wh
     if (!exists(path)) _out->error(file, where, what + " \"" + path + "\" is not found");
 }
 
-void ContentChecker::checkSound(const std::string& file, const std::string& where, const std::string& key,
-                                bool music) {
+void ContentChecker::checkSound(const std::string& file, const std::string& where, const std::string& key, bool music) {
     if (key.empty()) return;
     const AudioManager* audio = AudioManager::getInstance();
     const std::string found = audio->getFileName(music ? AudioManager::BGM : AudioManager::SE, key);
@@ -136,7 +144,8 @@ void ContentChecker::checkCharacters() {
                       {"BaseColor", rapidjson::kStringType, false}});
         if (!element.IsObject()) continue;
         const std::string color = json::optString(element, "BaseColor", "");
-        if (!color.empty() && !isColor(color)) _out->error(file, where, "\"BaseColor\" is not 0xAARRGGBB: \"" + color + "\"");
+        if (!color.empty() && !isColor(color))
+            _out->error(file, where, "\"BaseColor\" is not 0xAARRGGBB: \"" + color + "\"");
         if (isJapanese()) checkSound(file, where, json::optString(element, "Voice", ""), false);
         for (const char* key : {"Name", "NickName", "FullName"}) {
             checkShownText(file, where + " " + key, json::optString(element, key, ""), false);
@@ -174,14 +183,16 @@ void ContentChecker::checkChapters() {
         for (const char* sceneKey : {"FirstSceneNo", "SecondSceneNo"}) {
             const int scene = json::optInt(*block, sceneKey, 0);
             if (scene > 0 && !exists(game->getFilePathScene(scene))) {
-                _out->error(file, key, std::string("\"") + sceneKey + "\" names scene " + std::to_string(scene) +
-                                           ", which has no file (" + game->getFilePathScene(scene) + ")");
+                _out->error(file, key,
+                            std::string("\"") + sceneKey + "\" names scene " + std::to_string(scene) +
+                                ", which has no file (" + game->getFilePathScene(scene) + ")");
             }
         }
         const int view = json::optInt(*block, "GameViewNo", 0);
         if (view > 0 && !exists(game->getFilePathEscapeView(view))) {
-            _out->error(file, key, "\"GameViewNo\" names view " + std::to_string(view) + ", which has no file (" +
-                                       game->getFilePathEscapeView(view) + ")");
+            _out->error(file, key,
+                        "\"GameViewNo\" names view " + std::to_string(view) + ", which has no file (" +
+                            game->getFilePathEscapeView(view) + ")");
         }
         const int character = json::optInt(*block, "GameCharacterNo", 0);
         if (character > 0 && !game->getCharacter(character)) {
@@ -190,8 +201,9 @@ void ContentChecker::checkChapters() {
         for (const rapidjson::Value& part : json::optArray(*block, "OtherPart")) {
             const int scene = json::optInt(part, "SceneNo", 0);
             if (scene > 0 && !exists(game->getFilePathScene(scene))) {
-                _out->error(file, key, "\"OtherPart\" names scene " + std::to_string(scene) + ", which has no file (" +
-                                           game->getFilePathScene(scene) + ")");
+                _out->error(file, key,
+                            "\"OtherPart\" names scene " + std::to_string(scene) + ", which has no file (" +
+                                game->getFilePathScene(scene) + ")");
             }
         }
         checkShownText(file, key + " Title", json::optString(*block, "Title", ""), false);
@@ -238,8 +250,9 @@ void ContentChecker::checkScene(int no) {
     const std::string japaneseFile = numbered("scenes/scene%03d.json", no);
     if (!exists(file)) {
         if (!isJapanese()) {
-            _out->error(file, "", "missing: the game reads this language's scenes only from lang/" + _language.key +
-                                      "/scenes, so scene " + std::to_string(no) + " does not play");
+            _out->error(file, "",
+                        "missing: the game reads this language's scenes only from lang/" + _language.key +
+                            "/scenes, so scene " + std::to_string(no) + " does not play");
         }
         return;
     }
@@ -252,7 +265,8 @@ void ContentChecker::checkScene(int no) {
     if (!document.IsObject()) return;
     const int sceneNo = json::optInt(document, "SceneNo", 0);
     if (json::has(document, "SceneNo") && sceneNo != no) {
-        _out->error(file, "", "\"SceneNo\" is " + std::to_string(sceneNo) + ", the file name says " + std::to_string(no));
+        _out->error(file, "",
+                    "\"SceneNo\" is " + std::to_string(sceneNo) + ", the file name says " + std::to_string(no));
     }
     GameManager* game = GameManager::getInstance();
     const std::string background = json::optString(document, "InitBg", "");
@@ -260,7 +274,8 @@ void ContentChecker::checkScene(int no) {
     int index = 0;
     for (const rapidjson::Value& event : json::optArray(document, "Events")) {
         const std::string where = "event " + std::to_string(index++);
-        checkMembers(file, where, event, {{"Command", rapidjson::kStringType, true}, {"Args", rapidjson::kArrayType, false}});
+        checkMembers(file, where, event,
+                     {{"Command", rapidjson::kStringType, true}, {"Args", rapidjson::kArrayType, false}});
     }
 
     engine::RefPtr<OrvaneNovel::SceneData> scene(OrvaneNovel::SceneData::create());
@@ -291,8 +306,9 @@ void ContentChecker::checkView(int no) {
     const std::string japaneseFile = numbered("escapes/view%03d.json", no);
     if (!exists(file)) {
         if (!isJapanese()) {
-            _out->error(file, "", "missing: the game reads this language's views only from lang/" + _language.key +
-                                      "/escapes, so view " + std::to_string(no) + " cannot be shown");
+            _out->error(file, "",
+                        "missing: the game reads this language's views only from lang/" + _language.key +
+                            "/escapes, so view " + std::to_string(no) + " cannot be shown");
         }
         return;
     }
@@ -309,7 +325,8 @@ void ContentChecker::checkView(int no) {
                   {"MoveLeftViewNo", rapidjson::kNumberType, true},
                   {"Events", rapidjson::kArrayType, true}});
     if (!document.IsObject()) return;
-    if (json::optInt(document, "ViewNo", no) != no) _out->error(file, "", "\"ViewNo\" differs from the file name's number");
+    if (json::optInt(document, "ViewNo", no) != no)
+        _out->error(file, "", "\"ViewNo\" differs from the file name's number");
     const std::string background = json::optString(document, "Background", "");
     if (!background.empty()) checkPicture(file, "Background", game->getFilePathNovelBg(background), "background");
     checkSound(file, "BGMName", json::optString(document, "BGMName", ""), true);
@@ -321,7 +338,8 @@ void ContentChecker::checkView(int no) {
     }
     Shape shape{{"view", withoutStory(document, {"Events"})}};
     std::set<std::string> names;
-    for (const rapidjson::Value& event : json::optArray(document, "Events")) names.insert(json::optString(event, "Name", ""));
+    for (const rapidjson::Value& event : json::optArray(document, "Events"))
+        names.insert(json::optString(event, "Name", ""));
     int index = 0;
     for (const rapidjson::Value& event : json::optArray(document, "Events")) {
         const std::string name = json::optString(event, "Name", "");
@@ -359,7 +377,8 @@ void ContentChecker::checkView(int no) {
             _out->error(file, where, "moves to view " + std::to_string(target) + ", which has no file");
         }
         const rapidjson::Value* events = storyEvents(event);
-        if (execType == 3 && !events) _out->error(file, where, "runs story events but has no \"NovelEvent\" with \"Events\"");
+        if (execType == 3 && !events)
+            _out->error(file, where, "runs story events but has no \"NovelEvent\" with \"Events\"");
         if (execType == 4 && json::optString(event, "FunctionName", "").empty()) {
             _out->error(file, where, "calls a function but has no \"FunctionName\"");
         }
@@ -371,7 +390,9 @@ void ContentChecker::checkView(int no) {
         for (const char* key : {"ExecConditions", "ShowConditions", "HideConditions"}) {
             const int item = json::optInt(json::optObject(event, key), "ItemNo", 0);
             if (item > 0 && !ItemManager::getInstance()->getItemObject(item)) {
-                _out->error(file, where, std::string("\"") + key + "\" names item " + std::to_string(item) + ", which is not an item");
+                _out->error(
+                    file, where,
+                    std::string("\"") + key + "\" names item " + std::to_string(item) + ", which is not an item");
             }
         }
         shape.push_back({where, withoutStory(event, {})});
@@ -442,7 +463,8 @@ void ContentChecker::checkHints() {
     Shape shape;
     for (const rapidjson::Value& element : json::optArray(document, "Hints")) {
         const std::string where = "hint of chapter " + std::to_string(json::optInt(element, "No", 0));
-        checkMembers(file, where, element, {{"No", rapidjson::kNumberType, true}, {"NovelEvent", rapidjson::kObjectType, true}});
+        checkMembers(file, where, element,
+                     {{"No", rapidjson::kNumberType, true}, {"NovelEvent", rapidjson::kObjectType, true}});
         const rapidjson::Value* events = storyEvents(element);
         if (!events) continue;
         engine::RefPtr<OrvaneNovel::SceneData> scene(OrvaneNovel::SceneData::create());
@@ -481,9 +503,10 @@ void ContentChecker::checkDials() {
         const std::string answer = json::optString(dial, "Answer", "");
         const std::size_t places = json::optArray(dial, "Pos").Size();
         if (start.size() != answer.size() || answer.size() != places) {
-            _out->error(file, where, "\"DefaultChar\", \"Answer\" and \"Pos\" must have one entry per place (" +
-                                         std::to_string(start.size()) + ", " + std::to_string(answer.size()) + ", " +
-                                         std::to_string(places) + ")");
+            _out->error(file, where,
+                        "\"DefaultChar\", \"Answer\" and \"Pos\" must have one entry per place (" +
+                            std::to_string(start.size()) + ", " + std::to_string(answer.size()) + ", " +
+                            std::to_string(places) + ")");
         }
         std::set<char> materials;
         for (const rapidjson::Value& material : json::optArray(dial, "Material")) {

@@ -29,13 +29,13 @@ enum class NodeKind { ANY, PANEL, SPRITE, TEXT, BUTTON, LIST_VIEW, PAGE_VIEW, SC
 enum class Need { ALWAYS, STORY, ESCAPE };
 
 struct NodeRule {
-    const char* path;   // below the root, names joined by "/"
+    const char* path;  // below the root, names joined by "/"
     NodeKind kind;
 };
 
 struct LayoutContract {
     const char* file;
-    const char* rootName;   // "" when any name will do
+    const char* rootName;  // "" when any name will do
     Need need;
     std::vector<NodeRule> nodes;
 };
@@ -98,7 +98,9 @@ const std::vector<LayoutContract>& contracts() {
                           {"PanelExt/ButtonMemo", K::BUTTON},
                           {"PanelExt/ButtonHint", K::BUTTON},
                           {"PanelAds/SpriteTitle", K::SPRITE}})},
-        {"layers/GameViewLayer.csb", "", Need::ESCAPE,
+        {"layers/GameViewLayer.csb",
+         "",
+         Need::ESCAPE,
          {{"PanelBg", K::ANY},
           {"PanelEvents", K::ANY},
           {"PanelEvents/PanelDetailAll/PanelDetail", K::ANY},
@@ -107,7 +109,9 @@ const std::vector<LayoutContract>& contracts() {
           {"PanelEvents/PanelMemoAll/TextTitle", K::TEXT},
           {"PanelEvents/PanelMemoAll/PageMemo", K::PAGE_VIEW},
           {"PanelEvents/PanelMemoAll/TextPage", K::TEXT}}},
-        {"TitleScene.csb", "", Need::ALWAYS,
+        {"TitleScene.csb",
+         "",
+         Need::ALWAYS,
          {{"PanelBg/SpriteTitle", K::SPRITE},
           {"PanelBg/SpriteStart", K::SPRITE},
           {"PanelBg/TextVersion", K::TEXT},
@@ -119,25 +123,33 @@ const std::vector<LayoutContract>& contracts() {
           {"PanelContinue/ButtonInfo", K::BUTTON},
           {"PanelContinue/PanelNotification", K::PANEL},
           {"PanelFadeScreen", K::PANEL}}},
-        {"layers/ChapterSelectLayer.csb", "", Need::ALWAYS,
+        {"layers/ChapterSelectLayer.csb",
+         "",
+         Need::ALWAYS,
          {{"PanelChapter", K::PANEL},
           {"PanelChapter/ButtonClose", K::BUTTON},
           {"PanelChapter/ButtonChapter1", K::BUTTON},
           {"PanelChapter/SpriteEscape/SpriteTitle", K::SPRITE},
           {"PanelChapter/SpriteMystery/SpriteTitle", K::SPRITE},
           {"PanelChapter/SpriteEx/SpriteTitle", K::SPRITE}}},
-        {"LoadingScene.csb", "", Need::ALWAYS,
+        {"LoadingScene.csb",
+         "",
+         Need::ALWAYS,
          {{"PanelLoading/SpriteLoadingCircle", K::SPRITE},
           {"PanelLoading/TextLoading", K::TEXT},
           {"PanelSaved", K::PANEL},
           {"PanelSaved/SpriteSavedCircle", K::SPRITE},
           {"PanelSaved/TextSaved", K::TEXT}}},
-        {"layers/DialogLayer.csb", "DialogLayer", Need::ALWAYS,
+        {"layers/DialogLayer.csb",
+         "DialogLayer",
+         Need::ALWAYS,
          {{"PanelDialog", K::PANEL},
           {"PanelDialog/ButtonOK", K::BUTTON},
           {"PanelDialog/ButtonCancel", K::BUTTON},
           {"PanelDialog/TextMessage", K::TEXT}}},
-        {"layers/ConfigLayer.csb", "ConfigLayer", Need::ALWAYS,
+        {"layers/ConfigLayer.csb",
+         "ConfigLayer",
+         Need::ALWAYS,
          {{"PanelDialog", K::PANEL},
           {"PanelDialog/ButtonClose", K::BUTTON},
           {"PanelDialog/SliderBgm", K::SLIDER},
@@ -151,7 +163,9 @@ const std::vector<LayoutContract>& contracts() {
           {"PanelDialog/TextVoice", K::TEXT},
           {"PanelDialog/TextPerformance", K::TEXT},
           {"PanelDialog/TextFlash", K::TEXT}}},
-        {"layers/GameInfoLayer.csb", "GameInfoLayer", Need::ALWAYS,
+        {"layers/GameInfoLayer.csb",
+         "GameInfoLayer",
+         Need::ALWAYS,
          {{"PanelDialog", K::PANEL},
           {"PanelDialog/ScrollViewCopyright", K::SCROLL_VIEW},
           {"PanelDialog/ButtonClose", K::BUTTON},
@@ -162,11 +176,19 @@ const std::vector<LayoutContract>& contracts() {
           {"PanelDialog/TextPelmora", K::TEXT},
           {"PanelDialog/TextQuindle", K::TEXT}}},
         {"layers/GameInfoCopyrightLayer.csb", "", Need::ALWAYS, {{"TextCopyright", K::TEXT}}},
-        {"layers/BackLogLayer.csb", "", Need::STORY,
-         {{"PanelFrame/TextTitle", K::TEXT}, {"PanelFrame/ListViewLog", K::LIST_VIEW}, {"PanelFrame/ButtonClose", K::BUTTON}}},
-        {"layers/BackLogListItemLayer.csb", "", Need::STORY,
+        {"layers/BackLogLayer.csb",
+         "",
+         Need::STORY,
+         {{"PanelFrame/TextTitle", K::TEXT},
+          {"PanelFrame/ListViewLog", K::LIST_VIEW},
+          {"PanelFrame/ButtonClose", K::BUTTON}}},
+        {"layers/BackLogListItemLayer.csb",
+         "",
+         Need::STORY,
          {{"PanelLog", K::ANY}, {"PanelLog/TextName", K::TEXT}, {"PanelLog/TextMessage", K::TEXT}}},
-        {"layers/GameMenuLayer.csb", "", Need::STORY,
+        {"layers/GameMenuLayer.csb",
+         "",
+         Need::STORY,
          {{"PanelDialog/ButtonClose", K::BUTTON},
           {"PanelDialog/ButtonConfig", K::BUTTON},
           {"PanelDialog/ButtonHelp", K::BUTTON},
@@ -180,34 +202,53 @@ const std::vector<LayoutContract>& contracts() {
 
 bool isKind(engine::Node* node, NodeKind kind) {
     switch (kind) {
-        case NodeKind::ANY: return true;
-        case NodeKind::PANEL: return dynamic_cast<engine::ui::Layout*>(node) != nullptr;
+        case NodeKind::ANY:
+            return true;
+        case NodeKind::PANEL:
+            return dynamic_cast<engine::ui::Layout*>(node) != nullptr;
         case NodeKind::SPRITE:
             return dynamic_cast<engine::Sprite*>(node) || dynamic_cast<engine::ui::ImageView*>(node) ||
                    dynamic_cast<engine::Scale9Sprite*>(node);
-        case NodeKind::TEXT: return dynamic_cast<engine::ui::Text*>(node) || dynamic_cast<engine::Label*>(node);
-        case NodeKind::BUTTON: return dynamic_cast<engine::ui::Button*>(node) != nullptr;
-        case NodeKind::LIST_VIEW: return dynamic_cast<engine::ui::ListView*>(node) != nullptr;
-        case NodeKind::PAGE_VIEW: return dynamic_cast<engine::ui::PageView*>(node) != nullptr;
-        case NodeKind::SCROLL_VIEW: return dynamic_cast<engine::ui::ScrollView*>(node) != nullptr;
-        case NodeKind::SLIDER: return dynamic_cast<engine::ui::Slider*>(node) != nullptr;
-        case NodeKind::CHECK_BOX: return dynamic_cast<engine::ui::CheckBox*>(node) != nullptr;
+        case NodeKind::TEXT:
+            return dynamic_cast<engine::ui::Text*>(node) || dynamic_cast<engine::Label*>(node);
+        case NodeKind::BUTTON:
+            return dynamic_cast<engine::ui::Button*>(node) != nullptr;
+        case NodeKind::LIST_VIEW:
+            return dynamic_cast<engine::ui::ListView*>(node) != nullptr;
+        case NodeKind::PAGE_VIEW:
+            return dynamic_cast<engine::ui::PageView*>(node) != nullptr;
+        case NodeKind::SCROLL_VIEW:
+            return dynamic_cast<engine::ui::ScrollView*>(node) != nullptr;
+        case NodeKind::SLIDER:
+            return dynamic_cast<engine::ui::Slider*>(node) != nullptr;
+        case NodeKind::CHECK_BOX:
+            return dynamic_cast<engine::ui::CheckBox*>(node) != nullptr;
     }
     return false;
 }
 
 const char* kindName(NodeKind kind) {
     switch (kind) {
-        case NodeKind::ANY: return "node";
-        case NodeKind::PANEL: return "Panel";
-        case NodeKind::SPRITE: return "Sprite or Image";
-        case NodeKind::TEXT: return "Text";
-        case NodeKind::BUTTON: return "Button";
-        case NodeKind::LIST_VIEW: return "ListView";
-        case NodeKind::PAGE_VIEW: return "PageView";
-        case NodeKind::SCROLL_VIEW: return "ScrollView";
-        case NodeKind::SLIDER: return "Slider";
-        case NodeKind::CHECK_BOX: return "CheckBox";
+        case NodeKind::ANY:
+            return "node";
+        case NodeKind::PANEL:
+            return "Panel";
+        case NodeKind::SPRITE:
+            return "Sprite or Image";
+        case NodeKind::TEXT:
+            return "Text";
+        case NodeKind::BUTTON:
+            return "Button";
+        case NodeKind::LIST_VIEW:
+            return "ListView";
+        case NodeKind::PAGE_VIEW:
+            return "PageView";
+        case NodeKind::SCROLL_VIEW:
+            return "ScrollView";
+        case NodeKind::SLIDER:
+            return "Slider";
+        case NodeKind::CHECK_BOX:
+            return "CheckBox";
     }
     return "";
 }
@@ -243,11 +284,11 @@ void ContentChecker::checkLayouts() {
         collectWarnings(contract.file, [&] { root.reset(engine::LayoutReader::createNode(contract.file)); });
         if (!root) continue;
         if (contract.rootName[0] != '\0' && root->getName() != contract.rootName) {
-            _out->error(contract.file, "root", "is named \"" + root->getName() + "\"; the game needs \"" +
-                                                   contract.rootName + "\"");
+            _out->error(contract.file, "root",
+                        "is named \"" + root->getName() + "\"; the game needs \"" + contract.rootName + "\"");
         }
         std::vector<NodeRule> nodes = contract.nodes;
-        std::vector<std::string> extra;   // chapter buttons depend on the chapters there are
+        std::vector<std::string> extra;  // chapter buttons depend on the chapters there are
         if (std::string(contract.file) == "layers/ChapterSelectLayer.csb") {
             for (const auto& chapter : GameManager::getInstance()->getChapterTable()) {
                 if (chapter.first < 2 || chapter.first > 9) continue;
@@ -263,7 +304,8 @@ void ContentChecker::checkLayouts() {
             engine::Node* node = findPath(root.get(), rule.path);
             const std::string where = std::string("node \"") + rule.path + "\"";
             if (!node) {
-                _out->error(contract.file, where, std::string("missing; the game needs a ") + kindName(rule.kind) + " here");
+                _out->error(contract.file, where,
+                            std::string("missing; the game needs a ") + kindName(rule.kind) + " here");
             } else if (!isKind(node, rule.kind)) {
                 _out->error(contract.file, where, std::string("is not a ") + kindName(rule.kind));
             }

@@ -101,15 +101,17 @@ void ContentChecker::checkEventList(const ListPlace& place, const OrvaneNovel::S
             _out->error(place.file, where, "no argument is a choice (text:label:number): the menu would be empty");
         }
         if (command == "end" && event.getArgs(1) == "0") {
-            _out->error(place.file, where, "argument 1 \"0\" leads to no scene; use \"1\" (escape), \"2\" (story) or another value (title)");
+            _out->error(
+                place.file, where,
+                "argument 1 \"0\" leads to no scene; use \"1\" (escape), \"2\" (story) or another value (title)");
         }
         if (command == "ending") _usedLayouts.insert("layers/EndingLayer.csb");
         if (command == "evidence_get") _usedLayouts.insert("layers/EvidenceGetLayer.csb");
     }
 }
 
-void ContentChecker::checkChoice(const ListPlace& place, const std::string& where, int argNo,
-                                 const std::string& value, const std::map<std::string, int>& labels) {
+void ContentChecker::checkChoice(const ListPlace& place, const std::string& where, int argNo, const std::string& value,
+                                 const std::map<std::string, int>& labels) {
     const std::vector<std::string> parts = Converter::split(value, ':');
     if (parts.size() != 3) {
         _out->error(place.file, where,
@@ -118,10 +120,12 @@ void ContentChecker::checkChoice(const ListPlace& place, const std::string& wher
         return;
     }
     if (labels.count(parts[1]) == 0) {
-        _out->error(place.file, where,
-                    argName(argNo) + " jumps to label " + quoted(parts[1]) + ", which this list lacks; the story halts");
+        _out->error(
+            place.file, where,
+            argName(argNo) + " jumps to label " + quoted(parts[1]) + ", which this list lacks; the story halts");
     }
-    if (!isInteger(parts[2])) _out->error(place.file, where, argName(argNo) + ": choice number " + quoted(parts[2]) + " is not an integer");
+    if (!isInteger(parts[2]))
+        _out->error(place.file, where, argName(argNo) + ": choice number " + quoted(parts[2]) + " is not an integer");
     const std::string shown = checkInline(place.file, where, parts[0], false);
     checkShownText(place.file, where + ", " + argName(argNo), shown, false);
 }
@@ -160,9 +164,9 @@ void ContentChecker::checkArgument(const ListPlace& place, const std::string& wh
             return;
         case ArgKind::LABEL:
             if (labels.count(value) == 0) {
-                _out->error(file, where, "label " + quoted(value) + " is not in " +
-                                             (place.list.empty() ? "this scene" : "this event list") +
-                                             "; the story halts here");
+                _out->error(file, where,
+                            "label " + quoted(value) + " is not in " +
+                                (place.list.empty() ? "this scene" : "this event list") + "; the story halts here");
             }
             return;
         case ArgKind::SCENE:
@@ -179,7 +183,8 @@ void ContentChecker::checkArgument(const ListPlace& place, const std::string& wh
             return;
         case ArgKind::ITEM:
             if (!isInteger(value)) return bad("is not an item number");
-            if (!ItemManager::getInstance()->getItemObject(Converter::toInt(value))) bad("is not an item of data/items.json");
+            if (!ItemManager::getInstance()->getItemObject(Converter::toInt(value)))
+                bad("is not an item of data/items.json");
             return;
         case ArgKind::ITEM_LIST:
         case ArgKind::EXCHANGE_LISTS: {
@@ -216,8 +221,9 @@ void ContentChecker::checkArgument(const ListPlace& place, const std::string& wh
             const std::string prefix = "../bg/";
             std::string path = "pictures/" + value;
             if (!isJapanese()) {
-                path = value.compare(0, prefix.size(), prefix) == 0 ? game->getFilePathNovelBg(value.substr(prefix.size()))
-                                                                     : game->getFilePathNovelPictures(value);
+                path = value.compare(0, prefix.size(), prefix) == 0
+                           ? game->getFilePathNovelBg(value.substr(prefix.size()))
+                           : game->getFilePathNovelPictures(value);
             }
             checkPicture(file, where, path, "picture");
             return;
@@ -277,7 +283,8 @@ void ContentChecker::checkArgument(const ListPlace& place, const std::string& wh
         }
         case ArgKind::CHARACTER_LOOK:
             if (fields.size() > 4 || (!field(0).empty() && !isBool(field(0))) ||
-                !isRealList(value.find(',') == std::string::npos ? std::string() : value.substr(value.find(',') + 1), 1, 3)) {
+                !isRealList(value.find(',') == std::string::npos ? std::string() : value.substr(value.find(',') + 1), 1,
+                            3)) {
                 bad("is not loop,x,y,scale");
             }
             return;
@@ -292,7 +299,8 @@ void ContentChecker::checkArgument(const ListPlace& place, const std::string& wh
                 if (!field(i).empty() && !isInteger(field(i))) return bad("is not chapter,part,key (integers)");
             }
             const int chapter = field(0).empty() ? 1 : Converter::toInt(field(0));
-            if (!game->getChapterData(chapter)) bad("names chapter " + std::to_string(chapter) + ", which data/settings.json lacks");
+            if (!game->getChapterData(chapter))
+                bad("names chapter " + std::to_string(chapter) + ", which data/settings.json lacks");
             return;
         }
         case ArgKind::PROGRAM: {
@@ -343,8 +351,8 @@ std::string ContentChecker::checkInline(const std::string& file, const std::stri
                 checkSound(file, where, command->getOption("name", ""), false);
             }
             if (command->hasOption("color") && !isColor(command->getOption("color", ""))) {
-                _out->error(file, where, "[" + name + "] colour " + quoted(command->getOption("color", "")) +
-                                             " is not 0xAARRGGBB");
+                _out->error(file, where,
+                            "[" + name + "] colour " + quoted(command->getOption("color", "")) + " is not 0xAARRGGBB");
             }
         }
     }
@@ -365,8 +373,9 @@ void ContentChecker::addShape(Shape& shape, const std::string& list, const Orvan
         std::string value = command;
         for (int n = 1; n <= event.getArgCount(); ++n) {
             std::string arg = event.getArgs(n);
-            const ArgKind kind = spec && n <= static_cast<int>(spec->args.size()) ? spec->args[static_cast<std::size_t>(n - 1)].kind
-                                                                                 : ArgKind::ANY;
+            const ArgKind kind = spec && n <= static_cast<int>(spec->args.size())
+                                     ? spec->args[static_cast<std::size_t>(n - 1)].kind
+                                     : ArgKind::ANY;
             if (spec && spec->anyCount) arg = "…";
             if (isTranslatable(kind)) arg = "…";
             if (kind == ArgKind::CHOICE) {

@@ -29,15 +29,38 @@ struct GameTextKey {
     bool hasDefault;
 };
 const GameTextKey GAME_TEXT_KEYS[] = {
-    {"novel_log_title", false}, {"saving", true}, {"saved", true}, {"loading", false},
-    {"novel_confirm_skip", true}, {"review_dialog_default", true}, {"review_dialog_yes", true},
-    {"review_dialog_no", true}, {"confirm_back_title", true}, {"menu_config", false},
-    {"menu_help_discussion", true}, {"menu_back_title", false}, {"info_ver", true}, {"chapter_confirm", true},
-    {"chapter_unlock1", true}, {"chapter_unlock2", true}, {"chapter_unlock3", true}, {"chapter_unlock4", true},
-    {"confirm_exit_game", true}, {"confirm_yes", false}, {"confirm_no", false}, {"config_title", false},
-    {"config_bgm", false}, {"config_se", false}, {"config_voice", false}, {"config_performance", false},
-    {"config_flash", false}, {"info_title", false}, {"info_other_game", false}, {"info_Quindle", false},
-    {"info_Pelmora", false}, {"game_confirm_hint", true},
+    {"novel_log_title", false},
+    {"saving", true},
+    {"saved", true},
+    {"loading", false},
+    {"novel_confirm_skip", true},
+    {"review_dialog_default", true},
+    {"review_dialog_yes", true},
+    {"review_dialog_no", true},
+    {"confirm_back_title", true},
+    {"menu_config", false},
+    {"menu_help_discussion", true},
+    {"menu_back_title", false},
+    {"info_ver", true},
+    {"chapter_confirm", true},
+    {"chapter_unlock1", true},
+    {"chapter_unlock2", true},
+    {"chapter_unlock3", true},
+    {"chapter_unlock4", true},
+    {"confirm_exit_game", true},
+    {"confirm_yes", false},
+    {"confirm_no", false},
+    {"config_title", false},
+    {"config_bgm", false},
+    {"config_se", false},
+    {"config_voice", false},
+    {"config_performance", false},
+    {"config_flash", false},
+    {"info_title", false},
+    {"info_other_game", false},
+    {"info_Quindle", false},
+    {"info_Pelmora", false},
+    {"game_confirm_hint", true},
 };
 
 std::string hexCode(char32_t c) {
@@ -74,7 +97,8 @@ void ContentChecker::checkLanguageFile() {
     }
     if (!isJapanese()) {
         for (const std::string& key : _japaneseTextKeys) {
-            if (keys.count(key) == 0) _out->warning(file, "text \"" + key + "\"", "not translated; the Japanese text shows");
+            if (keys.count(key) == 0)
+                _out->warning(file, "text \"" + key + "\"", "not translated; the Japanese text shows");
         }
     }
     // Pictures the language file says it has.
@@ -86,8 +110,9 @@ void ContentChecker::checkLanguageFile() {
             if (!it->value.IsString()) continue;
             const std::string path = imageDir + it->value.GetString();
             if (!exists(path)) {
-                _out->warning(file, "image \"" + std::string(it->name.GetString()) + "\"",
-                              "\"" + path + "\" is not found (fine only for a sprite frame); the Japanese picture shows");
+                _out->warning(
+                    file, "image \"" + std::string(it->name.GetString()) + "\"",
+                    "\"" + path + "\" is not found (fine only for a sprite frame); the Japanese picture shows");
             }
         }
         const struct {
@@ -114,7 +139,7 @@ void ContentChecker::openFont() {
     const std::string font = GameSettings::getInstance()->getFontPath();
     const std::string full = engine::FileUtils::getInstance().fullPathForFilename(font);
     const std::string languageFile = isJapanese() ? "lang/lang.json" : languagePrefix() + "lang.json";
-    if (GameSettings::getInstance()->getOtherFontPath().empty()) return;   // the language file said why
+    if (GameSettings::getInstance()->getOtherFontPath().empty()) return;  // the language file said why
     if (full.empty()) {
         _out->error(languageFile, "Font", "\"" + font + "\" is not found; no text of this language shows");
         return;
@@ -128,7 +153,7 @@ void ContentChecker::openFont() {
 }
 
 void ContentChecker::closeFont() {
-    _font = nullptr;   // the font cache keeps it
+    _font = nullptr;  // the font cache keeps it
     _fontPath.clear();
 }
 
@@ -193,7 +218,8 @@ void ContentChecker::useShape(const std::string& file, const std::string& japane
     }
     for (const ShapeEntry& entry : original->second) {
         if (ours.count(entry.where) == 0) {
-            _out->error(file, entry.where, "is missing; the Japanese original (" + japaneseFile + ") has " + entry.value);
+            _out->error(file, entry.where,
+                        "is missing; the Japanese original (" + japaneseFile + ") has " + entry.value);
         }
     }
 }

@@ -11,8 +11,8 @@ namespace checker {
 
 struct Problem {
     bool isError = true;
-    std::string file;      // content-relative, as the game looks it up ("scenes/scene101.json")
-    std::string where;     // "event 3 (goto)", "node \"PanelMain/PanelBg\"", or "" for the whole file
+    std::string file;   // content-relative, as the game looks it up ("scenes/scene101.json")
+    std::string where;  // "event 3 (goto)", "node \"PanelMain/PanelBg\"", or "" for the whole file
     std::string message;
 
     std::string toLine() const;
@@ -34,7 +34,7 @@ private:
     void add(Problem problem);
 
     std::vector<Problem> _problems;
-    std::set<std::string> _seen;   // a file read for two languages reports its problem once
+    std::set<std::string> _seen;  // a file read for two languages reports its problem once
     std::size_t _errors = 0;
 };
 

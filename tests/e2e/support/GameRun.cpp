@@ -67,7 +67,8 @@ int GameRun::run(const std::string& script, const std::vector<std::string>& extr
     if (chdir(cwd.c_str()) != 0) return -1;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     if (oldCwd) {
-        if (chdir(oldCwd) != 0) {}
+        if (chdir(oldCwd) != 0) {
+        }
         std::free(oldCwd);
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -11,8 +11,8 @@ namespace lqtest {
 
 class GameRun {
 public:
-    GameRun();                                   // a fresh data directory
-    ~GameRun();                                  // removes it
+    GameRun();   // a fresh data directory
+    ~GameRun();  // removes it
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 

@@ -25,13 +25,15 @@ int frameOfFirstCall(TestStage& stage, bool& fired, int maxFrames) {
 }  // namespace
 
 TEST(Actions, CallbackAfterWaitFiresInTheFrameThatReachesItsTime) {
-    struct Case { float dt; double wait; int frame; };
+    struct Case {
+        float dt;
+        double wait;
+        int frame;
+    };
     const Case cases[] = {
-        {1.0f / 60, 0.5, 30},   // 30 × 1/60 = 0.5 exactly: not a frame later for rounding
-        {1.0f / 30, 0.5, 15},
-        {0.1f, 0.25, 3},        // 0.2 < 0.25 ≤ 0.3
-        {0.25f, 0.5, 2},
-        {1.0f / 60, 0.0, 1},
+        {1.0f / 60, 0.5, 30},                   // 30 × 1/60 = 0.5 exactly: not a frame later for rounding
+        {1.0f / 30, 0.5, 15}, {0.1f, 0.25, 3},  // 0.2 < 0.25 ≤ 0.3
+        {0.25f, 0.5, 2},      {1.0f / 60, 0.0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dt " << c.dt << " wait " << c.wait);
@@ -79,28 +81,50 @@ TEST(Actions, EndValuesAreExactAndRelativeFormsAccumulate) {
         void (*check)(Node&);
     };
     const Case cases[] = {
-        {"scale by twice", [] { return std::vector<Action*>{ScaleBy::create(0.2, 2.0f), ScaleBy::create(0.2, 2.0f)}; },
-         [](Node& n) { EXPECT_FLOAT_EQ(n.getScaleX(), 4.0f); EXPECT_FLOAT_EQ(n.getScaleY(), 4.0f); }},
-        {"tint by twice", [] { return std::vector<Action*>{TintBy::create(0.2, -100, -50, 0), TintBy::create(0.2, -100, -50, 0)}; },
+        {"scale by twice",
+         [] {
+             return std::vector<Action*>{ScaleBy::create(0.2, 2.0f), ScaleBy::create(0.2, 2.0f)};
+         },
+         [](Node& n) {
+             EXPECT_FLOAT_EQ(n.getScaleX(), 4.0f);
+             EXPECT_FLOAT_EQ(n.getScaleY(), 4.0f);
+         }},
+        {"tint by twice",
+         [] {
+             return std::vector<Action*>{TintBy::create(0.2, -100, -50, 0), TintBy::create(0.2, -100, -50, 0)};
+         },
          [](Node& n) { EXPECT_EQ(n.getColor(), Color3B(55, 155, 255)); }},
         {"tint by clamps", [] { return std::vector<Action*>{TintBy::create(0.2, -300, 0, 0)}; },
          [](Node& n) { EXPECT_EQ(n.getColor().r, 0); }},
         {"tint to", [] { return std::vector<Action*>{TintTo::create(0.3, 10, 20, 30)}; },
          [](Node& n) { EXPECT_EQ(n.getColor(), Color3B(10, 20, 30)); }},
-        {"fade to then in", [] { return std::vector<Action*>{FadeTo::create(0.1, 128), FadeIn::create(0.1)}; },
+        {"fade to then in",
+         [] {
+             return std::vector<Action*>{FadeTo::create(0.1, 128), FadeIn::create(0.1)};
+         },
          [](Node& n) { EXPECT_EQ(n.getOpacity(), 255); }},
         {"rotate to the short way", [] { return std::vector<Action*>{RotateTo::create(0.2, 350.0f)}; },
          [](Node& n) { EXPECT_FLOAT_EQ(n.getRotation(), -10.0f); }},
-        {"rotate by", [] { return std::vector<Action*>{RotateBy::create(0.2, 90.0f), RotateBy::create(0.2, 90.0f)}; },
+        {"rotate by",
+         [] {
+             return std::vector<Action*>{RotateBy::create(0.2, 90.0f), RotateBy::create(0.2, 90.0f)};
+         },
          [](Node& n) { EXPECT_FLOAT_EQ(n.getRotation(), 180.0f); }},
         {"jump by lands", [] { return std::vector<Action*>{JumpBy::create(0.3, Vec2(30, 0), 25, 3)}; },
          [](Node& n) { EXPECT_EQ(n.getPosition(), Vec2(30, 0)); }},
         {"move to", [] { return std::vector<Action*>{MoveTo::create(0.25, Vec2(-5, 7))}; },
          [](Node& n) { EXPECT_EQ(n.getPosition(), Vec2(-5, 7)); }},
-        {"ease in ends on target", [] { return std::vector<Action*>{EaseIn::create(MoveBy::create(0.3, Vec2(10, 0)), 2.0f)}; },
+        {"ease in ends on target",
+         [] { return std::vector<Action*>{EaseIn::create(MoveBy::create(0.3, Vec2(10, 0)), 2.0f)}; },
          [](Node& n) { EXPECT_FLOAT_EQ(n.getPositionX(), 10.0f); }},
-        {"hide, place", [] { return std::vector<Action*>{Hide::create(), Place::create(Vec2(3, 4))}; },
-         [](Node& n) { EXPECT_FALSE(n.isVisible()); EXPECT_EQ(n.getPosition(), Vec2(3, 4)); }},
+        {"hide, place",
+         [] {
+             return std::vector<Action*>{Hide::create(), Place::create(Vec2(3, 4))};
+         },
+         [](Node& n) {
+             EXPECT_FALSE(n.isVisible());
+             EXPECT_EQ(n.getPosition(), Vec2(3, 4));
+         }},
     };
     for (float dt : {1.0f / 60, 1.0f / 30, 0.07f}) {
         for (const Case& c : cases) {
@@ -127,7 +151,7 @@ TEST(Actions, RepeatForeverOfRotateKeepsTurning) {
     TestStage stage(0.25f);
     Node* node = stage.add(Node::create());
     node->runAction(RepeatForever::create(RotateBy::create(1.0, 360.0f)));
-    stage.frames(5);   // 1.25 s
+    stage.frames(5);  // 1.25 s
     EXPECT_NEAR(node->getRotation(), 450.0f, 1e-3);
     stage.frames(40);
     EXPECT_NEAR(node->getRotation(), 360.0f * 11.25f, 1e-2);
@@ -140,9 +164,9 @@ TEST(Actions, RepeatRunsItsRoundsBackToBack) {
     int calls = 0;
     node->runAction(Repeat::create(Sequence::create({Wait::create(0.2), CallFunc::create([&] { ++calls; })}), 3));
     stage.frames(1);
-    EXPECT_EQ(calls, 1);   // 0.3: the first round at 0.2
+    EXPECT_EQ(calls, 1);  // 0.3: the first round at 0.2
     stage.frames(1);
-    EXPECT_EQ(calls, 3);   // 0.6: the second at 0.4, the third at 0.6
+    EXPECT_EQ(calls, 3);  // 0.6: the second at 0.4, the third at 0.6
     stage.frames(3);
     EXPECT_EQ(calls, 3);
 }
@@ -163,13 +187,15 @@ TEST(Actions, AnActionStartedDuringAFrameCountsFromThatFrame) {
     bool fired = false;
     int startedFrame = 0;
     int frame = 0;
-    node->schedule([&](float) {
-        ++frame;
-        if (frame == 2) {
-            startedFrame = frame;
-            node->runAction(Sequence::create({Wait::create(0.5), CallFunc::create([&] { fired = true; })}));
-        }
-    }, 0.0f, "tick");
+    node->schedule(
+        [&](float) {
+            ++frame;
+            if (frame == 2) {
+                startedFrame = frame;
+                node->runAction(Sequence::create({Wait::create(0.5), CallFunc::create([&] { fired = true; })}));
+            }
+        },
+        0.0f, "tick");
     while (!fired && frame < 20) stage.frames(1);
     EXPECT_EQ(frame - startedFrame, 5);
 }
@@ -178,16 +204,18 @@ TEST(Actions, RemoveSelfInASequenceFreesTheNodeSafely) {
     TestStage stage;
     Node* node = stage.add(Node::create());
     bool after = false;
-    node->runAction(Sequence::create({Wait::create(0.1), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
+    node->runAction(
+        Sequence::create({Wait::create(0.1), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
     stage.advance(0.5f);
     EXPECT_EQ(stage.scene()->getChildrenCount(), 0u);
-    EXPECT_FALSE(after);   // the node's clean-up stopped the rest of its sequence
+    EXPECT_FALSE(after);  // the node's clean-up stopped the rest of its sequence
 }
 
 TEST(Actions, StopAllActionsFromACallbackStopsTheSequence) {
     TestStage stage;
     Node* node = stage.add(Node::create());
-    node->runAction(Sequence::create({CallFunc::create([&] { node->stopAllActions(); }), MoveBy::create(0.1, Vec2(10, 0))}));
+    node->runAction(
+        Sequence::create({CallFunc::create([&] { node->stopAllActions(); }), MoveBy::create(0.1, Vec2(10, 0))}));
     stage.advance(0.5f);
     EXPECT_EQ(node->getPositionX(), 0.0f);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);

@@ -37,7 +37,13 @@ TEST(Ref, PoolReleasesOnceAndHoldersKeepObjectsAlive) {
 
 TEST(Ref, ObjectsAutoreleasedWhileThePoolDrainsAreDrainedToo) {
     struct Chain : Ref {
-        ~Chain() override { if (!last) { auto* next = new Chain(); next->last = true; next->autorelease(); } }
+        ~Chain() override {
+            if (!last) {
+                auto* next = new Chain();
+                next->last = true;
+                next->autorelease();
+            }
+        }
         bool last = false;
     };
     (new Chain())->autorelease();
@@ -46,7 +52,13 @@ TEST(Ref, ObjectsAutoreleasedWhileThePoolDrainsAreDrainedToo) {
 }
 
 TEST(Value, ConversionsNeverFail) {
-    struct Case { Value value; bool b; int i; double d; std::string s; };
+    struct Case {
+        Value value;
+        bool b;
+        int i;
+        double d;
+        std::string s;
+    };
     const Case cases[] = {
         {Value(), false, 0, 0.0, ""},
         {Value(true), true, 1, 1.0, "true"},
@@ -77,27 +89,29 @@ TEST(Value, ContainersCopyDeeplyAndCompare) {
     EXPECT_EQ(valueAt(a.asValueMap().at("inner").asValueMap(), "n").asInt(), 3);
     EXPECT_TRUE(valueAt(a.asValueMap(), "missing").isNull());
     const Value number(5);
-    EXPECT_TRUE(number.asValueMap().empty());   // a number read as a map is an empty one
+    EXPECT_TRUE(number.asValueMap().empty());  // a number read as a map is an empty one
 }
 
 TEST(Utf, ConversionsRoundTripAndCountLetters) {
-    const std::string text = u8"探偵は𠮷野家へ";   // one letter outside the basic plane
+    const std::string text = u8"探偵は𠮷野家へ";  // one letter outside the basic plane
     EXPECT_EQ(utf::codePointCount(text), 7u);
     const std::u16string wide = utf::utf8ToUtf16(text);
-    EXPECT_EQ(wide.size(), 8u);   // the 𠮷 takes two UTF-16 units
+    EXPECT_EQ(wide.size(), 8u);  // the 𠮷 takes two UTF-16 units
     EXPECT_EQ(utf::utf16ToUtf8(wide), text);
     EXPECT_EQ(utf::utf32ToUtf8(utf::utf8ToUtf32(text)), text);
 }
 
 TEST(Utf, MalformedInputBecomesReplacementLetters) {
-    struct Case { std::string in; std::size_t letters; bool valid; };
+    struct Case {
+        std::string in;
+        std::size_t letters;
+        bool valid;
+    };
     const Case cases[] = {
-        {"abc", 3, true},
-        {"\xE6\x8E", 2, false},           // truncated three-byte letter
-        {"\xC0\xAF", 2, false},           // overlong
-        {"\xED\xA0\x80", 3, false},       // a surrogate encoded in UTF-8
-        {"\xFF", 1, false},
-        {"", 0, true},
+        {"abc", 3, true},           {"\xE6\x8E", 2, false},  // truncated three-byte letter
+        {"\xC0\xAF", 2, false},                              // overlong
+        {"\xED\xA0\x80", 3, false},                          // a surrogate encoded in UTF-8
+        {"\xFF", 1, false},         {"", 0, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(utf::codePointCount(c.in), c.letters);

@@ -180,5 +180,5 @@ TEST_F(FileLookup, RelativeSearchPathsGiveAbsoluteFullPaths) {
     ASSERT_EQ(::chdir(cwd), 0);
     std::free(cwd);
     EXPECT_EQ(full, dir.file("content/data/settings.json"));
-    EXPECT_EQ(files().getStringFromFile("data/settings.json"), "{}");   // still found from elsewhere
+    EXPECT_EQ(files().getStringFromFile("data/settings.json"), "{}");  // still found from elsewhere
 }

@@ -47,12 +47,12 @@ TEST(Json, ParseVerdicts) {
         {"two documents", "{}{}", false},
         {"empty", "", false},
         {"only a byte-order mark", "\xEF\xBB\xBF", false},
-        {"a broken byte-order mark", "\xEF\xBB{}", false},   // the parser would skip its bytes one by one
+        {"a broken byte-order mark", "\xEF\xBB{}", false},  // the parser would skip its bytes one by one
         {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF{}", false},
         {"missing value", "{\"a\": }", false},
         {"unclosed deep array", std::string(100000, '['), false},
         {"invalid UTF-8 in a string", "{\"a\": \"\xFF\"}", false},
-        {"a NUL byte after the root", std::string("{\"a\": 1}\0", 9), false},   // the parser would stop at it
+        {"a NUL byte after the root", std::string("{\"a\": 1}\0", 9), false},  // the parser would stop at it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,10 @@ struct Recorder {
     EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim, bool swallow) {
         auto* listener = EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(swallow);
-        listener->onTouchBegan = [this, name, claim](Touch*, Event*) { calls.push_back(name + ".began"); return claim; };
+        listener->onTouchBegan = [this, name, claim](Touch*, Event*) {
+            calls.push_back(name + ".began");
+            return claim;
+        };
         listener->onTouchMoved = [this, name](Touch*, Event*) { calls.push_back(name + ".moved"); };
         listener->onTouchEnded = [this, name](Touch*, Event*) { calls.push_back(name + ".ended"); };
         if (node) {
@@ -29,10 +32,17 @@ using Calls = std::vector<std::string>;
 }  // namespace
 
 TEST(EventDispatcher, ClaimingAndSwallowingDecideWhoSeesATouch) {
-    struct Case { const char* name; bool topClaims; bool topSwallows; Calls calls; };
+    struct Case {
+        const char* name;
+        bool topClaims;
+        bool topSwallows;
+        Calls calls;
+    };
     const Case cases[] = {
         {"claim and swallow", true, true, {"top.began", "top.moved", "top.ended"}},
-        {"claim, no swallow", true, false,
+        {"claim, no swallow",
+         true,
+         false,
          {"top.began", "bottom.began", "top.moved", "bottom.moved", "top.ended", "bottom.ended"}},
         {"no claim: goes on to the next", false, true, {"top.began", "bottom.began", "bottom.moved", "bottom.ended"}},
     };
@@ -104,7 +114,7 @@ TEST(EventDispatcher, RemovingANodeRemovesItsListeners) {
     Recorder r;
     r.listen(node, "n", true, true);
     EXPECT_EQ(Director::getInstance().getEventDispatcher()->getListenerCount(), 1u);
-    node->removeFromParent();   // freed with the pool
+    node->removeFromParent();  // freed with the pool
     stage.frames(1);
     EXPECT_EQ(Director::getInstance().getEventDispatcher()->getListenerCount(), 0u);
 }
@@ -114,7 +124,9 @@ TEST(EventDispatcher, BackKeyReachesKeyboardListeners) {
     Node* node = stage.add(Node::create());
     int backs = 0;
     auto* listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = [&](KeyCode key, Event*) { if (key == KeyCode::KEY_BACK) ++backs; };
+    listener->onKeyReleased = [&](KeyCode key, Event*) {
+        if (key == KeyCode::KEY_BACK) ++backs;
+    };
     Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     stage.backKey();
     EXPECT_EQ(backs, 1);

@@ -6,10 +6,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/EditBox.h"
@@ -20,9 +23,6 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/layout/LayoutReader.h"
-#include "engine/layout/Timeline.h"
-#include "engine/scene/Director.h"
 #include "tests/support/TestStage.h"
 
 using namespace engine;
@@ -32,7 +32,9 @@ namespace {
 // Collects content warnings for the length of a test.
 struct Warnings {
     std::vector<std::string> lines;
-    Warnings() { setWarningSink([this](const std::string& line) { lines.push_back(line); }); }
+    Warnings() {
+        setWarningSink([this](const std::string& line) { lines.push_back(line); });
+    }
     ~Warnings() { setWarningSink(nullptr); }
     bool any(const std::string& part) const {
         for (const auto& l : lines) {
@@ -92,7 +94,11 @@ TEST(LayoutReader, BuildsTheTreeWithNamesAndGeometry) {
 
 TEST(LayoutReader, BrokenInputGivesSafeResultsAndWarnings) {
     lqtest::TestStage stage;
-    struct Case { const char* json; bool builds; const char* warning; };
+    struct Case {
+        const char* json;
+        bool builds;
+        const char* warning;
+    };
     const Case cases[] = {
         {"{", false, "not valid JSON"},
         {"[1, 2]", false, "must be a JSON object"},
@@ -115,7 +121,10 @@ TEST(LayoutReader, BrokenInputGivesSafeResultsAndWarnings) {
 
 TEST(Timeline, AnimationEndCallbackFiresOnceAtItsEndFrame) {
     // "in" ends at frame 30: 0.5 s at 60 frames a second, whatever the step.
-    struct Case { float dt; int frame; };
+    struct Case {
+        float dt;
+        int frame;
+    };
     const Case cases[] = {{1.0f / 60, 30}, {1.0f / 30, 15}, {0.1f, 5}, {0.2f, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dt);
@@ -125,7 +134,10 @@ TEST(Timeline, AnimationEndCallbackFiresOnceAtItsEndFrame) {
         ASSERT_NE(timeline, nullptr);
         root->runAction(timeline);
         int calls = 0, atFrame = 0, lastFrames = 0;
-        timeline->setAnimationEndCallFunc("in", [&] { ++calls; atFrame = static_cast<int>(Director::getInstance().getTotalFrames()); });
+        timeline->setAnimationEndCallFunc("in", [&] {
+            ++calls;
+            atFrame = static_cast<int>(Director::getInstance().getTotalFrames());
+        });
         timeline->setLastFrameCallFunc([&] { ++lastFrames; });
         timeline->gotoFrameAndPlay(0, false);
         stage.advance(3.0f);
@@ -134,7 +146,7 @@ TEST(Timeline, AnimationEndCallbackFiresOnceAtItsEndFrame) {
         EXPECT_EQ(lastFrames, 1);
         EXPECT_FALSE(timeline->isPlaying());
         Node* panel = root->getChildByName("PanelMain");
-        EXPECT_EQ(panel->getPosition(), Vec2(300, 600));   // ended exactly on the last key
+        EXPECT_EQ(panel->getPosition(), Vec2(300, 600));  // ended exactly on the last key
         EXPECT_FALSE(panel->isVisible());
     }
 }
@@ -146,11 +158,11 @@ TEST(Timeline, KeysInterpolateAndStepValuesHold) {
     root->runAction(timeline);
     timeline->gotoFrameAndPlay(0, false);
     Node* panel = root->getChildByName("PanelMain");
-    EXPECT_TRUE(panel->isVisible());   // frame 0 applies at once
+    EXPECT_TRUE(panel->isVisible());  // frame 0 applies at once
     stage.frames(15);
     EXPECT_NEAR(panel->getPositionX(), 150.0f, 1e-2);
     EXPECT_NEAR(panel->getOpacity(), 128, 1);
-    stage.frames(30);   // frame 45
+    stage.frames(30);  // frame 45
     EXPECT_FALSE(panel->isVisible());
     EXPECT_NEAR(panel->getPositionY(), 300.0f, 1e-2);
 }
@@ -164,11 +176,11 @@ TEST(Timeline, NamedAnimationPlaysItsRangeAndLoops) {
     timeline->setAnimationEndCallFunc("out", [&] { ++outEnds; });
     timeline->play("out", true);
     EXPECT_EQ(timeline->getCurrentFrame(), 30);
-    stage.advance(2.05f);   // 21 frames of 6 timeline frames: 126 frames played, 4 passes of 30
+    stage.advance(2.05f);  // 21 frames of 6 timeline frames: 126 frames played, 4 passes of 30
     EXPECT_EQ(outEnds, 4);
     EXPECT_TRUE(timeline->isPlaying());
     EXPECT_GE(timeline->getCurrentFrame(), 30);
-    timeline->play("no such animation", false);   // ignored
+    timeline->play("no such animation", false);  // ignored
     EXPECT_TRUE(timeline->isLoop());
 }
 
@@ -179,7 +191,10 @@ TEST(Timeline, CallbackMayStartAnotherAnimationOrRemoveTheLayout) {
     root->runAction(timeline);
     int outEnds = 0;
     timeline->setAnimationEndCallFunc("in", [&] { timeline->play("out", false); });
-    timeline->setAnimationEndCallFunc("out", [&] { ++outEnds; root->removeFromParent(); });
+    timeline->setAnimationEndCallFunc("out", [&] {
+        ++outEnds;
+        root->removeFromParent();
+    });
     timeline->gotoFrameAndPlay(0, 30, false);
     stage.advance(2.0f);
     EXPECT_EQ(outEnds, 1);
@@ -218,7 +233,7 @@ TEST(LayoutReader, EveryKindBuildsItsNodeWithItsSettings) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "証拠");
     EXPECT_EQ(label->getStringLength(), 2);
-    EXPECT_EQ(dynamic_cast<ParticleSystem*>(find("ParticleNone")), nullptr);   // missing file: a plain node
+    EXPECT_EQ(dynamic_cast<ParticleSystem*>(find("ParticleNone")), nullptr);  // missing file: a plain node
     EXPECT_NE(find("ParticleNone"), nullptr);
     auto* panel = dynamic_cast<ui::Layout*>(find("PanelMain"));
     ASSERT_NE(panel, nullptr);
@@ -261,7 +276,7 @@ TEST(LayoutReader, NestedLayoutsAreFoundByPathAndLoopsAreCut) {
     ASSERT_NE(root, nullptr);
     Node* inner = findNodeByPath(root, "PanelInner");
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(inner->getPosition(), Vec2(5, 6));   // the placing node's members win
+    EXPECT_EQ(inner->getPosition(), Vec2(5, 6));  // the placing node's members win
     EXPECT_NE(dynamic_cast<ui::Layout*>(inner), nullptr);
     EXPECT_NE(findNodeByPath(root, "PanelInner/ButtonInner"), nullptr);
     EXPECT_NE(findNodeByPath(root, "Looped/B/A"), nullptr);

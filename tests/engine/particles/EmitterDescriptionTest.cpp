@@ -22,7 +22,9 @@ ValueVector numbers(std::initializer_list<double> values) {
 // Collects content warnings while it lives.
 struct Warnings {
     std::vector<std::string> lines;
-    Warnings() { setWarningSink([this](const std::string& line) { lines.push_back(line); }); }
+    Warnings() {
+        setWarningSink([this](const std::string& line) { lines.push_back(line); });
+    }
     ~Warnings() { setWarningSink(nullptr); }
 };
 
@@ -59,7 +61,7 @@ TEST(EmitterDescription, ReadsEveryKey) {
         {"rotatePerSecondVariance", 30.0},
         {"startSize", 24.0},
         {"startSizeVariance", 2.0},
-        {"endSize", 4},   // integers are numbers too
+        {"endSize", 4},  // integers are numbers too
         {"endSizeVariance", 1.0},
         {"startColor", numbers({1, 0.5, 0.25, 1})},
         {"startColorVariance", numbers({0.1, 0.1, 0.1, 0})},
@@ -127,7 +129,7 @@ TEST(EmitterDescription, AbsentKeysKeepTheDocumentedDefaults) {
     EXPECT_EQ(d.maxParticles, 100);
     EXPECT_EQ(d.duration, D::FOREVER);
     EXPECT_EQ(d.emissionRate, D::DERIVED_RATE);
-    EXPECT_FLOAT_EQ(d.effectiveEmissionRate(), 100.0f);   // 100 particles over a 1 s life
+    EXPECT_FLOAT_EQ(d.effectiveEmissionRate(), 100.0f);  // 100 particles over a 1 s life
     EXPECT_FLOAT_EQ(d.lifespan, 1.0f);
     EXPECT_FLOAT_EQ(d.angle, 90.0f);
     EXPECT_EQ(d.mode, D::Mode::GRAVITY);
@@ -144,17 +146,20 @@ TEST(EmitterDescription, AbsentKeysKeepTheDocumentedDefaults) {
 }
 
 TEST(EmitterDescription, WrongTypesKeepTheDefaultAndWarn) {
-    struct Case { const char* key; Value value; };
+    struct Case {
+        const char* key;
+        Value value;
+    };
     const Case cases[] = {
-        {"maxParticles", "50"},                       // a number written as text is still text
+        {"maxParticles", "50"},  // a number written as text is still text
         {"lifespan", true},
         {"speed", numbers({1, 2})},
         {"duration", ValueMap{{"a", 1}}},
         {"angle", std::numeric_limits<double>::infinity()},
         {"startSize", std::numeric_limits<double>::quiet_NaN()},
-        {"gravity", numbers({1, 2, 3})},              // not a pair
+        {"gravity", numbers({1, 2, 3})},  // not a pair
         {"gravity", ValueVector{Value(1.0), Value("2")}},
-        {"startColor", numbers({1, 0})},              // too short
+        {"startColor", numbers({1, 0})},  // too short
         {"startColor", ValueVector{Value(1.0), Value(0.5), Value("x")}},
         {"endColor", 0.5},
         {"texture", 12},
@@ -215,15 +220,20 @@ TEST(EmitterDescription, OtherSpellingsAreAccepted) {
 
     // Our own spelling wins over another one in the same file.
     D both;
-    readEmitterDescription(ValueMap{{"lifespan", 3.0}, {"life", 9.0}, {"gravity", numbers({1, 1})},
-                                    {"gravityX", 5.0}},
+    readEmitterDescription(ValueMap{{"lifespan", 3.0}, {"life", 9.0}, {"gravity", numbers({1, 1})}, {"gravityX", 5.0}},
                            both);
     EXPECT_FLOAT_EQ(both.lifespan, 3.0f);
     EXPECT_EQ(both.gravity, Vec2(1, 1));
 }
 
 TEST(EmitterDescription, OutOfRangeValuesAreBroughtIntoRange) {
-    struct Case { ValueMap map; int maxParticles; float duration; float rate; bool warns; };
+    struct Case {
+        ValueMap map;
+        int maxParticles;
+        float duration;
+        float rate;
+        bool warns;
+    };
     const Case cases[] = {
         {{{"maxParticles", -5}}, 0, D::FOREVER, D::DERIVED_RATE, true},
         {{{"maxParticles", 1e12}}, D::PARTICLE_CAP, D::FOREVER, D::DERIVED_RATE, true},
@@ -246,13 +256,16 @@ TEST(EmitterDescription, OutOfRangeValuesAreBroughtIntoRange) {
 }
 
 TEST(EmitterDescription, EmissionRateIsDerivedFromCountAndLifespanWhenNotGiven) {
-    struct Case { int maxParticles; float lifespan; float rate; float expected; };
+    struct Case {
+        int maxParticles;
+        float lifespan;
+        float rate;
+        float expected;
+    };
     const Case cases[] = {
-        {50, 2.0f, D::DERIVED_RATE, 25.0f},
-        {50, 2.0f, 10.0f, 10.0f},
-        {50, 0.0f, D::DERIVED_RATE, 0.0f},    // no division by a zero life
-        {50, -1.0f, D::DERIVED_RATE, 0.0f},
-        {0, 1.0f, D::DERIVED_RATE, 0.0f},
+        {50, 2.0f, D::DERIVED_RATE, 25.0f}, {50, 2.0f, 10.0f, 10.0f},
+        {50, 0.0f, D::DERIVED_RATE, 0.0f},  // no division by a zero life
+        {50, -1.0f, D::DERIVED_RATE, 0.0f}, {0, 1.0f, D::DERIVED_RATE, 0.0f},
     };
     for (const Case& c : cases) {
         D d;

@@ -52,21 +52,24 @@ struct FixtureLookup {
 
 struct Warnings {
     std::vector<std::string> lines;
-    Warnings() { setWarningSink([this](const std::string& line) { lines.push_back(line); }); }
+    Warnings() {
+        setWarningSink([this](const std::string& line) { lines.push_back(line); });
+    }
     ~Warnings() { setWarningSink(nullptr); }
 };
 }  // namespace
 
 TEST(ParticleSystem, EmitsAtItsRateUnderAnyFixedStep) {
-    struct Case { float dt; float rate; float seconds; int expected; };
+    struct Case {
+        float dt;
+        float rate;
+        float seconds;
+        int expected;
+    };
     const Case cases[] = {
-        {1.0f / 60, 10.0f, 1.0f, 10},
-        {1.0f / 30, 10.0f, 1.0f, 10},
-        {0.1f, 10.0f, 1.0f, 10},
-        {0.25f, 10.0f, 1.0f, 10},
-        {1.0f / 60, 7.0f, 2.0f, 14},
-        {1.0f / 60, 0.5f, 3.0f, 1},      // fractions carry over from frame to frame
-        {0.5f, 100.0f, 1.0f, 100},       // several in one frame
+        {1.0f / 60, 10.0f, 1.0f, 10}, {1.0f / 30, 10.0f, 1.0f, 10}, {0.1f, 10.0f, 1.0f, 10}, {0.25f, 10.0f, 1.0f, 10},
+        {1.0f / 60, 7.0f, 2.0f, 14},  {1.0f / 60, 0.5f, 3.0f, 1},  // fractions carry over from frame to frame
+        {0.5f, 100.0f, 1.0f, 100},                                 // several in one frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dt " << c.dt << " rate " << c.rate);
@@ -109,11 +112,16 @@ TEST(ParticleSystem, ParticlesDieAtTheEndOfTheirLives) {
 }
 
 TEST(ParticleSystem, DurationEndsEmissionAndTheParticlesLiveOn) {
-    struct Case { float dt; float duration; float rate; int expected; };
+    struct Case {
+        float dt;
+        float duration;
+        float rate;
+        int expected;
+    };
     const Case cases[] = {
         {1.0f / 60, 0.5f, 20.0f, 10},
-        {0.3f, 0.5f, 20.0f, 10},          // the frame that crosses the end emits only up to it
-        {1.0f / 60, 0.0f, 1000.0f, 0},    // over before it starts
+        {0.3f, 0.5f, 20.0f, 10},        // the frame that crosses the end emits only up to it
+        {1.0f / 60, 0.0f, 1000.0f, 0},  // over before it starts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dt " << c.dt << " duration " << c.duration);
@@ -138,11 +146,11 @@ TEST(ParticleSystem, StopLetsParticlesFinishAndResetStartsOver) {
     system->stopSystem();
     EXPECT_FALSE(system->isActive());
     stage.advance(0.3f);
-    EXPECT_LE(system->getParticleCount(), before);   // none new
-    EXPECT_GT(system->getParticleCount(), 0u);       // the old ones still live
+    EXPECT_LE(system->getParticleCount(), before);  // none new
+    EXPECT_GT(system->getParticleCount(), 0u);      // the old ones still live
     stage.advance(1.0f);
     EXPECT_EQ(system->getParticleCount(), 0u);
-    EXPECT_EQ(system->getParent(), stage.scene());   // not asked to leave
+    EXPECT_EQ(system->getParent(), stage.scene());  // not asked to leave
 
     system->resetSystem();
     EXPECT_TRUE(system->isActive());
@@ -174,17 +182,17 @@ TEST(ParticleSystem, AutoRemoveLeavesTheParentOnceEmissionEndedAndTheLastParticl
     RefPtr<ParticleSystem> forever = addSystem(stage, still(20.0f, 0.5f), parent.get());
     forever->setAutoRemoveOnFinish(true);
 
-    RefPtr<ParticleSystem> kept = addSystem(stage, burst, parent.get());   // not asked to leave
+    RefPtr<ParticleSystem> kept = addSystem(stage, burst, parent.get());  // not asked to leave
 
     stage.advance(0.75f);
-    EXPECT_EQ(timed->getParent(), parent.get());   // emission over, particles still alive
+    EXPECT_EQ(timed->getParent(), parent.get());  // emission over, particles still alive
     EXPECT_GT(timed->getParticleCount(), 0u);
     stage.advance(0.5f);
     EXPECT_EQ(timed->getParent(), nullptr);
     EXPECT_EQ(kept->getParent(), parent.get());
-    EXPECT_EQ(forever->getParent(), parent.get());   // emits without end
+    EXPECT_EQ(forever->getParent(), parent.get());  // emits without end
 
-    forever->stopSystem();                         // the game's "effect end"
+    forever->stopSystem();  // the game's "effect end"
     stage.advance(0.6f);
     EXPECT_EQ(forever->getParent(), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
@@ -203,11 +211,15 @@ TEST(ParticleSystem, AutoRemovedSystemHeldByNobodyIsFreed) {
 
 TEST(ParticleSystem, PositionTypeDecidesWhatParticlesFollow) {
     // One particle born at the emitter; then the emitter and then its parent move.
-    struct Case { Type type; Vec2 afterEmitterMoves; Vec2 afterParentMoves; };
+    struct Case {
+        Type type;
+        Vec2 afterEmitterMoves;
+        Vec2 afterParentMoves;
+    };
     const Case cases[] = {
-        {Type::FREE, {100, 100}, {100, 100}},       // stays in the world
-        {Type::RELATIVE, {100, 100}, {100, 130}},   // stays in the parent
-        {Type::GROUPED, {150, 100}, {150, 130}},    // goes with the emitter
+        {Type::FREE, {100, 100}, {100, 100}},      // stays in the world
+        {Type::RELATIVE, {100, 100}, {100, 130}},  // stays in the parent
+        {Type::GROUPED, {150, 100}, {150, 130}},   // goes with the emitter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -215,7 +227,7 @@ TEST(ParticleSystem, PositionTypeDecidesWhatParticlesFollow) {
         Node* parent = stage.add(Node::create());
         parent->setPosition(40, 60);
         D d = still(10.0f);
-        d.duration = 0.1f;                            // exactly one particle
+        d.duration = 0.1f;  // exactly one particle
         ParticleSystem* system = addSystem(stage, d, parent);
         system->setPositionType(c.type);
         system->setPosition(60, 40);
@@ -248,7 +260,11 @@ TEST(ParticleSystem, ChangingThePositionTypeDoesNotMoveLiveParticles) {
 
 TEST(ParticleSystem, ParticlesMoveAsTheModeSays) {
     // Half a second of a particle with a one-second life and no variance.
-    struct Case { const char* name; D d; Vec2 position; };
+    struct Case {
+        const char* name;
+        D d;
+        Vec2 position;
+    };
     std::vector<Case> cases;
     {
         D d = still(10.0f, 1.0f);
@@ -275,9 +291,9 @@ TEST(ParticleSystem, ParticlesMoveAsTheModeSays) {
         TestStage stage(1.0f / 60);
         D d = c.d;
         d.emissionRate = 60.0f;
-        d.duration = 1.0f / 60;   // exactly one particle
+        d.duration = 1.0f / 60;  // exactly one particle
         ParticleSystem* system = addSystem(stage, d);
-        stage.frames(1);   // born at the end of this frame
+        stage.frames(1);  // born at the end of this frame
         ASSERT_EQ(system->getParticleCount(), 1u);
         stage.frames(30);
         const Vec2 p = system->getParticlePosition(system->getParticles()[0]);
@@ -287,7 +303,11 @@ TEST(ParticleSystem, ParticlesMoveAsTheModeSays) {
 }
 
 TEST(ParticleSystem, SizeColourAndSpinGoFromStartToEndOverTheLife) {
-    struct Case { const char* name; float endSize; float size; };
+    struct Case {
+        const char* name;
+        float endSize;
+        float size;
+    };
     const Case cases[] = {
         {"to the end size", 30.0f, 20.0f},
         {"end size -1 keeps the start size", D::SAME_AS_START, 10.0f},
@@ -434,9 +454,9 @@ TEST(ParticleSystem, DrawsEachParticleAsATintedTurnedQuadAtItsPlace) {
 
     RecordingRenderer renderer;
     stage.scene()->visit(renderer, AffineTransform::identity());
-    ASSERT_EQ(renderer.calls.size(), 1u);   // one batch for the whole system
+    ASSERT_EQ(renderer.calls.size(), 1u);  // one batch for the whole system
     const auto& call = renderer.calls[0];
-    EXPECT_EQ(call.texture, nullptr);       // no texture: filled quads
+    EXPECT_EQ(call.texture, nullptr);  // no texture: filled quads
     ASSERT_EQ(call.vertices.size(), 8u);
     ASSERT_EQ(call.indices.size(), 12u);
     for (int index : call.indices) EXPECT_LT(index, 8);
@@ -514,7 +534,10 @@ TEST(ParticleSystem, TheFixtureEffectsLoadCleanlyAndPlay) {
 }
 
 TEST(ParticleSystem, AnEmitterFileThatDoesNotLoadGivesNoSystem) {
-    struct Case { const char* file; const char* warning; };
+    struct Case {
+        const char* file;
+        const char* warning;
+    };
     const Case cases[] = {
         {"particles/no_such_effect.plist", "not found"},
         {"particles/not_a_property_list.plist", "does not read"},

@@ -277,11 +277,11 @@ TEST(SdlRenderer, ClippingPanelsCutTheirChildrenAndNest) {
     LayerColor* box = LayerColor::create(Color4B(255, 255, 255, 255), 64, 64);
     inner->addChild(box);
     LayerColor* beside = LayerColor::create(Color4B(255, 0, 0, 255), 10, 10);
-    beside->setPosition(50, 50);   // outside both panels, drawn after them: no clip is left on
+    beside->setPosition(50, 50);  // outside both panels, drawn after them: no clip is left on
     s.stage.add(beside);
     s.draw();
-    EXPECT_TRUE(near(s.at(30, 30), lqtest::WHITE));   // inside both
-    EXPECT_TRUE(near(s.at(45, 30), lqtest::BLACK));   // inside the inner panel only
-    EXPECT_TRUE(near(s.at(10, 10), lqtest::BLACK));   // inside the outer panel only
+    EXPECT_TRUE(near(s.at(30, 30), lqtest::WHITE));  // inside both
+    EXPECT_TRUE(near(s.at(45, 30), lqtest::BLACK));  // inside the inner panel only
+    EXPECT_TRUE(near(s.at(10, 10), lqtest::BLACK));  // inside the outer panel only
     EXPECT_TRUE(near(s.at(55, 55), Color4B(255, 0, 0, 255)));
 }

@@ -13,10 +13,20 @@
 using namespace engine;
 
 TEST(View, ShowAllLetterBoxesAndNoBorderCrops) {
-    struct Case { Size frame; ResolutionPolicy policy; float scale; Rect viewport; Size visible; };
+    struct Case {
+        Size frame;
+        ResolutionPolicy policy;
+        float scale;
+        Rect viewport;
+        Size visible;
+    };
     const Case cases[] = {
         {{640, 1136}, ResolutionPolicy::SHOW_ALL, 1.0f, {0, 0, 640, 1136}, {640, 1136}},
-        {{1080, 1920}, ResolutionPolicy::SHOW_ALL, 1.6875f, {0, (1920 - 1136 * 1.6875f) / 2, 1080, 1136 * 1.6875f}, {640, 1136}},
+        {{1080, 1920},
+         ResolutionPolicy::SHOW_ALL,
+         1.6875f,
+         {0, (1920 - 1136 * 1.6875f) / 2, 1080, 1136 * 1.6875f},
+         {640, 1136}},
         {{1280, 1136}, ResolutionPolicy::SHOW_ALL, 1.0f, {320, 0, 640, 1136}, {640, 1136}},
         {{1280, 1136}, ResolutionPolicy::NO_BORDER, 2.0f, {0, -568, 1280, 2272}, {640, 568}},
     };
@@ -35,7 +45,7 @@ TEST(View, ShowAllLetterBoxesAndNoBorderCrops) {
     }
     View view(Size(640, 1136));
     view.setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
-    EXPECT_EQ(view.frameToDesign(Vec2(0, 0)), Vec2(0, 1136));   // windows count from the top
+    EXPECT_EQ(view.frameToDesign(Vec2(0, 0)), Vec2(0, 1136));  // windows count from the top
 }
 
 namespace {
@@ -50,15 +60,27 @@ struct LoggingScene : Scene {
         scene->tag = tag;
         return scene;
     }
-    void onEnter() override { Scene::onEnter(); log->push_back(tag + ".enter"); }
-    void onEnterTransitionDidFinish() override { Scene::onEnterTransitionDidFinish(); log->push_back(tag + ".finish"); }
-    void onExitTransitionDidStart() override { Scene::onExitTransitionDidStart(); log->push_back(tag + ".exitStart"); }
-    void onExit() override { Scene::onExit(); log->push_back(tag + ".exit"); }
+    void onEnter() override {
+        Scene::onEnter();
+        log->push_back(tag + ".enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        log->push_back(tag + ".finish");
+    }
+    void onExitTransitionDidStart() override {
+        Scene::onExitTransitionDidStart();
+        log->push_back(tag + ".exitStart");
+    }
+    void onExit() override {
+        Scene::onExit();
+        log->push_back(tag + ".exit");
+    }
 };
 }  // namespace
 
 TEST(Director, ReplaceSceneTakesEffectInTheNextFrame) {
-    std::vector<std::string> log;   // outlives the stage, whose end exits the scenes
+    std::vector<std::string> log;  // outlives the stage, whose end exits the scenes
     lqtest::TestStage stage;
     Scene* first = stage.scene();
     LoggingScene* next = LoggingScene::make(log, "next");
@@ -83,11 +105,11 @@ TEST(Director, FadeTransitionTimingAndCalls) {
     stage.frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a.exitStart", "b.enter"}));
     EXPECT_FALSE(Director::getInstance().getEventDispatcher()->isEnabled());
-    stage.frames(7);   // 0.7 s in: still the colour over the first scene
+    stage.frames(7);  // 0.7 s in: still the colour over the first scene
     EXPECT_NEAR(fade->getProgress(), 0.7f / 1.5f, 1e-4);
     EXPECT_NEAR(fade->getOverlayOpacity(), 2 * 0.7f / 1.5f, 1e-4);
     log.clear();
-    stage.frames(8);   // 1.5 s: finished, then handed over in the same frame
+    stage.frames(8);  // 1.5 s: finished, then handed over in the same frame
     EXPECT_EQ(Director::getInstance().getRunningScene(), b);
     EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "b.finish"}));
     EXPECT_TRUE(Director::getInstance().getEventDispatcher()->isEnabled());
@@ -98,12 +120,13 @@ TEST(Director, TiledFadeRemovesTilesFromTheBottomLeft) {
     auto* tiles = TransitionFadeTR::create(1.0, Scene::create());
     Director::getInstance().replaceScene(tiles);
     stage.frames(1);
-    EXPECT_EQ(tiles->getRemainingTiles().size(), static_cast<std::size_t>(TransitionFadeTR::TILES_X * TransitionFadeTR::TILES_Y));
+    EXPECT_EQ(tiles->getRemainingTiles().size(),
+              static_cast<std::size_t>(TransitionFadeTR::TILES_X * TransitionFadeTR::TILES_Y));
     stage.frames(5);
     const auto remaining = tiles->getRemainingTiles();
     ASSERT_FALSE(remaining.empty());
     for (const Rect& r : remaining) EXPECT_GT(r.getMaxX() + r.getMaxY(), 0.0f);
-    EXPECT_EQ(remaining.front().origin.x + remaining.front().origin.y > 0, true);   // (0,0) is gone
+    EXPECT_EQ(remaining.front().origin.x + remaining.front().origin.y > 0, true);  // (0,0) is gone
     stage.frames(6);
     EXPECT_NE(Director::getInstance().getRunningScene(), tiles);
 }

@@ -20,7 +20,7 @@ TEST(Node, ChildrenByNameTagAndPath) {
     inner->addChild(text, 0, 42);
     text->setName("TextMessage");
     EXPECT_EQ(panel->getChildByName("PanelMessage"), inner);
-    EXPECT_EQ(panel->getChildByName("TextMessage"), nullptr);   // direct children only
+    EXPECT_EQ(panel->getChildByName("TextMessage"), nullptr);  // direct children only
     EXPECT_EQ(panel->findDescendant("TextMessage"), text);
     EXPECT_EQ(inner->getChildByTag(42), text);
     EXPECT_EQ(stage.find("PanelMain/PanelMessage/TextMessage"), text);
@@ -57,11 +57,11 @@ TEST(Node, TransformsConvertBetweenSpaces) {
     child->setPosition(5, 5);
     parent->addChild(child);
 
-    EXPECT_EQ(child->convertToWorldSpace(Vec2(0, 0)), Vec2(100, 190));   // (5-5, 5-10)·2 + (100,200)
+    EXPECT_EQ(child->convertToWorldSpace(Vec2(0, 0)), Vec2(100, 190));  // (5-5, 5-10)·2 + (100,200)
     EXPECT_TRUE(child->convertToNodeSpace(Vec2(100, 190)).fuzzyEquals(Vec2(0, 0), 1e-4f));
     EXPECT_EQ(child->getBoundingBox(), Rect(0, -5, 10, 20));
 
-    child->setRotation(90);   // clockwise: the node's +x points down
+    child->setRotation(90);  // clockwise: the node's +x points down
     const Vec2 p = child->convertToWorldSpaceAR(Vec2(1, 0));
     EXPECT_TRUE(p.fuzzyEquals(Vec2(110, 208), 1e-3f)) << p.x << "," << p.y;
 }
@@ -80,7 +80,7 @@ TEST(Node, OpacityAndColourCascadeToChildren) {
     parent->setCascadeOpacityEnabled(false);
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
     Node* late = Node::create();
-    parent->addChild(late);   // a child added later takes the colour at once
+    parent->addChild(late);  // a child added later takes the colour at once
     EXPECT_EQ(late->getDisplayedColor(), Color3B(128, 255, 0));
 }
 
@@ -88,9 +88,18 @@ TEST(Node, LifeCycleCallsInOrder) {
     struct Probe : Node {
         std::vector<std::string>* log = nullptr;
         std::string tag;
-        void onEnter() override { Node::onEnter(); log->push_back(tag + ".enter"); }
-        void onEnterTransitionDidFinish() override { Node::onEnterTransitionDidFinish(); log->push_back(tag + ".finish"); }
-        void onExit() override { Node::onExit(); log->push_back(tag + ".exit"); }
+        void onEnter() override {
+            Node::onEnter();
+            log->push_back(tag + ".enter");
+        }
+        void onEnterTransitionDidFinish() override {
+            Node::onEnterTransitionDidFinish();
+            log->push_back(tag + ".finish");
+        }
+        void onExit() override {
+            Node::onExit();
+            log->push_back(tag + ".exit");
+        }
     };
     std::vector<std::string> log;
     auto make = [&](const char* tag) {
@@ -103,7 +112,7 @@ TEST(Node, LifeCycleCallsInOrder) {
     lqtest::TestStage stage;
     Probe* outer = make("outer");
     outer->addChild(make("inner"));
-    EXPECT_TRUE(log.empty());   // not in a running scene yet
+    EXPECT_TRUE(log.empty());  // not in a running scene yet
     stage.add(outer);
     EXPECT_EQ(log, (std::vector<std::string>{"inner.enter", "outer.enter", "inner.finish", "outer.finish"}));
     log.clear();
@@ -118,6 +127,6 @@ TEST(Node, UserObjectIsRetainedAndReleased) {
     holder->setUserObject(object);
     AutoreleasePool::getInstance().clear();
     EXPECT_EQ(object->getReferenceCount(), 1u);
-    holder->setUserObject(nullptr);   // frees it; LeakSanitizer would see a lost one
+    holder->setUserObject(nullptr);  // frees it; LeakSanitizer would see a lost one
     holder->release();
 }

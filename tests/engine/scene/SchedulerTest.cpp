@@ -38,9 +38,16 @@ TEST(Scheduler, UpdatesAddedOrRemovedDuringAFrameAreSafe) {
 }
 
 TEST(Scheduler, KeyedCallbacksCountDelayIntervalAndRepeats) {
-    struct Case { float interval; unsigned repeat; float delay; float dt; int frames; int calls; };
+    struct Case {
+        float interval;
+        unsigned repeat;
+        float delay;
+        float dt;
+        int frames;
+        int calls;
+    };
     const Case cases[] = {
-        {0.0f, Scheduler::REPEAT_FOREVER, 0.0f, 0.1f, 5, 5},   // every frame
+        {0.0f, Scheduler::REPEAT_FOREVER, 0.0f, 0.1f, 5, 5},    // every frame
         {0.25f, Scheduler::REPEAT_FOREVER, 0.0f, 0.1f, 10, 4},  // at 0.25, 0.5, 0.75, 1.0
         {0.0f, 0, 0.5f, 0.1f, 10, 1},                           // once after a delay
         {0.1f, 2, 0.0f, 0.1f, 10, 3},                           // repeat 2: three calls
@@ -77,8 +84,12 @@ TEST(Scheduler, CallbackUnschedulingItselfRunsOnce) {
     Scheduler scheduler;
     int target = 0;
     int calls = 0;
-    scheduler.schedule([&](float) { ++calls; scheduler.unscheduleAllForTarget(&target); }, &target, 0,
-                       Scheduler::REPEAT_FOREVER, 0, false, "self");
+    scheduler.schedule(
+        [&](float) {
+            ++calls;
+            scheduler.unscheduleAllForTarget(&target);
+        },
+        &target, 0, Scheduler::REPEAT_FOREVER, 0, false, "self");
     scheduler.update(0.1f);
     scheduler.update(0.1f);
     EXPECT_EQ(calls, 1);

@@ -27,8 +27,9 @@ TEST(CheckBox, TapTogglesAndFires) {
     EXPECT_TRUE(box->isSelected());
     stage.tap("CheckFlash");
     EXPECT_FALSE(box->isSelected());
-    EXPECT_EQ(events, (std::vector<CheckBox::EventType>{CheckBox::EventType::SELECTED, CheckBox::EventType::UNSELECTED}));
-    EXPECT_EQ(seenByTouchHandler, (std::vector<bool>{true, false}));   // the handler sees the new state
+    EXPECT_EQ(events,
+              (std::vector<CheckBox::EventType>{CheckBox::EventType::SELECTED, CheckBox::EventType::UNSELECTED}));
+    EXPECT_EQ(seenByTouchHandler, (std::vector<bool>{true, false}));  // the handler sees the new state
 
     // Sliding off before lifting, a disabled box, and setSelected() all leave the events alone.
     stage.touchBegin(Vec2(100, 100));

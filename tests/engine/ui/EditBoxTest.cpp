@@ -24,7 +24,7 @@ struct RecordingDelegate : EditBoxDelegate {
 
 // A 460 × 80 box centred at (300, 500); text input is only counted, never started for real.
 struct EditBoxStage {
-    RecordingDelegate delegate;   // outlives the stage, which ends the editing as it goes
+    RecordingDelegate delegate;  // outlives the stage, which ends the editing as it goes
     lqtest::TestStage stage;
     int inputStarts = 0, inputStops = 0;
     EditBox* box = nullptr;
@@ -45,13 +45,13 @@ TEST(EditBox, MaximumLengthCountsLetters) {
     s.box->setMaxLength(5);
     s.box->setInputMode(EditBox::InputMode::SINGLE_LINE);
     ASSERT_TRUE(s.stage.tap("input_namebox"));
-    EditBox::handleTextInput("ここに");      // three letters, nine bytes
-    EditBox::handleTextInput("メモを");      // only two more fit
-    EditBox::handleTextInput("残");         // full: no change, no call
+    EditBox::handleTextInput("ここに");  // three letters, nine bytes
+    EditBox::handleTextInput("メモを");  // only two more fit
+    EditBox::handleTextInput("残");      // full: no change, no call
     EXPECT_EQ(s.box->getText(), "ここにメモ");
-    EditBox::handleBackspace();             // one letter, not one byte
+    EditBox::handleBackspace();  // one letter, not one byte
     EXPECT_EQ(s.box->getText(), "ここにメ");
-    EditBox::handleTextInput("\nA");        // a single-line box keeps no line break
+    EditBox::handleTextInput("\nA");  // a single-line box keeps no line break
     EXPECT_EQ(s.box->getText(), "ここにメA");
     s.box->setText("あいうえおかき");
     EXPECT_EQ(s.box->getText(), "あいうえお");
@@ -59,7 +59,7 @@ TEST(EditBox, MaximumLengthCountsLetters) {
 
 TEST(EditBox, DelegateHearsBeginChangesReturnAndEnd) {
     EditBoxStage s;
-    EditBox::handleTextInput("無視");       // no focus yet: nothing
+    EditBox::handleTextInput("無視");  // no focus yet: nothing
     ASSERT_TRUE(s.stage.tap("input_namebox"));
     EXPECT_TRUE(s.box->isEditing());
     EXPECT_EQ(s.inputStarts, 1);
@@ -68,12 +68,15 @@ TEST(EditBox, DelegateHearsBeginChangesReturnAndEnd) {
     EXPECT_FALSE(s.box->isEditing());
     EXPECT_EQ(s.inputStops, 1);
     EXPECT_EQ(s.delegate.calls, (std::vector<std::string>{"begin", "changed 猫", "end(return) 猫", "return"}));
-    EditBox::handleTextInput("犬");         // after the end: ignored
+    EditBox::handleTextInput("犬");  // after the end: ignored
     EXPECT_EQ(s.box->getText(), "猫");
 }
 
 TEST(EditBox, TouchElsewhereOrDisablingEndsEditing) {
-    struct Case { const char* name; void (*end)(EditBoxStage&); };
+    struct Case {
+        const char* name;
+        void (*end)(EditBoxStage&);
+    };
     const Case cases[] = {
         {"a touch outside", [](EditBoxStage& s) { s.stage.tapAt(Vec2(300, 100)); }},
         {"disabled", [](EditBoxStage& s) { s.box->setEnabled(false); }},
@@ -83,7 +86,7 @@ TEST(EditBox, TouchElsewhereOrDisablingEndsEditing) {
         SCOPED_TRACE(c.name);
         EditBoxStage s;
         s.stage.tap("input_namebox");
-        s.stage.tapAt(Vec2(310, 510));       // a touch on the box itself keeps the focus
+        s.stage.tapAt(Vec2(310, 510));  // a touch on the box itself keeps the focus
         EXPECT_TRUE(s.box->isEditing());
         c.end(s);
         EXPECT_EQ(EditBox::getFocusedEditBox(), nullptr);

@@ -40,7 +40,7 @@ TEST(ListView, RowsStackFromTheTopWithTheirMargins) {
     EXPECT_EQ(list->getInnerContainerSize(), Size(200, 540));
     const float bottoms[] = {440, 330, 220, 110, 0};
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(rowBottom(list, i), bottoms[i]) << "row " << i;
-    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -240);   // the first row shows
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -240);  // the first row shows
 
     list->jumpToBottom();
     EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0);
@@ -96,13 +96,13 @@ TEST(ListView, DragOverARowCancelsItsPressAndScrolls) {
     });
 
     stage.touchBegin(Vec2(200, 240));
-    stage.touchMove(Vec2(200, 245));   // within the slop: nothing scrolls yet
+    stage.touchMove(Vec2(200, 245));  // within the slop: nothing scrolls yet
     EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -240);
     EXPECT_TRUE(row->isHighlighted());
-    stage.touchMove(Vec2(200, 290));   // 50 up: the content follows the finger all the way
+    stage.touchMove(Vec2(200, 290));  // 50 up: the content follows the finger all the way
     EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -190);
     EXPECT_FALSE(row->isHighlighted());
-    stage.touchMove(Vec2(200, 260));   // still under the row, yet the press stays cancelled
+    stage.touchMove(Vec2(200, 260));  // still under the row, yet the press stays cancelled
     EXPECT_FALSE(row->isHighlighted());
     stage.touchEnd();
 
@@ -114,7 +114,11 @@ TEST(ListView, DragOverARowCancelsItsPressAndScrolls) {
 }
 
 TEST(ListView, DragStopsAtTheEndsOfTheContent) {
-    struct Case { const char* name; float moveBy; float y; };
+    struct Case {
+        const char* name;
+        float moveBy;
+        float y;
+    };
     const Case cases[] = {
         {"past the top", -400, -240},
         {"past the bottom", 600, 0},

@@ -29,7 +29,12 @@ struct MenuStage {
 }  // namespace
 
 TEST(Menu, ItemCallBackRunsOnlyForATapOnAnEnabledItem) {
-    struct Case { const char* name; void (*setUp)(MenuStage&); Vec2 end; int calls; };
+    struct Case {
+        const char* name;
+        void (*setUp)(MenuStage&);
+        Vec2 end;
+        int calls;
+    };
     const Case cases[] = {
         {"tap", [](MenuStage&) {}, Vec2(250, 250), 1},
         {"finger slides off", [](MenuStage&) {}, Vec2(350, 250), 0},

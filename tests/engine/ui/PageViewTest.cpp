@@ -30,8 +30,8 @@ TEST(PageView, SwipeTurnsOrSpringsBack) {
     struct Case {
         const char* name;
         int startPage;
-        std::vector<float> xs;   // finger positions, one frame apart, after a touch at x 300
-        int holdFrames;          // frames the finger rests before it lifts
+        std::vector<float> xs;  // finger positions, one frame apart, after a touch at x 300
+        int holdFrames;         // frames the finger rests before it lifts
         int page;
         int turns;
     };
@@ -76,9 +76,9 @@ TEST(PageView, ScrollToPageAnimatesAndSetCurrentPageIsQuiet) {
     stage.advance(PageView::SCROLL_TIME);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0);
     EXPECT_EQ(turnedTo, std::vector<int>{0});
-    view->scrollToPage(7);   // clamped to the last page
+    view->scrollToPage(7);  // clamped to the last page
     stage.advance(1.0f);
     EXPECT_EQ(turnedTo, (std::vector<int>{0, 2}));
-    EXPECT_EQ(view->getPage(0)->getContentSize(), Size(400, 300));   // pages take the view's size
+    EXPECT_EQ(view->getPage(0)->getContentSize(), Size(400, 300));  // pages take the view's size
     EXPECT_NE(view->getChildByName("PanelPage3"), nullptr);
 }

@@ -25,13 +25,13 @@ ScrollView* makeView(lqtest::TestStage& stage) {
 TEST(ScrollView, ContentKeepsItsTopWhenResizedAndNeverShrinksBelowTheView) {
     lqtest::TestStage stage;
     ScrollView* view = makeView(stage);
-    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -1700);   // the top shows
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -1700);  // the top shows
     view->jumpToBottom();
     view->setInnerContainerSize(Size(100, 100));
     EXPECT_EQ(view->getInnerContainerSize(), Size(300, 300));
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, 0);
     view->setInnerContainerSize(Size(300, 600));
-    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -300);   // the top edge stayed at the view's top
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -300);  // the top edge stayed at the view's top
     view->jumpToPercentVertical(50);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -150);
 }
@@ -97,11 +97,16 @@ TEST(ScrollView, ScrollToTopTakesItsTimeAndEndsExactly) {
 namespace {
 // Keeps the rectangles filled, in world space.
 struct FillRecorder : Renderer {
-    struct Fill { Rect rect; Color4B color; };
+    struct Fill {
+        Rect rect;
+        Color4B color;
+    };
     std::vector<Fill> fills;
     void beginFrame(const Color4B&) override {}
     void endFrame() override {}
-    void fillRect(const AffineTransform& t, const Rect& r, const Color4B& c) override { fills.push_back({t.applyToRect(r), c}); }
+    void fillRect(const AffineTransform& t, const Rect& r, const Color4B& c) override {
+        fills.push_back({t.applyToRect(r), c});
+    }
     void beginGroup() override {}
     void endGroup(std::uint8_t, const std::vector<Rect>*) override {}
 };
@@ -132,5 +137,5 @@ TEST(ScrollView, BarAndBackgroundLookAsSetAndTheBarHidesAfterScrolling) {
     stage.advance(1.0f);
     drawn.fills.clear();
     stage.scene()->visit(drawn, AffineTransform::identity());
-    EXPECT_EQ(drawn.fills.size(), 1u);   // the bar faded out
+    EXPECT_EQ(drawn.fills.size(), 1u);  // the bar faded out
 }

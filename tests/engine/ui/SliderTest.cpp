@@ -26,10 +26,10 @@ TEST(Slider, PercentFollowsTheFingerAlongTheBar) {
 
     stage.touchBegin(Vec2(150, 100));
     EXPECT_EQ(slider->getPercent(), 25);
-    stage.touchMove(Vec2(151, 130));    // off the bar vertically: still followed; 25.5 rounds up
-    stage.touchMove(Vec2(400, 100));    // past the right end
-    stage.touchMove(Vec2(420, 100));    // no change, no event
-    stage.touchMove(Vec2(0, 100));      // past the left end
+    stage.touchMove(Vec2(151, 130));  // off the bar vertically: still followed; 25.5 rounds up
+    stage.touchMove(Vec2(400, 100));  // past the right end
+    stage.touchMove(Vec2(420, 100));  // no change, no event
+    stage.touchMove(Vec2(0, 100));    // past the left end
     stage.touchEnd();
     EXPECT_EQ(percents, (std::vector<int>{25, 26, 100, 0}));
     EXPECT_EQ(events.front(), Slider::EventType::ON_SLIDEBALL_DOWN);

@@ -18,10 +18,14 @@ using engine::ui::TouchEventType;
 namespace {
 const char* nameOf(TouchEventType type) {
     switch (type) {
-        case TouchEventType::BEGAN: return "began";
-        case TouchEventType::MOVED: return "moved";
-        case TouchEventType::ENDED: return "ended";
-        case TouchEventType::CANCELED: return "canceled";
+        case TouchEventType::BEGAN:
+            return "began";
+        case TouchEventType::MOVED:
+            return "moved";
+        case TouchEventType::ENDED:
+            return "ended";
+        case TouchEventType::CANCELED:
+            return "canceled";
     }
     return "?";
 }
@@ -30,7 +34,8 @@ const char* nameOf(TouchEventType type) {
 struct Events {
     std::vector<std::string> list;
     void watch(ui::Widget* widget, const std::string& name) {
-        widget->addTouchEventListener([this, name](Ref*, TouchEventType type) { list.push_back(name + "." + nameOf(type)); });
+        widget->addTouchEventListener(
+            [this, name](Ref*, TouchEventType type) { list.push_back(name + "." + nameOf(type)); });
         widget->addClickEventListener([this, name](Ref*) { list.push_back(name + ".click"); });
     }
 };
@@ -48,7 +53,11 @@ ui::Button* makeButton(Node* parent, const std::string& name = "ButtonTest") {
 }  // namespace
 
 TEST(Widget, TapEndingInsideClicksAndEndingOutsideCancels) {
-    struct Case { const char* name; Vec2 moveTo; Calls calls; };
+    struct Case {
+        const char* name;
+        Vec2 moveTo;
+        Calls calls;
+    };
     const Case cases[] = {
         {"stays inside", Vec2(110, 100), {"b.began", "b.moved", "b.ended", "b.click"}},
         {"slides off", Vec2(400, 400), {"b.began", "b.moved", "b.canceled"}},
@@ -70,7 +79,10 @@ TEST(Widget, TapEndingInsideClicksAndEndingOutsideCancels) {
 }
 
 TEST(Widget, DisabledHiddenOrUntouchableButtonIgnoresTouches) {
-    struct Case { const char* name; void (*setUp)(ui::Layout* panel, ui::Button* button); };
+    struct Case {
+        const char* name;
+        void (*setUp)(ui::Layout* panel, ui::Button* button);
+    };
     const Case cases[] = {
         {"button disabled", [](ui::Layout*, ui::Button* b) { b->setEnabled(false); }},
         {"button hidden", [](ui::Layout*, ui::Button* b) { b->setVisible(false); }},
@@ -99,7 +111,10 @@ TEST(Widget, DisabledButtonLetsTheTouchThroughToTheNodeBelow) {
     Node* below = stage.add(Node::create());
     int belowBegan = 0;
     auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*, Event*) { ++belowBegan; return true; };
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        ++belowBegan;
+        return true;
+    };
     Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
     ui::Button* button = makeButton(stage.scene());
     button->setEnabled(false);
@@ -109,7 +124,10 @@ TEST(Widget, DisabledButtonLetsTheTouchThroughToTheNodeBelow) {
 }
 
 TEST(Widget, SwallowingWidgetKeepsTheTouchFromTheNodeBelow) {
-    struct Case { bool swallow; Calls calls; };
+    struct Case {
+        bool swallow;
+        Calls calls;
+    };
     const Case cases[] = {
         {true, {"b.began", "b.ended", "b.click"}},
         {false, {"b.began", "below.began", "b.ended", "b.click", "below.ended"}},
@@ -120,7 +138,10 @@ TEST(Widget, SwallowingWidgetKeepsTheTouchFromTheNodeBelow) {
         Events events;
         Node* below = stage.add(Node::create());
         auto* listener = EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [&](Touch*, Event*) { events.list.push_back("below.began"); return true; };
+        listener->onTouchBegan = [&](Touch*, Event*) {
+            events.list.push_back("below.began");
+            return true;
+        };
         listener->onTouchEnded = [&](Touch*, Event*) { events.list.push_back("below.ended"); };
         Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
         ui::Button* button = makeButton(stage.scene());
@@ -138,7 +159,7 @@ TEST(Widget, TouchOutsideTheButtonIsNotTaken) {
     events.watch(button, "b");
     for (const Vec2& p : {Vec2(49, 100), Vec2(151, 100), Vec2(100, 74), Vec2(100, 126)}) stage.tapAt(p);
     EXPECT_TRUE(events.list.empty());
-    stage.tapAt(Vec2(50, 75));   // the corner counts
+    stage.tapAt(Vec2(50, 75));  // the corner counts
     EXPECT_EQ(events.list, (Calls{"b.began", "b.ended", "b.click"}));
 }
 
@@ -148,7 +169,7 @@ TEST(Widget, HandlerMayRemoveItsOwnWidget) {
     int clicks = 0;
     button->addClickEventListener([&](Ref* sender) {
         ++clicks;
-        static_cast<Node*>(sender)->removeFromParent();   // the last reference goes here
+        static_cast<Node*>(sender)->removeFromParent();  // the last reference goes here
     });
     stage.tapAt(Vec2(100, 100));
     EXPECT_EQ(clicks, 1);
@@ -160,10 +181,10 @@ TEST(Widget, ButtonSizeFollowsItsPictureUntilNineSliceIsOn) {
     lqtest::TestStage stage;
     SpriteFrameCache::getInstance().addSpriteFrame(
         SpriteFrame::createWithTexture(TextureCache::getInstance().getWhiteTexture(), Rect(0, 0, 40, 20)), "box.png");
-    ui::Button* button = makeButton(stage.scene());   // asks for 100 × 50
+    ui::Button* button = makeButton(stage.scene());  // asks for 100 × 50
     button->loadTextures("box.png", "", "", ui::TextureResType::PLIST);
     EXPECT_EQ(button->getContentSize(), Size(40, 20));
-    button->setScale9Enabled(true);                     // the size asked for comes back
+    button->setScale9Enabled(true);  // the size asked for comes back
     EXPECT_EQ(button->getContentSize(), Size(100, 50));
     EXPECT_EQ(button->getRendererNormal()->getContentSize(), Size(100, 50));
 

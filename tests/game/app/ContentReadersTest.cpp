@@ -19,7 +19,7 @@ TEST(ContentReaders, EveryJsonReaderSurvivesTheJsonTestSuite) {
     const std::string folder = std::string(LQ_TESTDATA_DIR) + "/json-test-suite/test_parsing/";
     const std::vector<std::string> names = engine::FileUtils::listDirectory(folder);
     ASSERT_GT(names.size(), 300u);
-    engine::setWarningSink([](const std::string&) {});   // thousands of expected complaints
+    engine::setWarningSink([](const std::string&) {});  // thousands of expected complaints
     lqtest::TestStage stage;
     GameManager* game = GameManager::getInstance();
     AudioManager* audio = AudioManager::getInstance();
@@ -42,7 +42,7 @@ TEST(ContentReaders, EveryJsonReaderSurvivesTheJsonTestSuite) {
             EXPECT_FALSE(characters || settings || dials || language || sounds || itemList || sceneRead);
             EXPECT_EQ(layout, nullptr);
         }
-        stage.frames(1);   // let the pool take what the readers made
+        stage.frames(1);  // let the pool take what the readers made
     }
     engine::setWarningSink(nullptr);
     GameManager::deleteInstance();

@@ -12,7 +12,14 @@ using engine::Size;
 using engine::TargetPlatform;
 
 TEST(GameApplication, ResolutionTableByTargetAndFrame) {
-    struct Case { TargetPlatform platform; Size frame; Size design; ResolutionPolicy policy; const char* images; bool is43; };
+    struct Case {
+        TargetPlatform platform;
+        Size frame;
+        Size design;
+        ResolutionPolicy policy;
+        const char* images;
+        bool is43;
+    };
     const Case cases[] = {
         {TargetPlatform::ANDROID, {1080, 1920}, {640, 1136}, ResolutionPolicy::SHOW_ALL, "images/16-9", false},
         {TargetPlatform::ANDROID, {768, 1024}, {640, 1136}, ResolutionPolicy::SHOW_ALL, "images/16-9", false},
@@ -23,7 +30,8 @@ TEST(GameApplication, ResolutionTableByTargetAndFrame) {
         {TargetPlatform::DESKTOP, {640, 1136}, {640, 1136}, ResolutionPolicy::NO_BORDER, "images/16-9", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.platform) << " " << c.frame.width << "x" << c.frame.height);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.platform) << " " << c.frame.width << "x"
+                                        << c.frame.height);
         const GameApplication::Resolution r = GameApplication::chooseResolution(c.platform, c.frame);
         EXPECT_EQ(r.designSize, c.design);
         EXPECT_EQ(r.policy, c.policy);
@@ -49,12 +57,12 @@ TEST(GameApplication, LaunchSetsLookupOrderAndFadesToTheFirstScene) {
     GameApplication* app = GameApplication::create();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     EXPECT_EQ(GameApplication::_designResolutionSize, Size(640, 1136));
-    EXPECT_EQ(files.getStringFromFile("a.png"), "aspect");   // the image directory first
-    EXPECT_EQ(files.getStringFromFile("b.png"), "root");     // then the content root
-    EXPECT_EQ(files.getStringFromFile("c.png"), "images");   // then "images"
+    EXPECT_EQ(files.getStringFromFile("a.png"), "aspect");  // the image directory first
+    EXPECT_EQ(files.getStringFromFile("b.png"), "root");    // then the content root
+    EXPECT_EQ(files.getStringFromFile("c.png"), "images");  // then "images"
     EXPECT_DOUBLE_EQ(engine::Director::getInstance().getAnimationInterval(), 1.0 / 30.0);
 
-    stage.advance(1.7f);   // the 1.5 s fade is over
+    stage.advance(1.7f);  // the 1.5 s fade is over
     EXPECT_NE(stage.find("TitleScene"), nullptr);
     delete app;
     files.reset();

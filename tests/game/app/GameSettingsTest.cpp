@@ -26,11 +26,15 @@ private:
 }  // namespace
 
 TEST_F(GameSettingsTest, LanguageCodesSelectByExactMatch) {
-    struct Case { const char* code; int type; const char* dicKey; };
+    struct Case {
+        const char* code;
+        int type;
+        const char* dicKey;
+    };
     const Case cases[] = {
-        {"zh", 2, "zh-Hans"},       {"zh-Hans", 2, "zh-Hans"}, {"zh-Hant", 1, "zh-Hant"},
-        {"zh-TW", 0, "default"},    {"zh-Hant-TW", 0, "default"}, {"ZH-HANT", 0, "default"},
-        {"ja", 0, "default"},       {"en", 0, "default"},      {"", 0, "default"},
+        {"zh", 2, "zh-Hans"},    {"zh-Hans", 2, "zh-Hans"},    {"zh-Hant", 1, "zh-Hant"},
+        {"zh-TW", 0, "default"}, {"zh-Hant-TW", 0, "default"}, {"ZH-HANT", 0, "default"},
+        {"ja", 0, "default"},    {"en", 0, "default"},         {"", 0, "default"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -51,7 +55,7 @@ TEST_F(GameSettingsTest, FontPathIsTheLanguagesFontDirectoryUntilAFontIsRead) {
     GameSettings::setLanguageCode("ja");
     EXPECT_EQ(settings->getFontPath(), "fonts/hant.ttf");
     GameSettings::deleteInstance();
-    EXPECT_EQ(GameSettings::getInstance()->getOtherFontPath(), "");   // a fresh one after delete
+    EXPECT_EQ(GameSettings::getInstance()->getOtherFontPath(), "");  // a fresh one after delete
 }
 
 TEST_F(GameSettingsTest, CryptKeyIsTwentyLettersAndDigits) {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 TEST(Converter, FromARGBReadsAlphaFirstAndFallsBackToOpaqueBlack) {
-    struct Case { const char* text; engine::Color4B color; };
+    struct Case {
+        const char* text;
+        engine::Color4B color;
+    };
     const engine::Color4B black(0, 0, 0, 255);
     const Case cases[] = {
         {"0x80FF0000", {255, 0, 0, 128}},
@@ -30,11 +33,14 @@ TEST(Converter, FromARGBReadsAlphaFirstAndFallsBackToOpaqueBlack) {
 }
 
 TEST(Converter, StringToBoolIsExactAndCaseSensitive) {
-    struct Case { const char* text; bool fallback; bool result; };
+    struct Case {
+        const char* text;
+        bool fallback;
+        bool result;
+    };
     const Case cases[] = {
-        {"true", false, true},  {"1", false, true},    {"false", true, false}, {"0", true, false},
-        {"TRUE", false, false}, {"True", true, true},  {"", true, true},       {" 1", false, false},
-        {"01", true, true},     {"yes", false, false},
+        {"true", false, true}, {"1", false, true}, {"false", true, false}, {"0", true, false}, {"TRUE", false, false},
+        {"True", true, true},  {"", true, true},   {" 1", false, false},   {"01", true, true}, {"yes", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -44,12 +50,25 @@ TEST(Converter, StringToBoolIsExactAndCaseSensitive) {
 }
 
 TEST(Converter, ToIntTakesLeadingDigitsAndNeverThrows) {
-    struct Case { const char* text; int value; };
+    struct Case {
+        const char* text;
+        int value;
+    };
     const Case cases[] = {
-        {"42", 42},        {"12abc", 12},  {"abc", 0},          {"", 0},
-        {"-7", -7},        {"+5", 5},      {"  \t3", 3},        {"-", 0},
-        {"1.9", 1},        {"0x10", 0},    {"2147483647", INT_MAX},
-        {"99999999999999999999", INT_MAX}, {"-99999999999999999999", INT_MIN}, {"-2147483648", INT_MIN},
+        {"42", 42},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-7", -7},
+        {"+5", 5},
+        {"  \t3", 3},
+        {"-", 0},
+        {"1.9", 1},
+        {"0x10", 0},
+        {"2147483647", INT_MAX},
+        {"99999999999999999999", INT_MAX},
+        {"-99999999999999999999", INT_MIN},
+        {"-2147483648", INT_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,7 +77,12 @@ TEST(Converter, ToIntTakesLeadingDigitsAndNeverThrows) {
 }
 
 TEST(Converter, ReplaceAllNeverRescansWhatItInserted) {
-    struct Case { const char* text; const char* from; const char* to; const char* result; };
+    struct Case {
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* result;
+    };
     const Case cases[] = {
         {"aaa", "a", "aa", "aaaaaa"},
         {"abcabc", "bc", "", "aa"},
@@ -66,7 +90,7 @@ TEST(Converter, ReplaceAllNeverRescansWhatItInserted) {
         {"名前は[name]です[name]", "[name]", "陽菜", "名前は陽菜です陽菜"},
         {"no match", "xyz", "q", "no match"},
         {"", "a", "b", ""},
-        {"keep", "", "x", "keep"},   // an empty pattern changes nothing
+        {"keep", "", "x", "keep"},  // an empty pattern changes nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,7 +100,10 @@ TEST(Converter, ReplaceAllNeverRescansWhatItInserted) {
 
 TEST(Converter, TrimDropsOnlyTheEdgeBytesOfTheSet) {
     const std::string blanks = " \t\v\r\n";
-    struct Case { const char* text; const char* result; };
+    struct Case {
+        const char* text;
+        const char* result;
+    };
     const Case cases[] = {
         {" \t \t", ""}, {"", ""}, {"  a b \n", "a b"}, {"x", "x"}, {"\r\n>=\t", ">="}, {" 日本 ", "日本"},
     };
@@ -88,8 +115,12 @@ TEST(Converter, TrimDropsOnlyTheEdgeBytesOfTheSet) {
 }
 
 TEST(Converter, SecToMinSecStringFillsMinutesThenSeconds) {
-    struct Case { int seconds; const char* result; };
-    const Case cases[] = {{125, "02:05"}, {0, "00:00"}, {59, "00:59"}, {60, "01:00"}, {3600, "60:00"}, {6001, "100:01"}};
+    struct Case {
+        int seconds;
+        const char* result;
+    };
+    const Case cases[] = {{125, "02:05"}, {0, "00:00"},    {59, "00:59"},
+                          {60, "01:00"},  {3600, "60:00"}, {6001, "100:01"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(Converter::secToMinSecString(c.seconds, "%02d:%02d"), c.result);
@@ -98,16 +129,15 @@ TEST(Converter, SecToMinSecStringFillsMinutesThenSeconds) {
 }
 
 TEST(Converter, SplitKeepsEmptyPieces) {
-    struct Case { const char* text; std::vector<std::string> pieces; };
+    struct Case {
+        const char* text;
+        std::vector<std::string> pieces;
+    };
     const Case cases[] = {
-        {"", {""}},
-        {"a", {"a"}},
-        {"a,b", {"a", "b"}},
-        {"a,", {"a", ""}},
-        {",a", {"", "a"}},
-        {"a,,b,", {"a", "", "b", ""}},
-        {",", {"", ""}},
-        {"扉,鍵", {"扉", "鍵"}},
+        {"", {""}},          {"a", {"a"}},
+        {"a,b", {"a", "b"}}, {"a,", {"a", ""}},
+        {",a", {"", "a"}},   {"a,,b,", {"a", "", "b", ""}},
+        {",", {"", ""}},     {"扉,鍵", {"扉", "鍵"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -31,7 +31,7 @@ TEST_F(LanguageTest, JapaneseWithoutLanguageFileKeepsTheDefaults) {
 }
 
 TEST_F(LanguageTest, MissingLanguageDirectoryActsAsJapaneseButKeepsItsFontDirectory) {
-    useContent("translated");   // has zh-Hant only
+    useContent("translated");  // has zh-Hant only
     useLanguage("zh");
     EXPECT_FALSE(manager()->readLanguageFile());
     EXPECT_EQ(manager()->getTextLanguage("menu_ok", "決定"), "決定") << "the Japanese file is not a fall-back";
@@ -50,7 +50,10 @@ TEST_F(LanguageTest, TranslationFileFillsTheTablesAndTheFont) {
     useLanguage("zh-Hant");
     ASSERT_TRUE(manager()->readLanguageFile());
     EXPECT_EQ(GameSettings::getInstance()->getFontPath(), "lang/zh-Hant/fonts/hant.ttf");
-    struct Case { const char* key; const char* text; };
+    struct Case {
+        const char* key;
+        const char* text;
+    };
     const Case cases[] = {{"menu_ok", "確定"}, {"menu_back", "返回"}, {"not_text", "既定"}, {"absent", "既定"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -83,12 +86,16 @@ TEST_F(LanguageTest, SetImageLanguageShowsOnlyPicturesThatExist) {
     useLanguage("zh-Hant");
     ASSERT_TRUE(manager()->readLanguageFile());
 
-    struct Case { const char* key; engine::ui::TextureResType resType; bool changes; };
+    struct Case {
+        const char* key;
+        engine::ui::TextureResType resType;
+        bool changes;
+    };
     const Case cases[] = {
         {"logo", engine::ui::TextureResType::LOCAL, true},
-        {"missing_file", engine::ui::TextureResType::LOCAL, false},   // in the table, no such file
+        {"missing_file", engine::ui::TextureResType::LOCAL, false},  // in the table, no such file
         {"no_such_key", engine::ui::TextureResType::LOCAL, false},
-        {"frame_logo", engine::ui::TextureResType::PLIST, false},     // no frame of that name
+        {"frame_logo", engine::ui::TextureResType::PLIST, false},  // no frame of that name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -112,11 +119,11 @@ TEST_F(LanguageTest, CharNamePlateShowsTheCharactersPicture) {
     root->addChild(base, 0, "SpriteBase");
     base->addChild(plate, 0, "SpriteName");
 
-    manager()->setCharNameImage(root, 2);   // no translation of char_name2
+    manager()->setCharNameImage(root, 2);  // no translation of char_name2
     EXPECT_EQ(plate->getContentSize(), engine::Size(10, 10));
     manager()->setCharNameImage(root, 3);
     EXPECT_EQ(plate->getContentSize(), engine::Size(6, 3));
-    manager()->setCharNameImage(base, 3);   // no plate below: nothing happens
+    manager()->setCharNameImage(base, 3);  // no plate below: nothing happens
     manager()->setCharNameImage(nullptr, 3);
 }
 
@@ -124,12 +131,16 @@ TEST_F(LanguageTest, SetTextLanguageFallsBackToTheLayoutText) {
     useContent("translated");
     useLanguage("zh-Hant");
     ASSERT_TRUE(manager()->readLanguageFile());
-    struct Case { const char* key; const char* defaultText; const char* shown; };
+    struct Case {
+        const char* key;
+        const char* defaultText;
+        const char* shown;
+    };
     const Case cases[] = {
         {"menu_ok", "決定", "確定"},
         {"menu_ok", "", "確定"},
         {"absent", "既定", "既定"},
-        {"absent", "", "レイアウトの文字"},   // an empty default keeps what the layout wrote
+        {"absent", "", "レイアウトの文字"},  // an empty default keeps what the layout wrote
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " / " + c.defaultText);

@@ -54,7 +54,10 @@ TEST_F(ReadersTest, SettingsKeyChaptersByTheirBlockName) {
     EXPECT_EQ(three->getSecondNo(), 303);
     EXPECT_EQ(three->getSecondSceneNo(), 330);
 
-    struct PartCase { int part; int sceneNo; };
+    struct PartCase {
+        int part;
+        int sceneNo;
+    };
     const PartCase parts[] = {{304, 341}, {305, 350}, {306, -1}, {307, -1}, {303, -1}, {0, -1}};
     for (const PartCase& c : parts) {
         SCOPED_TRACE(c.part);
@@ -155,12 +158,16 @@ TEST_F(ReadersTest, DialsReadTheirPlacesButtonsAndWheel) {
     EXPECT_EQ(dial->getPositionList(), places);
     EXPECT_EQ(dial->getPosition(1), engine::Vec2(30.0f, 0.0f));
 
-    const std::map<std::string, engine::Rect> buttons = {{"B", engine::Rect(6, 7, 8, 9)}, {"C", engine::Rect(0, 0, 5, 0)}};
+    const std::map<std::string, engine::Rect> buttons = {{"B", engine::Rect(6, 7, 8, 9)},
+                                                         {"C", engine::Rect(0, 0, 5, 0)}};
     EXPECT_EQ(dial->getButtonRectDic(), buttons);
 
     // The wheel cycles through the characters in file order, a repeated one twice; an entry
     // with an empty image or value adds nothing.
-    struct KeyCase { int index; const char* key; };
+    struct KeyCase {
+        int index;
+        const char* key;
+    };
     const KeyCase keys[] = {{0, "A"}, {1, "C"}, {2, "A"}, {3, "B"}, {4, "A"}, {100, "A"}};
     for (const KeyCase& c : keys) {
         SCOPED_TRACE(c.index);
@@ -201,8 +208,14 @@ TEST_F(ReadersTest, FilesOfAnotherLanguageHaveNoJapaneseFallBack) {
 
 TEST_F(ReadersTest, FilePathsFollowTheLanguage) {
     useContent("translated");
-    ASSERT_TRUE(manager()->readLanguageFile());   // Japanese: its lists are empty
-    struct Case { const char* language; const char* scene; const char* view; const char* item; const char* missingItem; };
+    ASSERT_TRUE(manager()->readLanguageFile());  // Japanese: its lists are empty
+    struct Case {
+        const char* language;
+        const char* scene;
+        const char* view;
+        const char* item;
+        const char* missingItem;
+    };
     const Case cases[] = {
         {"ja", "scenes/scene007.json", "escapes/view123.json", "items/key.png", "items/lamp.png"},
         {"zh-Hant", "lang/zh-Hant/scenes/scene007.json", "lang/zh-Hant/escapes/view123.json",
@@ -230,6 +243,6 @@ TEST_F(ReadersTest, StoryPicturesAreTranslatedOnlyWhenListed) {
     EXPECT_EQ(manager()->getFilePathNovelEvents("room.png"), "events/room.png") << "each list steers its own folder";
     EXPECT_EQ(manager()->getFilePathNovelPictures("photo.png"), "lang/zh-Hant/images/pictures/photo.png");
 
-    useLanguage("ja");   // the lists no longer count
+    useLanguage("ja");  // the lists no longer count
     EXPECT_EQ(manager()->getFilePathNovelBg("room.png"), "bg/room.png");
 }

@@ -30,7 +30,7 @@ public:
         for (int no : {5, 6, 7}) {
             auto* item = new TestItem(no);
             _items[no] = item;
-            item->release();   // the table's reference is the only one
+            item->release();  // the table's reference is the only one
         }
     }
     MemoItem* getItemObject(int no) override {
@@ -167,8 +167,8 @@ TEST_F(GameManagerTest, MemoHoldsEachCatalogueRecordOnceAndRetainsIt) {
     TestItem* five = _hooks._items[5].get();
     manager()->addPlayerMemo(5);
     manager()->addPlayerMemo(6);
-    manager()->addPlayerMemo(5);    // already there
-    manager()->addPlayerMemo(99);   // no such item
+    manager()->addPlayerMemo(5);   // already there
+    manager()->addPlayerMemo(99);  // no such item
     EXPECT_EQ(memoNumbers(), (std::vector<int>{5, 6}));
     EXPECT_EQ(five->getReferenceCount(), 2u) << "the catalogue's and the memo's";
 
@@ -176,7 +176,7 @@ TEST_F(GameManagerTest, MemoHoldsEachCatalogueRecordOnceAndRetainsIt) {
     copy.clear();
     EXPECT_EQ(memoNumbers(), (std::vector<int>{5, 6})) << "getMemoList hands out a copy";
 
-    manager()->removePlayerMemo(7);   // not in the memo
+    manager()->removePlayerMemo(7);  // not in the memo
     manager()->removePlayerMemo(5);
     EXPECT_EQ(memoNumbers(), (std::vector<int>{6}));
     EXPECT_EQ(five->getReferenceCount(), 1u);
@@ -207,18 +207,23 @@ TEST_F(GameManagerTest, ResetOfChapterTwoClearsOnlyItsEscapeProgress) {
 
     gm->resetGameChapterData(2, false);
 
-    struct SwitchCase { int no; bool on; };
+    struct SwitchCase {
+        int no;
+        bool on;
+    };
     const SwitchCase switches[] = {{199, true}, {200, true}, {201, false}, {250, false}, {299, false}, {300, true}};
     for (const SwitchCase& c : switches) {
         SCOPED_TRACE(c.no);
         EXPECT_EQ(gm->getSW(c.no), c.on);
     }
-    struct CounterCase { const char* key; int value; };
+    struct CounterCase {
+        const char* key;
+        int value;
+    };
     const CounterCase counters[] = {
-        {"199", 7},     {"200", 7},     {"201", 0},     {"299", 0},     {"300", 7},
-        {"hint199", 7}, {"hint200", 0}, {"hint250", 0}, {"hint299", 0}, {"hint300", 7},
-        {"exc211", 0},  {"exc221", 0},  {"exc231", 0},  {"exc311", 7},  {"esc101", 7},
-        {"UnlockChapter", 7}, {"esctime", 29},
+        {"199", 7},     {"200", 7},     {"201", 0},     {"299", 0},           {"300", 7},      {"hint199", 7},
+        {"hint200", 0}, {"hint250", 0}, {"hint299", 0}, {"hint300", 7},       {"exc211", 0},   {"exc221", 0},
+        {"exc231", 0},  {"exc311", 7},  {"esc101", 7},  {"UnlockChapter", 7}, {"esctime", 29},
     };
     for (const CounterCase& c : counters) {
         SCOPED_TRACE(c.key);

@@ -46,8 +46,8 @@ protected:
 
     static void enterChapter(int chapter, int character) {
         ASSERT_TRUE(GameManager::getInstance()->readSettingsJson(
-            R"({"Settings": {"Chapter0)" + std::to_string(chapter) +
-            R"(": {"GameCharacterNo": )" + std::to_string(character) + "}}}"));
+            R"({"Settings": {"Chapter0)" + std::to_string(chapter) + R"(": {"GameCharacterNo": )" +
+            std::to_string(character) + "}}}"));
         GameManager::getInstance()->setChapterNo(chapter);
     }
 
@@ -115,7 +115,7 @@ TEST_F(ItemTest, NovelEventOnlyWhenItHasEvents) {
     ]})"));
     struct Case {
         int no;
-        int events;   // -1: no story scene
+        int events;  // -1: no story scene
     };
     const Case cases[] = {{1, 2}, {2, 0}, {3, -1}, {4, -1}, {5, -1}, {6, 0}, {7, -1}};
     for (const Case& c : cases) {
@@ -144,7 +144,7 @@ TEST_F(ItemTest, NovelEventHoldsOneReference) {
     engine::AutoreleasePool::getInstance().clear();
 
     item->setNovelEvent(first.get());
-    item->setNovelEvent(first.get());   // the same scene again
+    item->setNovelEvent(first.get());  // the same scene again
     EXPECT_EQ(first->getReferenceCount(), 2u);
     item->setNovelEvent(second.get());
     EXPECT_EQ(first->getReferenceCount(), 1u);
@@ -160,13 +160,13 @@ TEST_F(ItemTest, BrokenOrOddTextAddsNothing) {
     };
     const Case cases[] = {
         {"", false},
-        {R"({"Items": [{"No": 1}])", false},                          // cut short
-        {R"({"Items": [{"No": 1},]})", false},                        // trailing comma
+        {R"({"Items": [{"No": 1}])", false},                             // cut short
+        {R"({"Items": [{"No": 1},]})", false},                           // trailing comma
         {std::string(R"({"Items": [{"No": 1}]})") + '\0' + "]", false},  // a NUL byte inside
-        {R"([{"No": 1}])", true},                                     // the root is not an object
+        {R"([{"No": 1}])", true},                                        // the root is not an object
         {R"("Items")", true},
         {R"({})", true},
-        {R"({"Items": {"No": 1}})", true},                            // "Items" is not an array
+        {R"({"Items": {"No": 1}})", true},  // "Items" is not an array
         {R"({"Items": null})", true},
     };
     for (const Case& c : cases) {
@@ -182,13 +182,13 @@ TEST_F(ItemTest, FileOfTheLanguageWithoutFallBack) {
     struct Case {
         const char* code;
         bool result;
-        const char* nameOf12;   // nullptr: no item 12
+        const char* nameOf12;  // nullptr: no item 12
         bool has13;
     };
     const Case cases[] = {
         {"ja", true, "真鍮の鍵", true},
-        {"zh-Hant", true, "黃銅鑰匙", false},   // only what the translation lists
-        {"zh-Hans", false, nullptr, false},      // no file of its own, and no Japanese fall-back
+        {"zh-Hant", true, "黃銅鑰匙", false},  // only what the translation lists
+        {"zh-Hans", false, nullptr, false},    // no file of its own, and no Japanese fall-back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -243,7 +243,7 @@ TEST_F(ItemTest, UnknownItemsAndMissingGroupsChangeNothing) {
     EXPECT_FALSE(items()->hasPlayerItem(12, 7));
     EXPECT_TRUE(items()->getItemAllList().empty()) << "none of them creates a group";
 
-    ItemManager::deleteInstance();   // a broken file: an empty catalogue, so nothing is ever gained
+    ItemManager::deleteInstance();  // a broken file: an empty catalogue, so nothing is ever gained
     ASSERT_FALSE(items()->readItemsJson("{"));
     items()->addPlayerItem(12, 0, false);
     EXPECT_TRUE(items()->getItemAllList().empty());
@@ -257,7 +257,7 @@ TEST_F(ItemTest, LosingRemovesTheFirstMatchAndKeepsTheOrder) {
     EXPECT_EQ(numbers(items()->getItemList(0)), (std::vector<int>{12, 21, 13}));
     EXPECT_TRUE(items()->hasPlayerItem(13, 0));
     items()->removePlayerItem(13, 0);
-    items()->removePlayerItem(13, 0);   // none left
+    items()->removePlayerItem(13, 0);  // none left
     EXPECT_EQ(numbers(items()->getItemList(0)), (std::vector<int>{12, 21}));
     EXPECT_FALSE(items()->hasPlayerItem(13, 0));
 }
@@ -343,8 +343,8 @@ TEST(ItemGroupIndex, TabOfTheEvidenceFile) {
         int no;
         int tab;
     };
-    const Case cases[] = {{INT_MIN, 0}, {-1, 0}, {0, 0},  {1, 0},   {20, 0},  {21, 1},  {40, 1},      {41, 2},
-                          {60, 2},      {61, 3}, {80, 3}, {81, 4},  {100, 4}, {101, 5}, {INT_MAX, 5}};
+    const Case cases[] = {{INT_MIN, 0}, {-1, 0}, {0, 0},  {1, 0},  {20, 0},  {21, 1},  {40, 1},     {41, 2},
+                          {60, 2},      {61, 3}, {80, 3}, {81, 4}, {100, 4}, {101, 5}, {INT_MAX, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.no);
         EXPECT_EQ(ItemManager::getGroupIndex(c.no), c.tab);

@@ -111,10 +111,15 @@ TEST_F(LoadingSceneTest, SavedBadgeSpinsThenShrinksAndFadesTheTextAfter) {
     EXPECT_TRUE(ring->isVisibleInScene());
     // Counted from setupScene. The badge's clock starts when the scene enters, at the end of the
     // frame run so far, in which the caller's replacement took effect.
-    struct Step { float until; int ringOpacity; float ringScale; int textOpacity; };
+    struct Step {
+        float until;
+        int ringOpacity;
+        float ringScale;
+        int textOpacity;
+    };
     const Step steps[] = {
-        {1.25f, 255, 1.0f, 255},   // the long turn: whole
-        {1.50f, 128, 0.5f, 255},   // half shrunk and faded; the text still whole
+        {1.25f, 255, 1.0f, 255},  // the long turn: whole
+        {1.50f, 128, 0.5f, 255},  // half shrunk and faded; the text still whole
         {1.75f, 0, 0.0f, 128},
         {2.00f, 0, 0.0f, 0},
     };
@@ -159,7 +164,7 @@ TEST_F(LoadingSceneTest, NextSceneIsBuiltOnceOnScreenPreparedAndMovedToAfterTheC
     loading->setupScene();
     engine::Director::getInstance().replaceScene(engine::TransitionFade::create(1.5f, scene));
     _stage.advance(1.4f);
-    EXPECT_TRUE(calls.empty());   // the caller's fade still runs
+    EXPECT_TRUE(calls.empty());  // the caller's fade still runs
     Node* spinner = engine::findNodeByPath(loading, "PanelLoading/SpriteLoadingCircle");
     ASSERT_NE(spinner, nullptr);
     _stage.advance(0.2f);
@@ -167,7 +172,7 @@ TEST_F(LoadingSceneTest, NextSceneIsBuiltOnceOnScreenPreparedAndMovedToAfterTheC
     EXPECT_EQ(runningName(), "LoadingScene");
     EXPECT_TRUE(loading->getIsEndLoadScene());
     EXPECT_NE(loading->getNextSceneObj(), nullptr);
-    EXPECT_NE(spinner->getRotation(), 0.0f);   // it turns meanwhile
+    EXPECT_NE(spinner->getRotation(), 0.0f);  // it turns meanwhile
 
     // 0.75 s, then the spinner and text fade over 0.5 s, 1 s more, then a 0.5 s fade on.
     _stage.advance(0.6f);
@@ -189,7 +194,10 @@ TEST_F(LoadingSceneTest, TitleTypeBuildsTheTitleScene) {
 }
 
 TEST_F(LoadingSceneTest, ATypeNobodyBuildsStaysOnTheLoadingSceneWithAWarning) {
-    struct Case { LoadingScene::NextSceneType type; const char* warning; };
+    struct Case {
+        LoadingScene::NextSceneType type;
+        const char* warning;
+    };
     const Case cases[] = {
         {LoadingScene::NEXT_SCENE_NOVEL, "the story scene is not built yet"},
         {LoadingScene::NEXT_SCENE_GAME, "the escape scene is not built yet"},
@@ -211,7 +219,7 @@ TEST_F(LoadingSceneTest, ATypeNobodyBuildsStaysOnTheLoadingSceneWithAWarning) {
 }
 
 TEST_F(LoadingSceneTest, WithoutItsLayoutTheSceneStillMovesOn) {
-    engine::FileUtils::getInstance().setSearchPaths({_dir.path()});   // no layouts at all
+    engine::FileUtils::getInstance().setSearchPaths({_dir.path()});  // no layouts at all
     engine::LayoutReader::purgeCache();
     LoadingScene::SceneFactory story;
     story.create = [] { return sceneWithLayer("NovelScene"); };

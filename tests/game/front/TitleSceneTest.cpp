@@ -153,7 +153,7 @@ bool showsPicture(const engine::Sprite* sprite, const char* file) {
 TEST_F(TitleSceneTest, StartTouchIsIgnoredUntilTheTitleIsReadyAndTakenOnce) {
     enterTitle();
     EXPECT_EQ(find<engine::ui::Text>("PanelBg/TextVersion")->getString(), "Ver.1.1.0");
-    _stage.tapAt(Vec2(320, 700));   // before the 0.25 s: not ready
+    _stage.tapAt(Vec2(320, 700));  // before the 0.25 s: not ready
     _stage.frames(1);
     EXPECT_FALSE(shown("PanelContinue"));
     EXPECT_TRUE(shown("PanelBg/SpriteStart"));
@@ -164,22 +164,24 @@ TEST_F(TitleSceneTest, StartTouchIsIgnoredUntilTheTitleIsReadyAndTakenOnce) {
     EXPECT_TRUE(title()->getIsStarted());
     EXPECT_FALSE(shown("PanelBg/SpriteStart"));
     ASSERT_TRUE(shown("PanelContinue"));
-    EXPECT_EQ(find("PanelContinue")->getOpacity(), 0);   // fading in from nothing
+    EXPECT_EQ(find("PanelContinue")->getOpacity(), 0);  // fading in from nothing
     _stage.advance(1.0f);
     EXPECT_EQ(find("PanelContinue")->getOpacity(), 255);
 }
 
 TEST_F(TitleSceneTest, ContinueButtonShowsBeginUntilTheGameIsPastItsStartAndWasPlayed) {
-    struct Case { int sceneType, chapter, part; double playTime; const char* picture; };
+    struct Case {
+        int sceneType, chapter, part;
+        double playTime;
+        const char* picture;
+    };
     const char* const BEGIN = "images/parts/title/title_beginning.png";
     const char* const CONTINUE = "images/parts/title/title_continue.png";
     const Case cases[] = {
-        {0, 1, 0, 0.0, BEGIN},       // a new installation
-        {2, 1, 0, 800.0, BEGIN},     // played, but still at the very beginning
-        {9, 1, 0, 800.0, CONTINUE},
-        {2, 2, 0, 800.0, CONTINUE},
-        {2, 1, 1, 800.0, CONTINUE},
-        {9, 3, 0, 0.0, BEGIN},       // no play time: nothing to continue
+        {0, 1, 0, 0.0, BEGIN},    // a new installation
+        {2, 1, 0, 800.0, BEGIN},  // played, but still at the very beginning
+        {9, 1, 0, 800.0, CONTINUE}, {2, 2, 0, 800.0, CONTINUE},
+        {2, 1, 1, 800.0, CONTINUE}, {9, 3, 0, 0.0, BEGIN},  // no play time: nothing to continue
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sceneType << "/" << c.chapter << "/" << c.part << " " << c.playTime);
@@ -194,7 +196,11 @@ TEST_F(TitleSceneTest, ContinueButtonShowsBeginUntilTheGameIsPastItsStartAndWasP
 }
 
 TEST_F(TitleSceneTest, ContinueStartsANewGameOrRestoresTheSlotAndPicksTheNextScene) {
-    struct Case { double playTime; int sceneType, chapter; LoadingScene::NextSceneType next; };
+    struct Case {
+        double playTime;
+        int sceneType, chapter;
+        LoadingScene::NextSceneType next;
+    };
     const Case cases[] = {
         // A new installation starts chapter 1, part 0, as a first story part; the slot is not read.
         {0.0, 2, 1, LoadingScene::NEXT_SCENE_NOVEL},
@@ -220,7 +226,7 @@ TEST_F(TitleSceneTest, ContinueStartsANewGameOrRestoresTheSlotAndPicksTheNextSce
         EXPECT_EQ(game()->getSceneType(), c.sceneType);
         EXPECT_EQ(game()->getChapterNo(), c.chapter);
         EXPECT_EQ(game()->getChapterPartNo(), c.playTime == 0.0 ? 0 : 1);
-        _stage.advance(2.1f);   // the 2 s fade
+        _stage.advance(2.1f);  // the 2 s fade
         auto* loading = find<LoadingScene>("LoadingScene");
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->getNextSceneType(), c.next);
@@ -232,7 +238,7 @@ TEST_F(TitleSceneTest, StartPanelButtonsIgnoreTapsWhileThePanelFadesIn) {
     enterTitle();
     _stage.advance(0.3f);
     _stage.tapAt(Vec2(320, 700));
-    _stage.advance(0.5f);   // half way in
+    _stage.advance(0.5f);  // half way in
     ASSERT_TRUE(_stage.tap("PanelContinue/ButtonChapter"));
     _stage.frames(1);
     EXPECT_EQ(_stage.find("ChapterSelectLayer"), nullptr);
@@ -242,16 +248,32 @@ TEST_F(TitleSceneTest, StartPanelButtonsIgnoreTapsWhileThePanelFadesIn) {
 
 TEST_F(TitleSceneTest, ChapterSelectShowsTheButtonsOfTheUnlockedChapters) {
     using Names = std::set<std::string>;
-    struct Case { const char* what; std::map<int, int> states; Names buttons; bool escapeHeading, mysteryHeading; };
+    struct Case {
+        const char* what;
+        std::map<int, int> states;
+        Names buttons;
+        bool escapeHeading, mysteryHeading;
+    };
     const Case cases[] = {
         {"fresh", {}, {"ButtonChapter1", "ButtonChapter7"}, false, false},
-        {"all story parts", {{201, 2}, {301, 9}, {401, 2}, {501, 2}, {601, 2}, {721, 2}, {801, 2}, {901, 2}, {921, 2}, {941, 2}},
+        {"all story parts",
+         {{201, 2}, {301, 9}, {401, 2}, {501, 2}, {601, 2}, {721, 2}, {801, 2}, {901, 2}, {921, 2}, {941, 2}},
          {"ButtonChapter1", "ButtonChapter2", "ButtonChapter3", "ButtonChapter4", "ButtonChapter5", "ButtonChapter6",
-          "ButtonChapter7", "ButtonChapter7_2", "ButtonChapter8", "ButtonChapter9", "ButtonChapter9_2", "ButtonChapter9_3"},
-         true, true},
+          "ButtonChapter7", "ButtonChapter7_2", "ButtonChapter8", "ButtonChapter9", "ButtonChapter9_2",
+          "ButtonChapter9_3"},
+         true,
+         true},
         // State 1 is not unlocked; chapter 9's third part is keyed by 941 alone.
-        {"state one and 941 alone", {{201, 1}, {941, 2}}, {"ButtonChapter1", "ButtonChapter7", "ButtonChapter9_3"}, false, false},
-        {"second parts without first", {{221, 2}, {921, 2}}, {"ButtonChapter1", "ButtonChapter7", "ButtonChapter9_2"}, false, false},
+        {"state one and 941 alone",
+         {{201, 1}, {941, 2}},
+         {"ButtonChapter1", "ButtonChapter7", "ButtonChapter9_3"},
+         false,
+         false},
+        {"second parts without first",
+         {{221, 2}, {921, 2}},
+         {"ButtonChapter1", "ButtonChapter7", "ButtonChapter9_2"},
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,7 +297,8 @@ TEST_F(TitleSceneTest, NewBadgeIsHiddenOnceTheChaptersSecondPartIsCompleted) {
 TEST_F(TitleSceneTest, ChaptersWithoutChapterDataAreNotOffered) {
     // Only chapter 1 described; a chapter state alone cannot start a chapter.
     GameManager::deleteInstance();
-    ASSERT_TRUE(game()->readSettingsJson(R"({"Settings": {"Chapter01": {"ChapterNo": 1, "FirstNo": 101, "FirstSceneNo": 101}}})"));
+    ASSERT_TRUE(game()->readSettingsJson(
+        R"({"Settings": {"Chapter01": {"ChapterNo": 1, "FirstNo": 101, "FirstSceneNo": 101}}})"));
     game()->getChapterStateTable() = {{101, 2}, {201, 2}, {901, 2}};
     openChapterSelect();
     EXPECT_EQ(shownChapterButtons(), std::set<std::string>{"ButtonChapter1"});
@@ -286,11 +309,11 @@ TEST_F(TitleSceneTest, ChaptersWithoutChapterDataAreNotOffered) {
 TEST_F(TitleSceneTest, ChapterButtonsWaitForTheSlideAndCloseSlidesTheLayerAway) {
     startTitle();
     ASSERT_TRUE(_stage.tap("PanelContinue/ButtonChapter"));
-    _stage.frames(3);   // still sliding in
+    _stage.frames(3);  // still sliding in
     ASSERT_TRUE(_stage.tap("ChapterSelectLayer/PanelChapter/ButtonChapter1"));
     EXPECT_EQ(dialogCount(), 0u);
     _stage.advance(0.15f);
-    EXPECT_FLOAT_EQ(find("ChapterSelectLayer/PanelChapter")->getPositionX(), 320.0f);   // back in its place
+    EXPECT_FLOAT_EQ(find("ChapterSelectLayer/PanelChapter")->getPositionX(), 320.0f);  // back in its place
 
     ASSERT_TRUE(_stage.tap("ChapterSelectLayer/PanelChapter/ButtonClose"));
     _stage.advance(0.1f);
@@ -302,11 +325,16 @@ TEST_F(TitleSceneTest, ChapterButtonsWaitForTheSlideAndCloseSlidesTheLayerAway) 
 }
 
 TEST_F(TitleSceneTest, StartingAChapterPartResetsTheSlotSaveForItAndWritesIt) {
-    struct Case { const char* button; int type; int chapter; int sceneNo; };
+    struct Case {
+        const char* button;
+        int type;
+        int chapter;
+        int sceneNo;
+    };
     const Case cases[] = {
         {"ButtonChapter1", 2, 1, 101},
         {"ButtonChapter9_2", 3, 9, 921},
-        {"ButtonChapter9_3", 7, 9, 941},   // the extra part: the scene of other part 941
+        {"ButtonChapter9_3", 7, 9, 941},  // the extra part: the scene of other part 941
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -326,7 +354,7 @@ TEST_F(TitleSceneTest, StartingAChapterPartResetsTheSlotSaveForItAndWritesIt) {
 
         ASSERT_TRUE(_stage.tap(std::string("ChapterSelectLayer/PanelChapter/") + c.button));
         ASSERT_EQ(dialogCount(), 1u);
-        EXPECT_FALSE(slotFileExists());   // nothing happens before the player agrees
+        EXPECT_FALSE(slotFileExists());  // nothing happens before the player agrees
         ASSERT_TRUE(_stage.tap(DIALOG_OK));
         EXPECT_FALSE(find<engine::ui::Button>(DIALOG_OK)->isEnabled());
         EXPECT_FALSE(find<engine::ui::Button>("TitleScene/DialogLayer/PanelDialog/ButtonCancel")->isEnabled());
@@ -334,7 +362,7 @@ TEST_F(TitleSceneTest, StartingAChapterPartResetsTheSlotSaveForItAndWritesIt) {
         EXPECT_EQ(game()->getSceneType(), c.type);
         EXPECT_EQ(game()->getChapterNo(), c.chapter);
         EXPECT_EQ(game()->getChapterPartNo(), 0);
-        EXPECT_FALSE(game()->getSW(301));   // chapter 3's progress, where the slot was, is reset
+        EXPECT_FALSE(game()->getSW(301));  // chapter 3's progress, where the slot was, is reset
         EXPECT_TRUE(game()->getSW(120));
 
         SaveData* slot = readBackSlot();
@@ -377,14 +405,19 @@ TEST_F(TitleSceneTest, UnlockAnnouncementsFollowTheirTable) {
         int counter;
         std::map<int, int> states;
         int counterAfter;
-        const char* message;   // null: no dialog
+        const char* message;  // null: no dialog
         bool slotWritten;
     };
     const Case cases[] = {
         {"steps 1 and 2 on a fresh counter", 0, {{301, 2}, {401, 2}}, 2, "脱出パート 峰岸編 が\n解放されました", false},
         {"step 1 alone", 0, {{301, 2}}, 1, "脱出パート 高森編 が\n解放されました", false},
         {"a completed part is not newly unlocked", 0, {{301, 9}, {401, 2}}, 0, nullptr, false},
-        {"only the step the counter is at", 2, {{301, 2}, {401, 2}, {501, 2}}, 3, "脱出パート 天海編 が\n解放されました", false},
+        {"only the step the counter is at",
+         2,
+         {{301, 2}, {401, 2}, {501, 2}},
+         3,
+         "脱出パート 天海編 が\n解放されました",
+         false},
         {"step 5 records silently", 4, {{621, 9}}, 5, nullptr, true},
         {"step 5 after step 4: silent", 3, {{601, 2}, {621, 9}}, 5, nullptr, true},
         {"nothing new", 5, {{301, 2}, {621, 9}}, 5, nullptr, false},
@@ -436,7 +469,7 @@ TEST_F(TitleSceneTest, DamagedSavesAreToldOneDialogEachBeforeTheAnnouncements) {
         const std::string message = find<engine::ui::Text>(DIALOG_MESSAGE)->getString();
         EXPECT_NE(message.find("読み込めませんでした"), std::string::npos) << message;
         EXPECT_NE(message.find(file), std::string::npos) << message;
-        EXPECT_EQ(message.find(folder), std::string::npos) << message;   // the name, not the path
+        EXPECT_EQ(message.find(folder), std::string::npos) << message;  // the name, not the path
         ASSERT_TRUE(_stage.tap(DIALOG_OK));
     }
     // Then the announcement that was waiting.
@@ -459,7 +492,7 @@ TEST_F(TitleSceneTest, BackKeyOffersToQuitAndYesEndsTheGameOnTouchDown) {
     _stage.backKey();
     ASSERT_EQ(dialogCount(), 1u);
     EXPECT_EQ(find<engine::ui::Text>(DIALOG_MESSAGE)->getString(), "ゲームを終了しますか？");
-    _stage.backKey();   // the confirmation must be answered: the key neither closes nor doubles it
+    _stage.backKey();  // the confirmation must be answered: the key neither closes nor doubles it
     EXPECT_EQ(dialogCount(), 1u);
 
     ASSERT_TRUE(_stage.tap("TitleScene/DialogLayer/PanelDialog/ButtonCancel"));

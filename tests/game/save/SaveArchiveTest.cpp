@@ -158,8 +158,12 @@ TEST(SaveArchive, EntriesAreFoundByTheirExactName) {
         bool found;
         const char* content;
     } cases[] = {
-        {"save000.plist", true, "common"}, {"save001.plist", true, "slot"}, {"SAVE001.PLIST", false, ""},
-        {"save001", false, ""},            {"", false, ""},                 {"save002.plist", false, ""},
+        {"save000.plist", true, "common"},
+        {"save001.plist", true, "slot"},
+        {"SAVE001.PLIST", false, ""},
+        {"save001", false, ""},
+        {"", false, ""},
+        {"save002.plist", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

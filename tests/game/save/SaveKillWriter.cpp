@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() == 1) return 2;   // the test is gone already
+    if (::getppid() == 1) return 2;  // the test is gone already
 
     engine::FileUtils::getInstance().setWritablePath(argv[1]);
     SaveManager* saves = SaveManager::getInstance();

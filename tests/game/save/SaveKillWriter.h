@@ -8,7 +8,7 @@
 
 namespace killwriter {
 
-constexpr int SELECTED_COUNT = 200;   // enough to make each archive a few KB
+constexpr int SELECTED_COUNT = 200;  // enough to make each archive a few KB
 
 inline void fill(SaveCommonData& data, int round) {
     data.setPlayTime(round);

@@ -30,7 +30,9 @@ std::string packed(const std::string& xml, const std::string& password = GameSet
 const char EMPTY_DICT[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict/>\n</plist>\n";
 const char ROOT_ARRAY[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array/>\n</plist>\n";
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 }  // namespace
 
@@ -99,7 +101,10 @@ TEST_F(SaveManagerTest, UnreadableSavesAreMovedAsideReportedAndNeverWrittenOver)
     const std::string xml =
         engine::PropertyList::writeValueMapToString(engine::ValueMap{{"PlayerLife", engine::Value(2)}});
     using Make = std::function<std::string(const std::string& archive, const std::string& entry)>;
-    struct Case { const char* what; Make make; };
+    struct Case {
+        const char* what;
+        Make make;
+    };
     const Case cases[] = {
         {"not an archive", [](auto&, auto&) { return std::string("these are not the bytes of a save"); }},
         {"empty file", [](auto&, auto&) { return std::string(); }},
@@ -115,7 +120,8 @@ TEST_F(SaveManagerTest, UnreadableSavesAreMovedAsideReportedAndNeverWrittenOver)
         {"other entry name", [&](auto&, auto&) { return packed(xml, GameSettings::CRYPT_KEY, "save002.plist"); }},
         {"empty dictionary", [](auto&, auto& entry) { return packed(EMPTY_DICT, GameSettings::CRYPT_KEY, entry); }},
         {"root is an array", [](auto&, auto& entry) { return packed(ROOT_ARRAY, GameSettings::CRYPT_KEY, entry); }},
-        {"not a property list", [](auto&, auto& entry) { return packed("PlayerLife=2", GameSettings::CRYPT_KEY, entry); }},
+        {"not a property list",
+         [](auto&, auto& entry) { return packed("PlayerLife=2", GameSettings::CRYPT_KEY, entry); }},
     };
     for (const Case& c : cases) {
         for (int slot : {0, 1}) {
@@ -133,7 +139,8 @@ TEST_F(SaveManagerTest, UnreadableSavesAreMovedAsideReportedAndNeverWrittenOver)
 
             // Kept, byte for byte, under a name that says so; and the title has a notice.
             ASSERT_EQ(manager->getMovedAsideNotices().size(), 1u);
-            const SaveManager::MovedAsideNotice notice = manager->getMovedAsideNotices()[0];   // a copy: the manager goes
+            const SaveManager::MovedAsideNotice notice =
+                manager->getMovedAsideNotices()[0];  // a copy: the manager goes
             EXPECT_EQ(notice.slot, slot);
             EXPECT_EQ(notice.path, path);
             const std::string stem = slot == 0 ? "save000-unreadable-" : "save001-unreadable-";
@@ -170,7 +177,7 @@ TEST_F(SaveManagerTest, TwoUnreadableSavesInOneSecondAreBothKept) {
 
 TEST_F(SaveManagerTest, ASaveThatCannotBeMovedAsideIsNeverWrittenOver) {
     put("save000.sav", "damaged, on a folder that refuses renames");
-    FailingFileLayer refusing(1);   // the move aside is the first call
+    FailingFileLayer refusing(1);  // the move aside is the first call
     saves()->setFileLayer(&refusing);
     EXPECT_FALSE(saves()->readCommonData());
     ASSERT_EQ(saves()->getMovedAsideNotices().size(), 1u);
@@ -215,7 +222,7 @@ TEST_F(SaveManagerTest, PathsFollowTheSlotNumber) {
     EXPECT_EQ(saves()->getSavePath(1), saveDir() + "save001.plist");
     EXPECT_EQ(saves()->getCryptSavePath(0), saveDir() + "save000.sav");
     EXPECT_EQ(saves()->getCryptSavePath(12), saveDir() + "save012.sav");
-    EXPECT_TRUE(engine::FileUtils::isDirectoryExist(saveDir()));   // made when asked for
+    EXPECT_TRUE(engine::FileUtils::isDirectoryExist(saveDir()));  // made when asked for
 }
 
 TEST_F(SaveManagerTest, CommonRecordGoesIntoTheGameStateAndTheAudio) {
@@ -233,7 +240,7 @@ TEST_F(SaveManagerTest, CommonRecordGoesIntoTheGameStateAndTheAudio) {
     common->setConfigHighPerformance(true);
     common->getChapterUnlockedList() = {{101, 9}, {102, 2}};
     common->getGameClearList()[1] = {{"ChallengeCount", 3}, {"ClearCount", 1}};
-    common->getNovelSelectedList() = {5, 2, 5};   // a damaged list with a repeat
+    common->getNovelSelectedList() = {5, 2, 5};  // a damaged list with a repeat
     saves()->setSaveCommonData(common);
     ASSERT_TRUE(saves()->setInstanceFromCommonData());
 
@@ -264,7 +271,7 @@ TEST_F(SaveManagerTest, CommonRecordGoesIntoTheGameStateAndTheAudio) {
 TEST_F(SaveManagerTest, PositionRecordGoesIntoTheGameStateAndTheInventories) {
     EXPECT_FALSE(saves()->setInstanceFromData());
     ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(R"({"Items": [{"No": 11}, {"No": 12}, {"No": 15}]})"));
-    ItemManager::getInstance()->addPlayerItem(11, 7, false);   // held before: gone after the restore
+    ItemManager::getInstance()->addPlayerItem(11, 7, false);  // held before: gone after the restore
     SaveData* data = SaveData::create();
     data->setPlayingChapter(3);
     data->setPlayingChapterPart(2);
@@ -272,7 +279,7 @@ TEST_F(SaveManagerTest, PositionRecordGoesIntoTheGameStateAndTheInventories) {
     data->setEndSceneType(SaveData::SCENE_TYPE_GAME);
     data->getVertsList() = {{"esctime", 12}};
     data->getSWList() = {{301, true}};
-    data->getItemList() = {{2, {15, 11, 99, 15}}, {1, {12}}};   // 99 is not in the catalogue
+    data->getItemList() = {{2, {15, 11, 99, 15}}, {1, {12}}};  // 99 is not in the catalogue
     saves()->setSaveData(data);
     ASSERT_TRUE(saves()->setInstanceFromData());
 
@@ -287,7 +294,7 @@ TEST_F(SaveManagerTest, PositionRecordGoesIntoTheGameStateAndTheInventories) {
     ASSERT_EQ(inventories.size(), 2u);
     std::vector<int> second;
     for (const auto& item : inventories.at(2)) second.push_back(item->getNo());
-    EXPECT_EQ(second, (std::vector<int>{15, 11}));   // saved order, no repeat
+    EXPECT_EQ(second, (std::vector<int>{15, 11}));  // saved order, no repeat
     ASSERT_EQ(inventories.at(1).size(), 1u);
     EXPECT_EQ(inventories.at(1)[0]->getNo(), 12);
 }

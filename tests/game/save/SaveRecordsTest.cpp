@@ -26,8 +26,8 @@ const std::string MADE_HERE = std::string(LQ_TESTDATA_DIR) + "/plist/made-here/"
 // A dictionary from the inside of a <dict>.
 ValueMap dictionary(const std::string& body) {
     ValueMap map;
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + body +
-                            "</dict>\n</plist>\n";
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + body + "</dict>\n</plist>\n";
     EXPECT_TRUE(engine::PropertyList::readValueMapFromString(xml, map)) << body;
     return map;
 }
@@ -101,7 +101,7 @@ TEST_F(SaveRecords, FreshRecordsHoldTheInitialValues) {
     EXPECT_EQ(common->getStartDateTime(), 0);
     EXPECT_EQ(common->getLastDateTime(), 0);
     EXPECT_EQ(common->getPlayTime(), 0.0);
-    EXPECT_FLOAT_EQ(common->getConfigBgmVolume(), 0.6f);   // not the game state's 0.5
+    EXPECT_FLOAT_EQ(common->getConfigBgmVolume(), 0.6f);  // not the game state's 0.5
     EXPECT_FLOAT_EQ(common->getConfigSeVolume(), 0.6f);
     EXPECT_FLOAT_EQ(common->getConfigVoiceVolume(), 0.6f);
     EXPECT_FALSE(common->getConfigFlashDisabled());
@@ -127,29 +127,46 @@ TEST_F(SaveRecords, FreshRecordsHoldTheInitialValues) {
 }
 
 TEST_F(SaveRecords, EveryKeyIsWrittenWithItsPropertyListType) {
-    struct Case { const char* key; Type type; Type elements; };   // elements: of an array, or a dictionary's values
+    struct Case {
+        const char* key;
+        Type type;
+        Type elements;
+    };  // elements: of an array, or a dictionary's values
     const Case common[] = {
-        {"PlayerLife", Type::INTEGER, Type::NONE},         {"PlayerRecoverTime", Type::REAL, Type::NONE},
-        {"StartDateTime", Type::INTEGER, Type::NONE},      {"LastDateTime", Type::INTEGER, Type::NONE},
-        {"PlayTime", Type::REAL, Type::NONE},              {"ConfigBgmVolume", Type::REAL, Type::NONE},
-        {"ConfigSeVolume", Type::REAL, Type::NONE},        {"ConfigVoiceVolume", Type::REAL, Type::NONE},
-        {"ConfigFlashDisabled", Type::BOOLEAN, Type::NONE}, {"ConfigHighPerformance", Type::BOOLEAN, Type::NONE},
-        {"NovelSelectedList", Type::VECTOR, Type::INTEGER}, {"ChapterUnlockedList", Type::MAP, Type::INTEGER},
+        {"PlayerLife", Type::INTEGER, Type::NONE},
+        {"PlayerRecoverTime", Type::REAL, Type::NONE},
+        {"StartDateTime", Type::INTEGER, Type::NONE},
+        {"LastDateTime", Type::INTEGER, Type::NONE},
+        {"PlayTime", Type::REAL, Type::NONE},
+        {"ConfigBgmVolume", Type::REAL, Type::NONE},
+        {"ConfigSeVolume", Type::REAL, Type::NONE},
+        {"ConfigVoiceVolume", Type::REAL, Type::NONE},
+        {"ConfigFlashDisabled", Type::BOOLEAN, Type::NONE},
+        {"ConfigHighPerformance", Type::BOOLEAN, Type::NONE},
+        {"NovelSelectedList", Type::VECTOR, Type::INTEGER},
+        {"ChapterUnlockedList", Type::MAP, Type::INTEGER},
         {"GameClearList", Type::MAP, Type::MAP},
     };
     const Case position[] = {
-        {"PlayingChapter", Type::INTEGER, Type::NONE},      {"PlayingChapterPart", Type::INTEGER, Type::NONE},
-        {"EndSceneType", Type::INTEGER, Type::NONE},        {"EndTime", Type::INTEGER, Type::NONE},
-        {"PlayingNovelSceneNo", Type::INTEGER, Type::NONE}, {"PlayingNovelPoint", Type::STRING, Type::NONE},
-        {"PlayingGameViewNo", Type::INTEGER, Type::NONE},   {"PlayingGameViewNo2", Type::INTEGER, Type::NONE},
-        {"SceneSelectedList", Type::VECTOR, Type::STRING},  {"BackLogList", Type::VECTOR, Type::STRING},
-        {"VertsList", Type::MAP, Type::INTEGER},            {"SWList", Type::MAP, Type::BOOLEAN},
-        {"ItemList", Type::MAP, Type::VECTOR},              {"MemoList", Type::VECTOR, Type::INTEGER},
+        {"PlayingChapter", Type::INTEGER, Type::NONE},
+        {"PlayingChapterPart", Type::INTEGER, Type::NONE},
+        {"EndSceneType", Type::INTEGER, Type::NONE},
+        {"EndTime", Type::INTEGER, Type::NONE},
+        {"PlayingNovelSceneNo", Type::INTEGER, Type::NONE},
+        {"PlayingNovelPoint", Type::STRING, Type::NONE},
+        {"PlayingGameViewNo", Type::INTEGER, Type::NONE},
+        {"PlayingGameViewNo2", Type::INTEGER, Type::NONE},
+        {"SceneSelectedList", Type::VECTOR, Type::STRING},
+        {"BackLogList", Type::VECTOR, Type::STRING},
+        {"VertsList", Type::MAP, Type::INTEGER},
+        {"SWList", Type::MAP, Type::BOOLEAN},
+        {"ItemList", Type::MAP, Type::VECTOR},
+        {"MemoList", Type::VECTOR, Type::INTEGER},
         {"HintCntList", Type::MAP, Type::INTEGER},
     };
     SaveCommonData* commonData = SaveCommonData::create();
     fillCommon(*commonData);
-    commonData->setPlayTime(0.0);   // whole reals must stay reals in the text
+    commonData->setPlayTime(0.0);  // whole reals must stay reals in the text
     commonData->getGameClearList()[2] = {{"ClearCount", 1}};
     SaveData* positionData = SaveData::create();
     fillPosition(*positionData);
@@ -175,7 +192,8 @@ TEST_F(SaveRecords, EveryKeyIsWrittenWithItsPropertyListType) {
     check(throughText(positionData->writeValueMap()), position, std::size(position));
 
     // A clear entry lacking a counter gets it as 0, both integers.
-    const ValueMap& clear = engine::valueAt(engine::valueAt(writtenCommon, "GameClearList").asValueMap(), "2").asValueMap();
+    const ValueMap& clear =
+        engine::valueAt(engine::valueAt(writtenCommon, "GameClearList").asValueMap(), "2").asValueMap();
     ASSERT_EQ(clear.size(), 2u);
     EXPECT_EQ(engine::valueAt(clear, "ChallengeCount"), Value(0));
     EXPECT_EQ(engine::valueAt(clear, "ClearCount"), Value(1));
@@ -193,9 +211,9 @@ TEST_F(SaveRecords, RecordToPropertyListToEqualRecord) {
     commonBack->readValueMap(throughText(common->writeValueMap()), "save000.plist");
     EXPECT_EQ(commonBack->writeValueMap(), common->writeValueMap());
     EXPECT_EQ(commonBack->getPlayerRecoverTime(), 123.25f);
-    EXPECT_EQ(commonBack->getConfigSeVolume(), 0.1f);   // a float through a double, exactly
+    EXPECT_EQ(commonBack->getConfigSeVolume(), 0.1f);  // a float through a double, exactly
     EXPECT_EQ(commonBack->getPlayTime(), 3600.125);
-    EXPECT_EQ(commonBack->getNovelSelectedList(), (std::vector<int>{3, 1, 2}));   // in order
+    EXPECT_EQ(commonBack->getNovelSelectedList(), (std::vector<int>{3, 1, 2}));  // in order
 
     SaveData* position = SaveData::create();
     fillPosition(*position);
@@ -203,8 +221,8 @@ TEST_F(SaveRecords, RecordToPropertyListToEqualRecord) {
     positionBack->readValueMap(throughText(position->writeValueMap()), "save001.plist");
     EXPECT_EQ(positionBack->writeValueMap(), position->writeValueMap());
     EXPECT_EQ(positionBack->getBackLogList(), position->getBackLogList());
-    EXPECT_EQ(positionBack->getItemList(), position->getItemList());   // the empty list of group 2 too
-    EXPECT_EQ(positionBack->getPlayingGameViewNo2(), -7);               // unchanged, whatever it is
+    EXPECT_EQ(positionBack->getItemList(), position->getItemList());  // the empty list of group 2 too
+    EXPECT_EQ(positionBack->getPlayingGameViewNo2(), -7);             // unchanged, whatever it is
     EXPECT_TRUE(_warnings.empty()) << _warnings.front();
 }
 
@@ -218,7 +236,7 @@ TEST_F(SaveRecords, AbsentKeysKeepTheRecordAndPresentListsReplaceIt) {
     EXPECT_EQ(position->getPlayingChapter(), 4);
     EXPECT_EQ(position->getMemoList(), std::vector<int>{7});
     EXPECT_TRUE(position->getSWList().empty());
-    EXPECT_EQ(position->getPlayingGameViewNo(), 5);                  // absent: as it was
+    EXPECT_EQ(position->getPlayingGameViewNo(), 5);  // absent: as it was
     EXPECT_EQ(position->getItemList().at(1), (std::vector<int>{11, 12, 15}));
 
     // "A common save without ConfigFlashDisabled reads with flashes on."
@@ -229,7 +247,10 @@ TEST_F(SaveRecords, AbsentKeysKeepTheRecordAndPresentListsReplaceIt) {
 }
 
 TEST_F(SaveRecords, BadCommonKeysReadAsTheirDefaultsOneByOne) {
-    struct Case { const char* body; std::function<void(const SaveCommonData&)> check; };
+    struct Case {
+        const char* body;
+        std::function<void(const SaveCommonData&)> check;
+    };
     const Case cases[] = {
         {"<key>PlayerLife</key><integer>-2147483648</integer>", [](auto& d) { EXPECT_EQ(d.getPlayerLife(), 3); }},
         {"<key>PlayerLife</key><integer>4</integer>", [](auto& d) { EXPECT_EQ(d.getPlayerLife(), 3); }},
@@ -243,23 +264,31 @@ TEST_F(SaveRecords, BadCommonKeysReadAsTheirDefaultsOneByOne) {
         {"<key>PlayerRecoverTime</key><real>1e300</real>", [](auto& d) { EXPECT_EQ(d.getPlayerRecoverTime(), 0.0f); }},
         {"<key>ConfigBgmVolume</key><real>7.5</real>", [](auto& d) { EXPECT_FLOAT_EQ(d.getConfigBgmVolume(), 0.6f); }},
         {"<key>ConfigSeVolume</key><real>-1</real>", [](auto& d) { EXPECT_FLOAT_EQ(d.getConfigSeVolume(), 0.6f); }},
-        {"<key>ConfigVoiceVolume</key><integer>1</integer>", [](auto& d) { EXPECT_EQ(d.getConfigVoiceVolume(), 1.0f); }},
+        {"<key>ConfigVoiceVolume</key><integer>1</integer>",
+         [](auto& d) { EXPECT_EQ(d.getConfigVoiceVolume(), 1.0f); }},
         {"<key>ConfigVoiceVolume</key><true/>", [](auto& d) { EXPECT_FLOAT_EQ(d.getConfigVoiceVolume(), 0.6f); }},
         // Booleans are <true/> and <false/> alone; whatever such an element holds, it decides.
-        {"<key>ConfigFlashDisabled</key><string>true</string>", [](auto& d) { EXPECT_FALSE(d.getConfigFlashDisabled()); }},
-        {"<key>ConfigHighPerformance</key><integer>1</integer>", [](auto& d) { EXPECT_FALSE(d.getConfigHighPerformance()); }},
+        {"<key>ConfigFlashDisabled</key><string>true</string>",
+         [](auto& d) { EXPECT_FALSE(d.getConfigFlashDisabled()); }},
+        {"<key>ConfigHighPerformance</key><integer>1</integer>",
+         [](auto& d) { EXPECT_FALSE(d.getConfigHighPerformance()); }},
         {"<key>ConfigHighPerformance</key><true>no</true>", [](auto& d) { EXPECT_TRUE(d.getConfigHighPerformance()); }},
         {"<key>NovelSelectedList</key><dict/>", [](auto& d) { EXPECT_TRUE(d.getNovelSelectedList().empty()); }},
         {"<key>NovelSelectedList</key><array><integer>4</integer><string>5</string><integer>99999999999</integer>"
          "<integer>6</integer></array>",
-         [](auto& d) { EXPECT_EQ(d.getNovelSelectedList(), (std::vector<int>{4, 6})); }},
+         [](auto& d) {
+             EXPECT_EQ(d.getNovelSelectedList(), (std::vector<int>{4, 6}));
+         }},
         {"<key>ChapterUnlockedList</key><dict><key>abc</key><integer>2</integer><key>-5</key><integer>9</integer>"
          "<key>+7</key><integer>2</integer><key>101</key><integer>2147483647</integer><key>102</key><string>2</string>"
          "<key>99999999999</key><integer>2</integer></dict>",
-         [](auto& d) { EXPECT_EQ(d.getChapterUnlockedList(), (std::map<int, int>{{101, INT_MAX}})); }},
+         [](auto& d) {
+             EXPECT_EQ(d.getChapterUnlockedList(), (std::map<int, int>{{101, INT_MAX}}));
+         }},
         {"<key>GameClearList</key><dict><key>1</key><integer>3</integer>"
          "<key>2</key><dict><key>ClearCount</key><integer>1</integer></dict>"
-         "<key>3</key><dict><key>ChallengeCount</key><integer>-4</integer><key>ClearCount</key><string>1</string></dict>"
+         "<key>3</key><dict><key>ChallengeCount</key><integer>-4</integer><key>ClearCount</key><string>1</string></"
+         "dict>"
          "</dict>",
          [](auto& d) {
              const SaveCommonData::ClearTable expected = {{2, {{"ChallengeCount", 0}, {"ClearCount", 1}}},
@@ -288,32 +317,50 @@ TEST_F(SaveRecords, BadCommonKeysReadAsTheirDefaultsOneByOne) {
 }
 
 TEST_F(SaveRecords, BadPositionKeysReadAsTheirDefaultsOneByOne) {
-    struct Case { const char* body; std::function<void(const SaveData&)> check; };
+    struct Case {
+        const char* body;
+        std::function<void(const SaveData&)> check;
+    };
     const Case cases[] = {
         {"<key>PlayingChapter</key><string>two</string>", [](auto& d) { EXPECT_EQ(d.getPlayingChapter(), 1); }},
         {"<key>PlayingChapter</key><integer>-3</integer>", [](auto& d) { EXPECT_EQ(d.getPlayingChapter(), 1); }},
-        {"<key>PlayingNovelSceneNo</key><integer>99999999999999999999</integer>",   // not a 64-bit number: skipped
+        {"<key>PlayingNovelSceneNo</key><integer>99999999999999999999</integer>",  // not a 64-bit number: skipped
          [](auto& d) { EXPECT_EQ(d.getPlayingNovelSceneNo(), 0); }},
-        {"<key>PlayingNovelSceneNo</key><integer>3349908136</integer>", [](auto& d) { EXPECT_EQ(d.getPlayingNovelSceneNo(), 0); }},
-        {"<key>EndSceneType</key><integer>5</integer>", [](auto& d) { EXPECT_EQ(d.getEndSceneType(), SaveData::SCENE_TYPE_NONE); }},
-        {"<key>EndSceneType</key><integer>7</integer>", [](auto& d) { EXPECT_EQ(d.getEndSceneType(), SaveData::SCENE_TYPE_NOVEL_OTHER); }},
+        {"<key>PlayingNovelSceneNo</key><integer>3349908136</integer>",
+         [](auto& d) { EXPECT_EQ(d.getPlayingNovelSceneNo(), 0); }},
+        {"<key>EndSceneType</key><integer>5</integer>",
+         [](auto& d) { EXPECT_EQ(d.getEndSceneType(), SaveData::SCENE_TYPE_NONE); }},
+        {"<key>EndSceneType</key><integer>7</integer>",
+         [](auto& d) { EXPECT_EQ(d.getEndSceneType(), SaveData::SCENE_TYPE_NOVEL_OTHER); }},
         {"<key>PlayingNovelPoint</key><integer>3</integer>", [](auto& d) { EXPECT_EQ(d.getPlayingNovelPoint(), ""); }},
         {"<key>BackLogList</key><array><string>a</string><integer>1</integer><string>b</string></array>",
-         [](auto& d) { EXPECT_EQ(d.getBackLogList(), (std::vector<std::string>{"a", "b"})); }},
-        {"<key>SceneSelectedList</key><string>1,3</string>", [](auto& d) { EXPECT_TRUE(d.getSceneSelectedList().empty()); }},
+         [](auto& d) {
+             EXPECT_EQ(d.getBackLogList(), (std::vector<std::string>{"a", "b"}));
+         }},
+        {"<key>SceneSelectedList</key><string>1,3</string>",
+         [](auto& d) { EXPECT_TRUE(d.getSceneSelectedList().empty()); }},
         {"<key>SWList</key><array><true/><false/></array>", [](auto& d) { EXPECT_TRUE(d.getSWList().empty()); }},
         {"<key>SWList</key><dict><key>201</key><string>yes</string><key>202</key><true>garbage</true>"
          "<key>x</key><true/></dict>",
-         [](auto& d) { EXPECT_EQ(d.getSWList(), (SaveData::SwitchTable{{202, true}})); }},
+         [](auto& d) {
+             EXPECT_EQ(d.getSWList(), (SaveData::SwitchTable{{202, true}}));
+         }},
         {"<key>VertsList</key><string>esctime=345</string>", [](auto& d) { EXPECT_TRUE(d.getVertsList().empty()); }},
         {"<key>VertsList</key><dict><key>esctime</key><integer>345</integer><key>hint001</key><real>2</real></dict>",
-         [](auto& d) { EXPECT_EQ(d.getVertsList(), (SaveData::CounterTable{{"esctime", 345}})); }},
+         [](auto& d) {
+             EXPECT_EQ(d.getVertsList(), (SaveData::CounterTable{{"esctime", 345}}));
+         }},
         {"<key>ItemList</key><dict><key>1</key><string>11,12</string><key>x</key><array><integer>5</integer></array>"
          "<key>3</key><array><integer>8</integer><string>9</string></array></dict>",
-         [](auto& d) { EXPECT_EQ(d.getItemList(), (SaveData::ItemTable{{3, {8}}})); }},
-        {"<key>MemoList</key><dict><key>1</key><integer>31</integer></dict>", [](auto& d) { EXPECT_TRUE(d.getMemoList().empty()); }},
+         [](auto& d) {
+             EXPECT_EQ(d.getItemList(), (SaveData::ItemTable{{3, {8}}}));
+         }},
+        {"<key>MemoList</key><dict><key>1</key><integer>31</integer></dict>",
+         [](auto& d) { EXPECT_TRUE(d.getMemoList().empty()); }},
         {"<key>HintCntList</key><dict><key>1</key><integer>2</integer><key>2</key><false/></dict>",
-         [](auto& d) { EXPECT_EQ(d.getHintCntList(), (SaveData::HintTable{{1, 2}})); }},
+         [](auto& d) {
+             EXPECT_EQ(d.getHintCntList(), (SaveData::HintTable{{1, 2}}));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -332,15 +379,22 @@ TEST_F(SaveRecords, SharedDamagedSavesReadKeyByKey) {
         ASSERT_TRUE(engine::FileUtils::readFile(MADE_HERE + name, text, 1u << 20));
         ASSERT_TRUE(engine::PropertyList::readValueMapFromString(text, map)) << name;
     };
-    struct PositionCase { const char* file; std::function<void(const SaveData&)> check; };
+    struct PositionCase {
+        const char* file;
+        std::function<void(const SaveData&)> check;
+    };
     const PositionCase positions[] = {
-        {"save001.plist", [](auto& d) { EXPECT_EQ(d.getItemList().at(1), (std::vector<int>{11, 12, 15})); }},
+        {"save001.plist",
+         [](auto& d) {
+             EXPECT_EQ(d.getItemList().at(1), (std::vector<int>{11, 12, 15}));
+         }},
         {"wrong-type-string-for-integer.plist", [](auto& d) { EXPECT_EQ(d.getPlayingChapter(), 1); }},
         {"wrong-type-containers.plist",
          [](auto& d) { EXPECT_TRUE(d.getSWList().empty() && d.getVertsList().empty() && d.getMemoList().empty()); }},
         {"wrong-type-item-list-values.plist", [](auto& d) { EXPECT_TRUE(d.getItemList().empty()); }},
         {"integer-overflow.plist", [](auto& d) { EXPECT_EQ(d.getPlayingNovelSceneNo(), 0); }},
-        {"integer-out-of-int32.plist", [](auto& d) { EXPECT_EQ(d.getPlayingNovelSceneNo(), 0); }},   // not 3349908136 - 2^32
+        {"integer-out-of-int32.plist",
+         [](auto& d) { EXPECT_EQ(d.getPlayingNovelSceneNo(), 0); }},  // not 3349908136 - 2^32
     };
     for (const PositionCase& c : positions) {
         SCOPED_TRACE(c.file);
@@ -349,11 +403,14 @@ TEST_F(SaveRecords, SharedDamagedSavesReadKeyByKey) {
         SaveData* data = SaveData::create();
         data->readValueMap(map, c.file);
         c.check(*data);
-        EXPECT_EQ(data->getEndSceneType(), SaveData::SCENE_TYPE_GAME);   // untouched by every fault
+        EXPECT_EQ(data->getEndSceneType(), SaveData::SCENE_TYPE_GAME);  // untouched by every fault
         EXPECT_EQ(data->getBackLogList().size(), 2u);
     }
 
-    struct CommonCase { const char* file; std::function<void(const SaveCommonData&)> check; };
+    struct CommonCase {
+        const char* file;
+        std::function<void(const SaveCommonData&)> check;
+    };
     const CommonCase commons[] = {
         {"save000.plist", [](auto& d) { EXPECT_EQ(d.getGameClearList().at(1).at("ChallengeCount"), 2); }},
         {"out-of-range-values.plist",
@@ -363,7 +420,8 @@ TEST_F(SaveRecords, SharedDamagedSavesReadKeyByKey) {
              EXPECT_FLOAT_EQ(d.getConfigSeVolume(), 0.6f);
              EXPECT_EQ(d.getStartDateTime(), 0);
              EXPECT_EQ(d.getChapterUnlockedList(), (std::map<int, int>{{101, INT_MAX}}));
-             EXPECT_EQ(d.getGameClearList(), (SaveCommonData::ClearTable{{2, {{"ChallengeCount", 0}, {"ClearCount", 1}}}}));
+             EXPECT_EQ(d.getGameClearList(),
+                       (SaveCommonData::ClearTable{{2, {{"ChallengeCount", 0}, {"ClearCount", 1}}}}));
          }},
         {"booleans-odd.plist",
          [](auto& d) { EXPECT_FALSE(d.getConfigFlashDisabled() || d.getConfigHighPerformance()); }},

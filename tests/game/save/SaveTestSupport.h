@@ -37,7 +37,7 @@ protected:
         GameManager::deleteInstance();
         AudioManager::deleteInstance();
         engine::AutoreleasePool::getInstance().clear();
-        engine::FileUtils::getInstance().setWritablePath(_oldWritablePath);   // "" stays ""
+        engine::FileUtils::getInstance().setWritablePath(_oldWritablePath);  // "" stays ""
     }
 
     static SaveManager* saves() { return SaveManager::getInstance(); }

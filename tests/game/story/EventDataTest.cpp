@@ -24,10 +24,12 @@ EventData* readEvent(const char* text) {
 
 TEST_F(EventDataTest, ArgsAreOneBasedAndEmptyOutsideTheRange) {
     EventData* event = readEvent(R"({"Command": "talk", "Args": ["1", "こんにちは", "0xff000000"]})");
-    struct Case { int n; const char* arg; };
+    struct Case {
+        int n;
+        const char* arg;
+    };
     const Case cases[] = {
-        {1, "1"}, {2, "こんにちは"}, {3, "0xff000000"},
-        {0, ""}, {-1, ""}, {4, ""}, {INT_MAX, ""}, {INT_MIN, ""},
+        {1, "1"}, {2, "こんにちは"}, {3, "0xff000000"}, {0, ""}, {-1, ""}, {4, ""}, {INT_MAX, ""}, {INT_MIN, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -43,7 +45,7 @@ TEST_F(EventDataTest, MembersOfTheWrongTypeCountAsAbsent) {
         EventData::ArgList args;
     };
     const Case cases[] = {
-        {R"({"Args": ["a", "b"]})", "", {"a", "b"}},                        // no "Command": still an event
+        {R"({"Args": ["a", "b"]})", "", {"a", "b"}},  // no "Command": still an event
         {R"({"Command": "end"})", "end", {}},
         {R"({"Command": "end", "Args": []})", "end", {}},
         {R"({"Command": 3, "Args": ["a"]})", "", {"a"}},
@@ -54,7 +56,7 @@ TEST_F(EventDataTest, MembersOfTheWrongTypeCountAsAbsent) {
         {R"({"Command": "wait", "Args": [1.5, "b", null, ["c"], true]})", "wait", {"", "b", "", "", ""}},
         {R"(["talk", "a"])", "", {}},
         {R"("talk")", "", {}},
-        {R"({"command": "talk", "ARGS": ["a"]})", "", {}},                    // keys are case-sensitive
+        {R"({"command": "talk", "ARGS": ["a"]})", "", {}},  // keys are case-sensitive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

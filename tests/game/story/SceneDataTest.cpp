@@ -100,9 +100,9 @@ TEST_F(SceneDataTest, TextThatIsNotAJsonObjectLeavesTheSceneAsItWas) {
         "null",
         "\"scene\"",
         R"({"SceneNo": 3, "InitBg": "a.png", "Events": [],})",                  // trailing comma
-        "// comment\n{\"SceneNo\": 3, \"InitBg\": \"a.png\", \"Events\": []}",   // comments are not JSON
+        "// comment\n{\"SceneNo\": 3, \"InitBg\": \"a.png\", \"Events\": []}",  // comments are not JSON
         R"({"SceneNo": 3, "InitBg": "a.png", "Events": [)",                     // cut short
-        "{\"SceneNo\": 3, \"InitBg\": \"\xff\", \"Events\": []}",                // not UTF-8
+        "{\"SceneNo\": 3, \"InitBg\": \"\xff\", \"Events\": []}",               // not UTF-8
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -126,7 +126,8 @@ TEST_F(SceneDataTest, EmbeddedEventListsMakeAnUnnumberedScene) {
     ASSERT_TRUE(engine::json::parse(R"({"NovelEvent": {"Events": [
         {"Command": "talk", "Args": ["1", "鍵がかかっている"]},
         {"Command": "item_get", "Args": ["12"]}
-    ]}})", document));
+    ]}})",
+                                    document));
     SceneData* scene = SceneData::create(engine::json::optObject(document, "NovelEvent")["Events"]);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getSceneNo(), 0);
@@ -171,7 +172,7 @@ TEST_F(SceneDataTest, SceneFilesAreLookedUpWithoutFallBack) {
     struct Case {
         const char* language;
         int sceneNo;
-        int readNo;          // the SceneNo read, 0 for an empty scene
+        int readNo;  // the SceneNo read, 0 for an empty scene
         const char* initBg;
         int events;
         const char* warning;

@@ -53,11 +53,11 @@ protected:
             const char* fullName;
         } cast[] = {
             {1, "陽菜", "ヒナ", "朝霧陽菜"},
-            {2, "ミ[c no=2]", "", ""},                       // refers to itself
-            {3, "[c no=1]さん", "", ""},                     // refers to another
-            {4, "", "[cn no=4][cn no=4]", ""},               // doubles at every level
-            {5, "[w", "", ""},                               // opens a command that the text closes
-            {6, "𠮷", "", ""},                               // two UTF-16 units
+            {2, "ミ[c no=2]", "", ""},          // refers to itself
+            {3, "[c no=1]さん", "", ""},        // refers to another
+            {4, "", "[cn no=4][cn no=4]", ""},  // doubles at every level
+            {5, "[w", "", ""},                  // opens a command that the text closes
+            {6, "𠮷", "", ""},                  // two UTF-16 units
         };
         for (const auto& member : cast) {
             OrvaneNovel::CharacterData* character = OrvaneNovel::CharacterData::create();
@@ -68,7 +68,7 @@ protected:
             table[member.no] = character;
         }
         manager()->setCharacterData(table);
-        engine::AutoreleasePool::getInstance().clear();   // the parser's references keep them
+        engine::AutoreleasePool::getInstance().clear();  // the parser's references keep them
     }
     static ScriptManager* manager() { return ScriptManager::getInstance(); }
 };
@@ -96,7 +96,7 @@ TEST_F(ScriptManagerTest, TakesCommandsOutAndIndexesTheirMarkers) {
         {"[flash time count=2]", "\r", {{0, "flash", {{"count", "2"}}}}},
         {"[w time=]", "\r", {{0, "w", {{"time", ""}}}}},
         {"[w time=1\t]", "\r", {{0, "w", {{"time", "1"}}}}},
-        {"[w\ttime=1]", "\r", {{0, "w\ttime=1", {}}}},        // only a space ends the name
+        {"[w\ttime=1]", "\r", {{0, "w\ttime=1", {}}}},  // only a space ends the name
         {"[ time=1]", "\r", {{0, "", {{"time", "1"}}}}},
         {"[]", "\r", {{0, "", {}}}},
         // Nothing to take out: the text comes back byte for byte.
@@ -119,11 +119,11 @@ TEST_F(ScriptManagerTest, TakesCommandsOutAndIndexesTheirMarkers) {
         {"[cn no=1]と[cf no=1]", "ヒナと朝霧陽菜", {}},
         {"[c no=1abc]", "陽菜", {}},
         {"[c no='1']", "陽菜", {}},
-        {"[c no=9]さん", "\rさん", {{0, "c", {{"no", "9"}}}}},   // unknown: the name vanishes
+        {"[c no=9]さん", "\rさん", {{0, "c", {{"no", "9"}}}}},  // unknown: the name vanishes
         {"[c]", "\r", {{0, "c", {}}}},
-        {"[cn no=6]", "\r", {{0, "cn", {{"no", "6"}}}}},          // an empty name is no name
+        {"[cn no=6]", "\r", {{0, "cn", {{"no", "6"}}}}},  // an empty name is no name
         {"[C no=1]", "\r", {{0, "C", {{"no", "1"}}}}},
-        {"[c no=5] time=2]X", "\rX", {{0, "w", {{"time", "2"}}}}},   // the name is read with what follows
+        {"[c no=5] time=2]X", "\rX", {{0, "w", {{"time", "2"}}}}},  // the name is read with what follows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -193,14 +193,11 @@ TEST_F(ScriptManagerTest, IsExistCommandLooksAtTheCommandsLeft) {
         bool exists;
     };
     const Case cases[] = {
-        {"abc[shake]", "shake", true},
-        {"abc[shake]", "sha", false},
-        {"abc[Shake]", "shake", false},
-        {"[w][se name=a]", "se", true},
-        {"[c no=1]", "c", false},   // replaced by the name
-        {"[c no=9]", "c", true},    // unknown character: left as a command
-        {"[shake", "shake", false},
-        {"", "", false},
+        {"abc[shake]", "shake", true},  {"abc[shake]", "sha", false},
+        {"abc[Shake]", "shake", false}, {"[w][se name=a]", "se", true},
+        {"[c no=1]", "c", false},  // replaced by the name
+        {"[c no=9]", "c", true},   // unknown character: left as a command
+        {"[shake", "shake", false},     {"", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.name);
@@ -243,8 +240,8 @@ TEST_F(ScriptManagerTest, NameReferencesUseTheCurrentCharacterTable) {
         const char* replacement;
     };
     const Case cases[] = {
-        {"c", "1", "陽菜"}, {"cn", "1", "ヒナ"}, {"cf", "1", "朝霧陽菜"},
-        {"c", "8", ""}, {"w", "1", ""}, {"c", "-1", ""}, {"c", "99999999999", ""},
+        {"c", "1", "陽菜"}, {"cn", "1", "ヒナ"}, {"cf", "1", "朝霧陽菜"},  {"c", "8", ""},
+        {"w", "1", ""},     {"c", "-1", ""},     {"c", "99999999999", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.no);

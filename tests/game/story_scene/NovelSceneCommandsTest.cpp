@@ -15,8 +15,8 @@ protected:
     void SetUp() override {
         NovelSceneTest::SetUp();
         writeScene(101, R"({"Command": "talk", "Args": ["", "せりふ"]})");
-        ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(
-            R"({"Items": [{"No": 3}, {"No": 4}, {"No": 5}, {"No": 7}]})"));
+        ASSERT_TRUE(
+            ItemManager::getInstance()->readItemsJson(R"({"Items": [{"No": 3}, {"No": 4}, {"No": 5}, {"No": 7}]})"));
     }
     static OrvaneNovel::EventData* event(const std::string& command, std::initializer_list<std::string> args = {}) {
         OrvaneNovel::EventData* e = OrvaneNovel::EventData::create();
@@ -42,7 +42,7 @@ TEST_F(NovelSceneCommandsTest, ItemsGoToTheNamedGroupAndLosingTheSelectedOneClea
     EXPECT_TRUE(run("item_get", {"3"}));
     EXPECT_TRUE(run("item_get", {"4", "2"}));
     EXPECT_TRUE(run("item_get", {"5"}));
-    EXPECT_EQ(items(0), (std::vector<int>{3, 5}));   // no group: group 0, not the current character's
+    EXPECT_EQ(items(0), (std::vector<int>{3, 5}));  // no group: group 0, not the current character's
     EXPECT_EQ(items(2), (std::vector<int>{4}));
 
     GameManager* game = GameManager::getInstance();
@@ -61,7 +61,10 @@ TEST_F(NovelSceneCommandsTest, ItemsGoToTheNamedGroupAndLosingTheSelectedOneClea
 
 TEST_F(NovelSceneCommandsTest, EvidenceButtonFollowsItsFlag) {
     ASSERT_NE(enter(), nullptr);
-    struct Case { const char* flag; bool shown; };
+    struct Case {
+        const char* flag;
+        bool shown;
+    };
     const Case cases[] = {{"true", true}, {"false", false}, {"1", true}, {"0", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flag);
@@ -87,7 +90,7 @@ TEST_F(NovelSceneCommandsTest, DamageIsSavedAndDrawnThenTheHeartsRefill) {
     engine::Node* burst = node("PanelHeader/DamageParticle");
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->getPosition(), node("PanelHeader/SpriteLife3")->getPosition());
-    EXPECT_TRUE(run("life_check"));   // a heart is left: no game over
+    EXPECT_TRUE(run("life_check"));  // a heart is left: no game over
 
     // Lives are unlimited: the next frame refills them.
     _stage->frames(1);

@@ -20,10 +20,14 @@ enum class Kind { PANEL, SPRITE, TEXT, BUTTON };
 
 bool isKind(engine::Node* node, Kind kind) {
     switch (kind) {
-    case Kind::PANEL: return dynamic_cast<engine::ui::Layout*>(node) != nullptr;
-    case Kind::SPRITE: return dynamic_cast<engine::Sprite*>(node) != nullptr;
-    case Kind::TEXT: return dynamic_cast<engine::ui::Text*>(node) != nullptr;
-    case Kind::BUTTON: return dynamic_cast<engine::ui::Button*>(node) != nullptr;
+        case Kind::PANEL:
+            return dynamic_cast<engine::ui::Layout*>(node) != nullptr;
+        case Kind::SPRITE:
+            return dynamic_cast<engine::Sprite*>(node) != nullptr;
+        case Kind::TEXT:
+            return dynamic_cast<engine::ui::Text*>(node) != nullptr;
+        case Kind::BUTTON:
+            return dynamic_cast<engine::ui::Button*>(node) != nullptr;
     }
     return false;
 }
@@ -36,7 +40,10 @@ const char* const TWO_LINES = R"({"Command": "talk", "Args": ["", "一行目の�
 // Every node the story player and the scene look up, with the kind they take it for; and the
 // pictures of the demo are all there (a missing one is a content warning).
 TEST_F(NovelSceneTest, LayoutHasEveryNodeOfTheContract) {
-    struct Case { const char* path; Kind kind; };
+    struct Case {
+        const char* path;
+        Kind kind;
+    };
     const Case cases[] = {
         {"PanelAds/SpriteTitle", Kind::SPRITE},
         {"PanelHeader/TextTitle", Kind::TEXT},
@@ -80,7 +87,9 @@ TEST_F(NovelSceneTest, LayoutHasEveryNodeOfTheContract) {
         ASSERT_NE(found, nullptr);
         EXPECT_TRUE(isKind(found, c.kind)) << typeid(*found).name();
         if (auto* sprite = dynamic_cast<engine::Sprite*>(found)) {
-            if (std::string(c.path) != "PanelMenu/SpriteBalloon") { EXPECT_NE(sprite->getTexture(), nullptr); }
+            if (std::string(c.path) != "PanelMenu/SpriteBalloon") {
+                EXPECT_NE(sprite->getTexture(), nullptr);
+            }
         }
     }
     // The player's own nodes sit directly below the root.
@@ -127,7 +136,7 @@ TEST_F(NovelSceneTest, EnteringAgainNeitherRestartsTheStoryNorTheUpdate) {
     writeScene(101, TWO_LINES);
     ASSERT_NE(enter(), nullptr);
     NovelManager* player = NovelManager::getInstance();
-    _stage->advance(1.0f);   // the first line is shown whole
+    _stage->advance(1.0f);  // the first line is shown whole
     ASSERT_EQ(player->getTextProcess(), NovelManager::TEXT_END);
     _stage->tapAt(engine::Vec2(320, 600));
     ASSERT_EQ(player->getEventNum(), 1);
@@ -144,14 +153,16 @@ TEST_F(NovelSceneTest, EnteringAgainNeitherRestartsTheStoryNorTheUpdate) {
 }
 
 TEST_F(NovelSceneTest, LifeGaugeAndDebateHelpDependOnChapterAndPart) {
-    struct Case { int chapter; int type; bool gauge; bool help; };
+    struct Case {
+        int chapter;
+        int type;
+        bool gauge;
+        bool help;
+    };
     const Case cases[] = {
-        {9, SaveData::SCENE_TYPE_NOVEL_SECOND, true, true},
-        {9, SaveData::SCENE_TYPE_NOVEL_OTHER, true, true},
-        {7, SaveData::SCENE_TYPE_NOVEL_SECOND, true, false},
-        {7, SaveData::SCENE_TYPE_NOVEL_OTHER, true, false},
-        {9, SaveData::SCENE_TYPE_NOVEL_FIRST, false, false},
-        {1, SaveData::SCENE_TYPE_NOVEL_SECOND, false, false},
+        {9, SaveData::SCENE_TYPE_NOVEL_SECOND, true, true},  {9, SaveData::SCENE_TYPE_NOVEL_OTHER, true, true},
+        {7, SaveData::SCENE_TYPE_NOVEL_SECOND, true, false}, {7, SaveData::SCENE_TYPE_NOVEL_OTHER, true, false},
+        {9, SaveData::SCENE_TYPE_NOVEL_FIRST, false, false}, {1, SaveData::SCENE_TYPE_NOVEL_SECOND, false, false},
     };
     writeScene(101, TWO_LINES);
     for (const Case& c : cases) {
@@ -163,7 +174,7 @@ TEST_F(NovelSceneTest, LifeGaugeAndDebateHelpDependOnChapterAndPart) {
                                   "PanelHeader/TextCountdown"}) {
             EXPECT_EQ(visible(heart), c.gauge) << heart;
         }
-        _stage->frames(1);   // the frame update writes the countdown line
+        _stage->frames(1);  // the frame update writes the countdown line
         if (c.gauge) {
             EXPECT_TRUE(_layer->getLifeFlag(1) && _layer->getLifeFlag(2) && _layer->getLifeFlag(3));
             EXPECT_EQ(static_cast<engine::ui::Text*>(node("PanelHeader/TextCountdown"))->getString(), "ライフ無制限");
@@ -171,7 +182,7 @@ TEST_F(NovelSceneTest, LifeGaugeAndDebateHelpDependOnChapterAndPart) {
         ASSERT_TRUE(_stage->tap("PanelHeader/ButtonMenu"));
         ASSERT_NE(node("GameMenuLayer"), nullptr);
         EXPECT_EQ(visible("GameMenuLayer/PanelDialog/ButtonHelp"), c.help);
-        EXPECT_FALSE(visible("PanelMenu/SpriteBalloon"));   // the hearts are kept full
+        EXPECT_FALSE(visible("PanelMenu/SpriteBalloon"));  // the hearts are kept full
     }
 }
 
@@ -188,7 +199,7 @@ TEST_F(NovelSceneTest, SceneSixTwentyOnePlaysWithoutHeaderAndMenuBar) {
     ASSERT_NE(enter(), nullptr);
     EXPECT_TRUE(visible("PanelHeader"));
     EXPECT_TRUE(visible("PanelMenu"));
-    EXPECT_FALSE(visible("PanelMenu/ButtonEvidence"));   // until a story command shows it
+    EXPECT_FALSE(visible("PanelMenu/ButtonEvidence"));  // until a story command shows it
 }
 
 TEST_F(NovelSceneTest, MenuBarAndGameMenuButtons) {
@@ -268,13 +279,14 @@ TEST_F(NovelSceneTest, BackToTitleAsksThenFadesToTheTitleSavingNothing) {
     auto* cancel = static_cast<engine::ui::Widget*>(node("DialogLayer/PanelDialog/ButtonCancel"));
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_FALSE(cancel->isEnabled());
-    EXPECT_EQ(NovelManager::getInstance()->getEventNum(), 0);   // the player is back at rest
+    EXPECT_EQ(NovelManager::getInstance()->getEventNum(), 0);  // the player is back at rest
 
     // The fade takes 1.5 s; the title is running after it, and no save file was written.
     _stage->frames(1);
     ASSERT_NE(dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene()), nullptr);
-    EXPECT_DOUBLE_EQ(static_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene())->getDuration(),
-                     NovelScene::TITLE_FADE);
+    EXPECT_DOUBLE_EQ(
+        static_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene())->getDuration(),
+        NovelScene::TITLE_FADE);
     _stage->advance(1.6f);
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
     ASSERT_NE(running, nullptr);

@@ -51,7 +51,7 @@ protected:
         GameManager::getInstance()->setSceneType(SaveData::SCENE_TYPE_NOVEL_FIRST);
     }
     void TearDown() override {
-        _stage.reset();   // the scene goes first: it lets go of the player's target
+        _stage.reset();  // the scene goes first: it lets go of the player's target
         NovelManager::deleteInstance();
         ScriptActions::deleteInstance();
         ScriptManager::deleteInstance();
@@ -119,7 +119,7 @@ protected:
     lqtest::TempDir _content;
     lqtest::TempDir _data;
     std::unique_ptr<lqtest::TestStage> _stage;
-    NovelScene* _layer = nullptr;   // in the running scene
+    NovelScene* _layer = nullptr;  // in the running scene
     std::vector<std::string> _warnings;
 
 private:

@@ -20,7 +20,7 @@ namespace {
 
 const std::string ZIP_DATA = std::string(LQ_TESTDATA_DIR) + "/zip/";
 const std::string PLIST_DATA = std::string(LQ_TESTDATA_DIR) + "/plist/made-here/";
-const std::string TEST_PASSWORD = "test-password";   // the password of every encrypted made-here archive
+const std::string TEST_PASSWORD = "test-password";  // the password of every encrypted made-here archive
 
 // Python as an oracle: one line per entry, "OK <hex name> <hex bytes>" or "ERR <hex name>".
 const char* const PYTHON_READER = R"(
@@ -62,7 +62,8 @@ std::vector<OracleEntry> readWithPython(const std::string& path, const std::stri
         const std::size_t second = line.find(' ', space + 1);
         OracleEntry entry;
         entry.read = line.compare(0, 3, "OK ") == 0;
-        entry.name = fromHex(line.substr(space + 1, second == std::string::npos ? std::string::npos : second - space - 1));
+        entry.name =
+            fromHex(line.substr(space + 1, second == std::string::npos ? std::string::npos : second - space - 1));
         if (entry.read) entry.bytes = fromHex(line.substr(second + 1));
         entries.push_back(entry);
     }
@@ -173,7 +174,7 @@ TEST_F(ArchiveInterop, ArchivesOfOtherToolsReadToTheirRecordedBytes) {
         const std::string& bytes;
     } cases[] = {
         {"7z-deflate-zipcrypto.sav", "save001.plist", TEST_PASSWORD, save001},
-        {"infozip-deflate-zipcrypto.sav", "save001.plist", TEST_PASSWORD, save001},   // data descriptor
+        {"infozip-deflate-zipcrypto.sav", "save001.plist", TEST_PASSWORD, save001},  // data descriptor
         {"infozip-store-zipcrypto.sav", "save001.plist", TEST_PASSWORD, save001},
         {"common-save000.sav", "save000.plist", TEST_PASSWORD, save000},
         {"two-entries.sav", "save000.plist", TEST_PASSWORD, save000},
@@ -181,7 +182,7 @@ TEST_F(ArchiveInterop, ArchivesOfOtherToolsReadToTheirRecordedBytes) {
         {"python-deflate-plain.sav", "save001.plist", "", save001},
         {"python-stored-plain.sav", "save001.plist", "", save001},
         {"minizip-deflate-plain.sav", "save001.plist", "", save001},
-        {"truncated-last-byte.sav", "save001.plist", TEST_PASSWORD, save001},   // only the comment length is cut
+        {"truncated-last-byte.sav", "save001.plist", TEST_PASSWORD, save001},  // only the comment length is cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.entry);
@@ -206,13 +207,19 @@ TEST_F(ArchiveInterop, WeReadWhatPythonReadsAndRefuseWhatItRefuses) {
         const char* password;
     } cases[] = {
         {"bkcrack/zipcrypto.zip", "password"},
-        {"bkcrack/secrets.zip", "W4sF0rgotten"},     {"bkcrack/plain.zip", ""},
-        {"libzip/encrypt.zip", "foo"},               {"libzip/encrypt-1234.zip", "1234"},
-        {"libzip/empty-pkware.zip", "1"},            {"libzip/encrypt_plus_extra.zip", "foo"},
+        {"bkcrack/secrets.zip", "W4sF0rgotten"},
+        {"bkcrack/plain.zip", ""},
+        {"libzip/encrypt.zip", "foo"},
+        {"libzip/encrypt-1234.zip", "1234"},
+        {"libzip/empty-pkware.zip", "1"},
+        {"libzip/encrypt_plus_extra.zip", "foo"},
         {"libzip/encrypt-pkware-noentropy.zip", "no-entropy"},
-        {"libzip/broken.zip", "crypt"},              {"libzip/test.zip", ""},
-        {"libzip/testdeflated.zip", ""},             {"libzip/teststored.zip", ""},
-        {"libzip/streamed.zip", ""},                 {"libzip/zip64.zip", ""},
+        {"libzip/broken.zip", "crypt"},
+        {"libzip/test.zip", ""},
+        {"libzip/testdeflated.zip", ""},
+        {"libzip/teststored.zip", ""},
+        {"libzip/streamed.zip", ""},
+        {"libzip/zip64.zip", ""},
         {"minizip-ng/encrypted_pkcrypt.zip", "test123"},
     };
     for (const Case& c : cases) {
@@ -239,20 +246,19 @@ TEST_F(ArchiveInterop, WeReadWhatPythonReadsAndRefuseWhatItRefuses) {
 TEST_F(ArchiveInterop, WrongPasswordsGiveNoDataEvenPastTheCheckByte) {
     const struct Case {
         const char* file;
-        bool timeCheck;   // a data descriptor: the check byte is the DOS time's high byte
+        bool timeCheck;  // a data descriptor: the check byte is the DOS time's high byte
     } cases[] = {
         {"made-here/7z-deflate-zipcrypto.sav", false},
         {"made-here/infozip-deflate-zipcrypto.sav", true},
-        {"made-here/infozip-store-zipcrypto.sav", true},   // stored: only the CRC can tell
+        {"made-here/infozip-store-zipcrypto.sav", true},  // stored: only the CRC can tell
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = ZIP_DATA + c.file;
         const std::string archive = ziptest::readBytes(path);
         const std::size_t lh = ziptest::localHeader(archive);
-        const std::uint32_t check = c.timeCheck
-                                        ? ziptest::get16(archive, lh + ziptest::LOCAL_TIME) >> 8
-                                        : ziptest::get32(archive, lh + ziptest::LOCAL_CRC) >> 24;
+        const std::uint32_t check = c.timeCheck ? ziptest::get16(archive, lh + ziptest::LOCAL_TIME) >> 8
+                                                : ziptest::get32(archive, lh + ziptest::LOCAL_CRC) >> 24;
         std::string passesCheck;
         for (int i = 0; passesCheck.empty() && i < 100000; ++i) {
             std::uint8_t header[ZipCipher::HEADER_SIZE];
@@ -273,7 +279,7 @@ TEST_F(ArchiveInterop, WrongPasswordsGiveNoDataEvenPastTheCheckByte) {
 TEST_F(ArchiveInterop, DamagedAndUnsupportedArchivesGiveNothingWithoutALargeAllocation) {
     const struct Case {
         const char* file;
-        const char* entry;   // "" asks for every entry the archive lists
+        const char* entry;  // "" asks for every entry the archive lists
         const char* password;
     } cases[] = {
         {"made-here/crc-mismatch.sav", "save001.plist", "test-password"},

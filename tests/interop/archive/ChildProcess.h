@@ -5,9 +5,9 @@
 #include <vector>
 
 struct ChildResult {
-    int exitCode = -1;    // -1: did not start or did not exit normally
-    std::string out;      // standard output, byte for byte
-    std::string err;      // standard error
+    int exitCode = -1;  // -1: did not start or did not exit normally
+    std::string out;    // standard output, byte for byte
+    std::string err;    // standard error
 };
 
 // argv[0] is looked up on PATH; nothing is interpreted by a shell.

@@ -33,8 +33,8 @@ print(json.dumps({'types': types, 'root': root}, ensure_ascii=False))
 
 struct KeyType {
     const char* key;
-    const char* type;                 // plistlib's Python type
-    std::vector<std::string> inner;   // types of the elements (arrays) or values (dictionaries)
+    const char* type;                // plistlib's Python type
+    std::vector<std::string> inner;  // types of the elements (arrays) or values (dictionaries)
 };
 
 class SaveFileInterop : public ::testing::Test {
@@ -52,9 +52,9 @@ protected:
 
     // What Python makes of slot n's archive.
     void readWithPython(int slot, const char* entry, rapidjson::Document& out) {
-        const ChildResult run = runChild({"python3", "-I", "-c", PYTHON_SAVE_READER,
-                                          SaveManager::getInstance()->getCryptSavePath(slot), entry,
-                                          GameSettings::CRYPT_KEY});
+        const ChildResult run =
+            runChild({"python3", "-I", "-c", PYTHON_SAVE_READER, SaveManager::getInstance()->getCryptSavePath(slot),
+                      entry, GameSettings::CRYPT_KEY});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         out.Parse(run.out.c_str());
         ASSERT_FALSE(out.HasParseError()) << run.out;
@@ -83,7 +83,7 @@ TEST_F(SaveFileInterop, PlistlibReadsEveryCommonKeyWithItsType) {
     SaveManager* saves = SaveManager::getInstance();
     SaveCommonData* common = SaveCommonData::create();
     common->setPlayerRecoverTime(12.5f);
-    common->setPlayTime(3600.0);   // a whole number stays a real
+    common->setPlayTime(3600.0);  // a whole number stays a real
     common->setConfigFlashDisabled(true);
     common->getNovelSelectedList() = {3, 1, 2};
     common->getChapterUnlockedList() = {{101, 9}, {941, 2}};
@@ -94,14 +94,21 @@ TEST_F(SaveFileInterop, PlistlibReadsEveryCommonKeyWithItsType) {
     rapidjson::Document read;
     readWithPython(0, "save000.plist", read);
     expectTypes(read, {
-        {"GameVersion", "int", {}},           {"PlayerLife", "int", {}},
-        {"PlayerRecoverTime", "float", {}},   {"StartDateTime", "int", {}},
-        {"LastDateTime", "int", {}},          {"PlayTime", "float", {}},
-        {"ConfigBgmVolume", "float", {}},     {"ConfigSeVolume", "float", {}},
-        {"ConfigVoiceVolume", "float", {}},   {"ConfigFlashDisabled", "bool", {}},
-        {"ConfigHighPerformance", "bool", {}}, {"NovelSelectedList", "list", {"int"}},
-        {"ChapterUnlockedList", "dict", {"int"}}, {"GameClearList", "dict", {"dict"}},
-    });
+                          {"GameVersion", "int", {}},
+                          {"PlayerLife", "int", {}},
+                          {"PlayerRecoverTime", "float", {}},
+                          {"StartDateTime", "int", {}},
+                          {"LastDateTime", "int", {}},
+                          {"PlayTime", "float", {}},
+                          {"ConfigBgmVolume", "float", {}},
+                          {"ConfigSeVolume", "float", {}},
+                          {"ConfigVoiceVolume", "float", {}},
+                          {"ConfigFlashDisabled", "bool", {}},
+                          {"ConfigHighPerformance", "bool", {}},
+                          {"NovelSelectedList", "list", {"int"}},
+                          {"ChapterUnlockedList", "dict", {"int"}},
+                          {"GameClearList", "dict", {"dict"}},
+                      });
     const auto& root = read["root"];
     EXPECT_EQ(root["GameVersion"].GetInt(), GameSettings::GAME_VERSION);
     EXPECT_EQ(root["PlayerRecoverTime"].GetDouble(), 12.5);
@@ -109,7 +116,7 @@ TEST_F(SaveFileInterop, PlistlibReadsEveryCommonKeyWithItsType) {
     EXPECT_TRUE(root["ConfigFlashDisabled"].GetBool());
     ASSERT_EQ(root["NovelSelectedList"].Size(), 3u);
     EXPECT_EQ(root["NovelSelectedList"][0].GetInt(), 3);
-    EXPECT_EQ(root["ChapterUnlockedList"]["941"].GetInt(), 2);   // integer keys as decimal text
+    EXPECT_EQ(root["ChapterUnlockedList"]["941"].GetInt(), 2);  // integer keys as decimal text
     EXPECT_EQ(root["GameClearList"]["1"]["ChallengeCount"].GetInt(), 0);
     EXPECT_EQ(root["GameClearList"]["1"]["ClearCount"].GetInt(), 1);
 }
@@ -133,15 +140,22 @@ TEST_F(SaveFileInterop, PlistlibReadsEveryPositionKeyWithItsType) {
     rapidjson::Document read;
     readWithPython(1, "save001.plist", read);
     expectTypes(read, {
-        {"PlayingChapter", "int", {}},          {"PlayingChapterPart", "int", {}},
-        {"EndSceneType", "int", {}},            {"EndTime", "int", {}},
-        {"PlayingNovelSceneNo", "int", {}},     {"PlayingNovelPoint", "str", {}},
-        {"PlayingGameViewNo", "int", {}},       {"PlayingGameViewNo2", "int", {}},
-        {"SceneSelectedList", "list", {"str"}}, {"BackLogList", "list", {"str"}},
-        {"VertsList", "dict", {"int"}},         {"SWList", "dict", {"bool"}},
-        {"ItemList", "dict", {"list"}},         {"MemoList", "list", {"int"}},
-        {"HintCntList", "dict", {"int"}},
-    });
+                          {"PlayingChapter", "int", {}},
+                          {"PlayingChapterPart", "int", {}},
+                          {"EndSceneType", "int", {}},
+                          {"EndTime", "int", {}},
+                          {"PlayingNovelSceneNo", "int", {}},
+                          {"PlayingNovelPoint", "str", {}},
+                          {"PlayingGameViewNo", "int", {}},
+                          {"PlayingGameViewNo2", "int", {}},
+                          {"SceneSelectedList", "list", {"str"}},
+                          {"BackLogList", "list", {"str"}},
+                          {"VertsList", "dict", {"int"}},
+                          {"SWList", "dict", {"bool"}},
+                          {"ItemList", "dict", {"list"}},
+                          {"MemoList", "list", {"int"}},
+                          {"HintCntList", "dict", {"int"}},
+                      });
     const auto& root = read["root"];
     EXPECT_EQ(root["EndSceneType"].GetInt(), 9);
     EXPECT_EQ(std::string(root["PlayingNovelPoint"].GetString()), "「扉」の前で");
