@@ -81,6 +81,8 @@ const std::map<std::string, NovelManager::Handler>& NovelManager::getCommandTabl
             {STAGE_COMMANDS, STAGE_COMMAND_COUNT},
             {OVERLAY_COMMANDS, OVERLAY_COMMAND_COUNT},
             {FLOW_COMMANDS, FLOW_COMMAND_COUNT},
+            {CHARS_COMMANDS, CHARS_COMMAND_COUNT},
+            {SELECT_COMMANDS, SELECT_COMMAND_COUNT},
         };
         std::map<std::string, Handler> merged;
         for (const Table& t : tables) {
@@ -142,6 +144,10 @@ void NovelManager::startNovelEvent(OrvaneNovel::SceneData* scene, NovelMode mode
     _eventList = scene ? scene->getEventList() : EventList();
     _listSceneNo = scene ? scene->getSceneNo() : 0;
     _labelList = getCommandMap("label", _eventList);
+    _condSelectList = getCondSelectList();
+    // Counted from the list's first event, whatever played before in this run: a restore replays
+    // the saved choices by this count.
+    _sceneSelectCnt = 0;
 }
 
 void NovelManager::asyncLoadNovelEvent() {

@@ -348,6 +348,72 @@ private:
 
     OverlayColorTable _overlayTargetColors;
 
+    // --- NovelManager_chars.cpp: characters on stage: bringing them on, lighting up the speaker,
+    // scripted moves, zooms and turns, emotion bubbles, taking them off
+public:
+    // One character on stage, kept by its position (0 centre, 1 right, 2 left).
+    struct StageCharacter {
+        int position = 0;
+        engine::RefPtr<engine::Node> node;   // "CharMain_<position>", a child of "PanelCharacter"
+        int characterNo = 0;
+        int faceNo = 1;
+        bool isFlipped = false;              // drawn mirrored left to right
+        bool isHighlighted = true;           // at full brightness; dimmed ones are darker and smaller
+    };
+    using StageTable = std::map<int, StageCharacter>;
+    const StageTable& getStageTable() const { return _stage; }
+    // Where a character at `position` stands in "PanelCharacter": 150 points in from the right
+    // (1) or the left (2) edge, else centred; 20 points below the panel's foot; plus `offset`.
+    engine::Vec2 getCharacterPos(int position, const engine::Vec2& offset) const;
+
+private:
+    static const Command CHARS_COMMANDS[];
+    static const std::size_t CHARS_COMMAND_COUNT;
+    void execCharSet(OrvaneNovel::EventData* event);
+    void execCharChange(OrvaneNovel::EventData* event);
+    void execCharMove(OrvaneNovel::EventData* event);
+    void execCharZoom(OrvaneNovel::EventData* event);
+    void execCharRotate(OrvaneNovel::EventData* event);
+    void execCharStop(OrvaneNovel::EventData* event);
+    void execCharEnd(OrvaneNovel::EventData* event);
+    void execCharEndAll(OrvaneNovel::EventData* event);
+    void execEmotion(OrvaneNovel::EventData* event);
+    // Forgets the characters whose nodes are no longer in the current layout's "PanelCharacter"
+    // (a new scene brings a new layout); returns that panel, or null.
+    engine::Node* pruneStage();
+    // Runs a built effect script plus the command's own script on a character: touch off, the
+    // effects in order, touch on and step. Steps at once when nobody stands there.
+    void runCharacterScript(int position, const std::string& script);
+    // Takes a character off: touch off, its script and the fade out together, touch on, then it
+    // goes. Its going steps the story always, or with `stepWhenEmpty` only once the stage is empty.
+    void runCharacterExit(int position, float fade, const std::string& script, bool stepWhenEmpty);
+
+    StageTable _stage;
+
+    // --- NovelManager_select.cpp: choices: the "select" menu in its two looks, choices locked
+    // behind a counter, the replay of saved choices while a restore runs
+public:
+    // Choice number → the counter that unlocks it; while that counter is missing or 0 the choice
+    // is shown locked.
+    using CondSelectTable = std::map<int, std::string>;
+    // Opens the menu of a "select" event: one row per choice argument ("text:label:number" in
+    // arguments 1 to 4) over the dimmed stage. The story waits until a choice is made.
+    void viewSelectMode(OrvaneNovel::EventData* event);
+    // Closes the menu and goes on at `label`; a label the scene lacks leaves the story there.
+    void endSelectMode(const std::string& label);
+    CondSelectTable getCondSelectList() const;
+
+private:
+    static const Command SELECT_COMMANDS[];
+    static const std::size_t SELECT_COMMAND_COUNT;
+    void execSelect(OrvaneNovel::EventData* event);
+    void execSelectType(OrvaneNovel::EventData* event);
+    void onSelectChoice(const std::string& label, const std::string& text);
+    bool isSelectLocked(int number) const;
+
+    CondSelectTable _condSelectList;           // built by startNovelEvent
+    float _selectCenterY = 0.0f;               // "PanelCenter"'s own y, given back when the menu closes
+
     static NovelManager* _instance;
 
     engine::Node* _targetNode = nullptr;
