@@ -209,6 +209,24 @@ bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit
                 frame();
             }
         }
+        case Kind::TAP_UNTIL: {
+            // A tap, then a quarter of a second to let it act, until the node is there.
+            const long limit = framesFor(c.seconds, dt);
+            const long pause = std::max(1L, framesFor(0.25, dt));
+            for (long spent = 0;;) {
+                engine::Node* node = engine::findNodeByPath(Director::getInstance().getRunningScene(), c.from.path);
+                if (node && node->isVisibleInScene()) return true;
+                if (spent >= limit || quit || Director::getInstance().isEndRequested()) {
+                    error = "node \"" + c.from.path + "\" did not appear within " + std::to_string(c.seconds) + " s of taps";
+                    return false;
+                }
+                if (!placeToPoint(c.to, to, error)) return false;
+                touchBegin(to);
+                touchEnd();
+                for (long i = 0; i < pause; ++i) frame();
+                spent += pause;
+            }
+        }
         case Kind::TAP:
         case Kind::TAP_AT:
             if (!placeToPoint(c.from, from, error)) return false;

@@ -81,6 +81,14 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             if (argc < 1 || argc > 2) return fail("until takes a node path and optional seconds");
             c.from.path = w[1];
             if (argc == 2 && !toSeconds(w[2], c.seconds)) return fail("until's limit must be seconds (0 to 3600)");
+        } else if (name == "tap-until") {
+            // Reading a story: tap at a place until a node shows up (a choice, the next scene).
+            c.kind = ScriptCommand::Kind::TAP_UNTIL;
+            c.seconds = 60.0;
+            if (argc < 2 || argc > 3) return fail("tap-until takes a node path, where to tap and optional seconds");
+            c.from.path = w[1];
+            c.to = toPlace(w[2]);
+            if (argc == 3 && !toSeconds(w[3], c.seconds)) return fail("tap-until's limit must be seconds (0 to 3600)");
         } else if (name == "tap") {
             c.kind = ScriptCommand::Kind::TAP;
             if (argc != 1) return fail("tap takes a node path");

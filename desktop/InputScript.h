@@ -7,7 +7,7 @@
 namespace desktop {
 
 struct ScriptCommand {
-    enum class Kind { WAIT, FRAMES, UNTIL, TAP, TAP_AT, DRAG, KEY_BACK, BACKGROUND, FOREGROUND, SHOT, DUMP, QUIT };
+    enum class Kind { WAIT, FRAMES, UNTIL, TAP_UNTIL, TAP, TAP_AT, DRAG, KEY_BACK, BACKGROUND, FOREGROUND, SHOT, DUMP, QUIT };
 
     // A place on screen: a node path, or a design point.
     struct Place {

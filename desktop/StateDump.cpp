@@ -6,12 +6,14 @@
 
 #include "desktop/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/save/SaveManager.h"
+#include "game/story/NovelManager.h"
 
 namespace desktop {
 namespace {
@@ -130,6 +132,34 @@ void writeMusic(Writer& w) {
     w.EndObject();
 }
 
+// The story player: where it is, what it shows, and the backlog.
+void writeStory(Writer& w) {
+    NovelManager* novel = NovelManager::getInstance();
+    w.Key("story");
+    w.StartObject();
+    w.Key("sceneNo");
+    w.Int(novel->getSceneNo());
+    w.Key("eventIndex");
+    w.Int(novel->getEventNum());
+    w.Key("textState");
+    w.Int(static_cast<int>(novel->getTextProcess()));
+    w.Key("skip");
+    w.Bool(novel->getIsSkip());
+    w.Key("restore");
+    w.Bool(novel->getIsLoadSkip());
+    w.Key("touchEnabled");
+    w.Bool(novel->getIsTouchEnable());
+    w.Key("choiceOpen");
+    w.Bool(novel->getIsSelectView());
+    engine::Label* label = novel->getLabelMessage();
+    writeString(w, "message", label && label->getParent() ? label->getString() : std::string());
+    w.Key("backlog");
+    w.StartArray();
+    for (const std::string& entry : novel->getBackLogList()) w.String(entry.c_str(), static_cast<rapidjson::SizeType>(entry.size()));
+    w.EndArray();
+    w.EndObject();
+}
+
 // Saves that did not read at launch and were kept aside, for the title to tell the player.
 void writeSaves(Writer& w) {
     w.Key("saveNotices");
@@ -192,6 +222,7 @@ std::string makeStateDump(const DesktopHost* platform) {
     writeString(w, "scene", runningSceneName());
     writeEngine(w);
     writeGame(w);
+    writeStory(w);
     writeMusic(w);
     writeSaves(w);
     if (platform) writePlatform(w, *platform);

@@ -45,6 +45,22 @@ TEST(InputScript, EveryCommandParses) {
     EXPECT_EQ(commands[12].line, 15);
 }
 
+TEST(InputScript, TapUntilTakesTheAwaitedNodeAndWhereToTap) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(desktop::parseInputScript("tap-until PanelCenter/MenuSelect1 320,400 90\ntap-until LoadingScene ButtonNext\n",
+                                          commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].kind, Kind::TAP_UNTIL);
+    EXPECT_EQ(commands[0].from.path, "PanelCenter/MenuSelect1");
+    EXPECT_TRUE(commands[0].to.isPoint);
+    EXPECT_FLOAT_EQ(commands[0].to.y, 400.0f);
+    EXPECT_DOUBLE_EQ(commands[0].seconds, 90.0);
+    EXPECT_EQ(commands[1].to.path, "ButtonNext");
+    EXPECT_DOUBLE_EQ(commands[1].seconds, 60.0);
+}
+
 TEST(InputScript, BadLinesAreNamedByNumber) {
     struct Case {
         const char* text;
@@ -59,6 +75,7 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
         {"tap\n", "line 1: tap takes a node path"},
         {"tap-at 1\n", "line 1: tap-at takes X and Y"},
         {"drag A\n", "line 1: drag takes FROM TO"},
+        {"tap-until MenuSelect1\n", "line 1: tap-until takes a node path, where to tap"},
         {"key home\n", "line 1: the only key is \"back\""},
         {"\n\n\njump 3\n", "line 4: unknown command \"jump\""},
         {"quit now\n", "line 1: quit takes nothing"},
