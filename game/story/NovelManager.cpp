@@ -148,6 +148,7 @@ void NovelManager::startNovelEvent(OrvaneNovel::SceneData* scene, NovelMode mode
     // Counted from the list's first event, whatever played before in this run: a restore replays
     // the saved choices by this count.
     _sceneSelectCnt = 0;
+    beginSceneRestore(mode);   // NovelManager_skip.cpp
 }
 
 void NovelManager::asyncLoadNovelEvent() {
@@ -174,6 +175,10 @@ void NovelManager::asyncLoadNovelEvent() {
 }
 
 void NovelManager::execStartupEvent() {
+    if (_novelMode == NOVEL_SCENE) {
+        startSceneEvents();   // NovelManager_skip.cpp
+        return;
+    }
     execEvent(nullptr);
 }
 

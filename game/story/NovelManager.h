@@ -267,15 +267,6 @@ private:
     void execStepOnly(OrvaneNovel::EventData* event);
     // A test: on with the next event when it holds, else to the label.
     void stepOnTest(bool holds, const std::string& label);
-    // The story status of a save point, into the save records in memory: where to resume
-    // (scene, point) and the state to resume with. The callers write the records.
-    void storeSavePosition(int sceneNo, const std::string& point);
-    // Leaving a scene, or "save_clear": no choices kept, and both saves rewritten so that the
-    // scene starts from its first event next time.
-    void clearSavePosition();
-    // A restore reached its save point: once the loading cover has gone, the story goes on from
-    // there, playing as usual.
-    void endRestoreAt();
     // "end" after its pause: the bookkeeping, then through the loading scene.
     void leaveScene(const std::string& next, const std::string& where, float seconds);
     // The OK handler of the one-button dialogs.
@@ -413,6 +404,39 @@ private:
 
     CondSelectTable _condSelectList;           // built by startNovelEvent
     float _selectCenterY = 0.0f;               // "PanelCenter"'s own y, given back when the menu closes
+
+    // --- NovelManager_skip.cpp: skipping to the next choice, resuming a saved position by
+    // replaying its scene, and what the story keeps in the saves
+public:
+    // The skip button: asks first; on OK the story runs unattended up to the next choice.
+    void execSkip();
+    // The common record's time stamp (with `updateTime`) and play time; the slot's chapter, part,
+    // scene type and scene; then both saves are written.
+    void saveNovelStatus(bool updateTime);
+    // The story status of a save point, into the save records in memory: where to resume (scene,
+    // point) and the state to resume with. The callers write the records.
+    void setSaveData(int sceneNo, const std::string& point);
+    // Leaving a scene, or "save_clear": no choices kept, and both saves rewritten so that the
+    // scene starts from its first event next time.
+    void resetSceneStatus();
+    // Before the story scene builds its scene: the scene to play, the scene type, the choices and
+    // the backlog, from the slot save.
+    void loadFromSaveObject();
+
+private:
+    // The end of startNovelEvent: in a story scene the loading cover goes opaque and the restore
+    // of the slot's save point begins when the scene has that point.
+    void beginSceneRestore(NovelMode mode);
+    // execStartupEvent of a story scene: the cover goes (it stays while restoring), and the first
+    // event runs, after the notice that the scene restarts when its save point was not found.
+    void startSceneEvents();
+    // A restore reached its save point: once the loading cover has gone, the story goes on from
+    // there, playing as usual.
+    void endLoadSkip();
+    void onSkipConfirmed();
+    bool hasSavePoint(const std::string& point) const;
+
+    bool _isRestartNotice = false;   // the saved point is not in the scene: it restarts, and says so
 
     static NovelManager* _instance;
 

@@ -1,7 +1,6 @@
 // The story commands that steer the story rather than draw it: tests and jumps on the game state,
 // switches and counters, chapter states, save points, scene changes, dialogs, touch and menu switches.
 #include <cstdio>
-#include <ctime>
 #include <iterator>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
 #include "game/core/MathHelper.h"
-#include "game/escape/ItemManager.h"
 #include "game/platform/NativeBridge.h"
 #include "game/save/SaveManager.h"
 #include "game/story/NovelManager.h"
@@ -237,61 +235,11 @@ void NovelManager::execSaveSelected(EventData* event) {
 
 // --- save points
 
-void NovelManager::storeSavePosition(int sceneNo, const std::string& point) {
-    GameManager* game = GameManager::getInstance();
-    SaveCommonData& common = commonRecord();
-    common.setLastDateTime(static_cast<int>(std::time(nullptr)));
-    common.setPlayTime(game->getPlayTime());
-
-    SaveData& slot = slotRecord();
-    slot.setPlayingChapter(game->getChapterNo());
-    slot.setPlayingNovelSceneNo(sceneNo);
-    slot.setPlayingNovelPoint(point);
-    slot.getSceneSelectedList() = _sceneSelectedList;
-    slot.getBackLogList() = _backLog;
-    slot.getSWList() = game->getSWTable();
-    slot.getVertsList() = game->getVertsTable();
-    SaveData::ItemTable& items = slot.getItemList();
-    items.clear();
-    for (const auto& [group, list] : ItemManager::getInstance()->getItemAllList()) {
-        std::vector<int>& numbers = items[group];
-        for (const auto& item : list) {
-            if (item) numbers.push_back(item->getNo());
-        }
-    }
-}
-
-void NovelManager::clearSavePosition() {
-    _sceneSelectedList.clear();
-    storeSavePosition(_sceneNo, "");
-    saves()->writeCommonData();
-    saves()->writeSaveData();
-}
-
-void NovelManager::endRestoreAt() {
-    viewLoadEndAnimation();
-    const auto goOn = [this]() {
-        _isSkip = false;
-        _isLoadSkip = false;
-        setEnableSkipButton(true, false);
-        setEnableMenu(true);
-        _isTouchEnable = true;
-        if (!_lastBgmKey.empty()) AudioManager::getInstance()->playBgm(_lastBgmKey, 0.0f, true);
-        stepNextEvent();
-    };
-    engine::Sprite* cover = getLoadingSprite();
-    if (!cover) {
-        goOn();
-        return;
-    }
-    cover->runAction(engine::Sequence::create({engine::FadeTo::create(0.4, 0), engine::CallFunc::create(goOn)}));
-}
-
 void NovelManager::execSave(EventData* event) {
     const std::string point = event->getArgs(1);
     if (_isLoadSkip) {
         if (point == slotRecord().getPlayingNovelPoint()) {
-            endRestoreAt();
+            endLoadSkip();
         } else {
             stepNextEvent();
         }
@@ -300,7 +248,7 @@ void NovelManager::execSave(EventData* event) {
     const bool indicator = Converter::stringToBool(event->getArgs(3), true) && viewSavingAnimation();
     // Argument 2 lets this save resume at another save point of the scene.
     const std::string stored = event->getArgs(2).empty() ? point : event->getArgs(2);
-    storeSavePosition(_sceneNo, stored);
+    setSaveData(_sceneNo, stored);
     saves()->writeCommonData();
     saves()->writeSaveData();
     if (indicator) viewSaveEndAnimation();
@@ -309,7 +257,7 @@ void NovelManager::execSave(EventData* event) {
 
 void NovelManager::execDebug(EventData* event) {
     if (_isLoadSkip && event->getArgs(1) == slotRecord().getPlayingNovelPoint()) {
-        endRestoreAt();
+        endLoadSkip();
         return;
     }
     stepNextEvent();
@@ -317,7 +265,7 @@ void NovelManager::execDebug(EventData* event) {
 
 void NovelManager::execSaveClear(EventData* event) {
     (void)event;
-    clearSavePosition();
+    resetSceneStatus();
     stepNextEvent();
 }
 
@@ -335,7 +283,7 @@ void NovelManager::execGotoScene(EventData* event) {
 
     resetNovelSceneData();
     _sceneNo = sceneNo;
-    clearSavePosition();
+    resetSceneStatus();
 
     engine::Scene* scene = _frontEnd ? _frontEnd->createNovelScene() : nullptr;
     if (!scene) {
@@ -389,7 +337,7 @@ void NovelManager::leaveScene(const std::string& next, const std::string& where,
     const int key = piece(2, 0);
 
     AudioManager::getInstance()->stopBgm(0.0f, true);
-    clearSavePosition();
+    resetSceneStatus();
 
     GameManager* game = GameManager::getInstance();
     SaveData& slot = slotRecord();

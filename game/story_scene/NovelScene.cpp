@@ -143,20 +143,11 @@ bool NovelScene::init() {
     NovelManager* player = NovelManager::getInstance();
     NovelFrontEnd::install();   // the scene changes and dialogs of the story go through it
     player->setTargetNode(layout);
-    restorePlayerState();
+    player->loadFromSaveObject();   // the scene, choices and backlog to resume with
     const int sceneNo = player->getSceneNo();
     // A scene without a file is an empty scene: the player starts with nothing to play.
     player->startNovelEvent(OrvaneNovel::SceneData::create(sceneNo), NovelManager::NOVEL_SCENE, nullptr);
     return true;
-}
-
-void NovelScene::restorePlayerState() {
-    // Until the player restores its whole saved state itself, the slot save's scene number
-    // (or the first scene) is what it plays.
-    NovelManager* player = NovelManager::getInstance();
-    const SaveData* save = SaveManager::getInstance()->getSaveData();
-    const int saved = save ? save->getPlayingNovelSceneNo() : 0;
-    player->setSceneNo(saved > 0 ? saved : NovelManager::DEFAULT_SCENE_NO);
 }
 
 void NovelScene::asyncLoadScenes() {
@@ -264,9 +255,7 @@ void NovelScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
 void NovelScene::onTouchButtonSkip(engine::Ref* sender, TouchEventType type) {
     (void)sender;
     if (!isEnd(type)) return;
-    // Fast-forward (its confirmation included) is the story player's; until it has it, the
-    // button says so instead of half-skipping.
-    engine::warn("story scene: skipping to the next scene is not available in this build");
+    NovelManager::getInstance()->execSkip();   // asks first
 }
 
 void NovelScene::onTouchButtonLog(engine::Ref* sender, TouchEventType type) {

@@ -1,0 +1,260 @@
+// Skipping to the next choice, resuming a saved position by replaying its scene at full speed,
+// and what the story writes into and reads from the saves.
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "engine/actions/Composites.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/NodeAnimations.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/escape/ItemManager.h"
+#include "game/save/SaveManager.h"
+#include "game/story/NovelManager.h"
+
+namespace {
+
+constexpr float DIALOG_WIDTH = 540.0f;   // points
+constexpr float DIALOG_HEIGHT = 300.0f;
+constexpr float COVER_FADE = 1.0f;       // seconds the loading cover takes to go at a start
+constexpr float RESTORE_COVER_FADE = 0.4f;
+
+// The overlays whose fades a skip completes, by their paths below the target node.
+const char* const SKIPPED_OVERLAYS[] = {"PanelMain/PanelFadeScreen/SpriteFade", "PanelMain/PanelEffectScreen/SpriteScreen"};
+
+SaveManager* saves() { return SaveManager::getInstance(); }
+
+// The records the story writes; made when the launch has not made them (a first start whose
+// write failed).
+SaveCommonData& commonRecord() {
+    if (!saves()->getSaveCommonData()) saves()->setSaveCommonData(SaveCommonData::create());
+    return *saves()->getSaveCommonData();
+}
+SaveData& slotRecord() {
+    if (!saves()->getSaveData()) saves()->setSaveData(SaveData::create());
+    return *saves()->getSaveData();
+}
+
+void playSe(const char* name) { AudioManager::getInstance()->playSe(name, false); }
+
+bool isEnd(engine::ui::TouchEventType type) { return type == engine::ui::TouchEventType::ENDED; }
+
+}  // namespace
+
+// --- skipping
+
+void NovelManager::execSkip() {
+    playSe("ui_ok");
+    if (!_frontEnd || !_targetNode) {
+        engine::warn("story: the skip has no dialog to ask with; the story goes on as it is");
+        return;
+    }
+    const FrontEnd::TouchHandler onOK = [this](engine::Ref*, engine::ui::TouchEventType type) {
+        if (!isEnd(type)) return;
+        playSe("ui_ok");
+        if (_frontEnd) _frontEnd->closeDialog(_targetNode);
+        onSkipConfirmed();
+    };
+    const FrontEnd::TouchHandler onCancel = [this](engine::Ref*, engine::ui::TouchEventType type) {
+        if (!isEnd(type)) return;
+        playSe("ui_cancel");
+        if (_frontEnd) _frontEnd->closeDialog(_targetNode);
+    };
+    const std::string message =
+        GameManager::getInstance()->getTextLanguage("novel_confirm_skip", "次のシーンまでスキップしますか？");
+    _frontEnd->createConfirmDialog(_targetNode, message, onOK, onCancel, engine::Size(DIALOG_WIDTH, DIALOG_HEIGHT));
+}
+
+void NovelManager::onSkipConfirmed() {
+    _isSkip = true;
+    _isTouchEnable = false;
+    setEnableMenu(false);
+
+    // A message half shown appears whole at once; under skip its end steps the story on, so it
+    // must not be stepped past here as well (that would jump over the event after it).
+    const bool messageRunning = _textProcess == TEXT_RUNNING;
+    if (messageRunning) {
+        _textProcess = TEXT_SHOW_ALL;
+        setEscapementEffect(0.0f, "");
+    }
+
+    // Fades under way end where they were going. Their own end would step the story; the step
+    // below stands in for it.
+    for (const char* path : SKIPPED_OVERLAYS) {
+        engine::Node* overlay = getNode(path);
+        if (!overlay || overlay->getNumberOfRunningActions() == 0) continue;
+        const auto target = _overlayTargetColors.find(overlay->getName());
+        if (target == _overlayTargetColors.end()) continue;
+        overlay->stopAllActions();
+        overlay->setColor(target->second.rgb());
+        overlay->setOpacity(target->second.a);
+    }
+
+    if (!messageRunning) stepNextEvent();
+}
+
+// --- the save status
+
+void NovelManager::saveNovelStatus(bool updateTime) {
+    GameManager* game = GameManager::getInstance();
+    SaveCommonData& common = commonRecord();
+    if (updateTime) common.setLastDateTime(static_cast<int>(std::time(nullptr)));
+    common.setPlayTime(game->getPlayTime());
+
+    SaveData& slot = slotRecord();
+    slot.setPlayingChapter(game->getChapterNo());
+    slot.setPlayingChapterPart(game->getChapterPartNo());
+    const int type = game->getSceneType();
+    slot.setEndSceneType(SaveData::isSceneType(type) ? static_cast<SaveData::SceneType>(type)
+                                                     : SaveData::SCENE_TYPE_NONE);
+    slot.setPlayingNovelSceneNo(_sceneNo);
+    slot.setEndTime(0);
+    saves()->writeCommonData();
+    saves()->writeSaveData();
+}
+
+void NovelManager::setSaveData(int sceneNo, const std::string& point) {
+    GameManager* game = GameManager::getInstance();
+    SaveCommonData& common = commonRecord();
+    common.setLastDateTime(static_cast<int>(std::time(nullptr)));
+    common.setPlayTime(game->getPlayTime());
+
+    SaveData& slot = slotRecord();
+    slot.setPlayingChapter(game->getChapterNo());
+    slot.setPlayingNovelSceneNo(sceneNo);
+    slot.setPlayingNovelPoint(point);
+    slot.getSceneSelectedList() = _sceneSelectedList;
+    slot.getBackLogList() = _backLog;
+    slot.getSWList() = game->getSWTable();
+    slot.getVertsList() = game->getVertsTable();
+    SaveData::ItemTable& items = slot.getItemList();
+    items.clear();
+    for (const auto& [group, list] : ItemManager::getInstance()->getItemAllList()) {
+        std::vector<int>& numbers = items[group];
+        for (const auto& item : list) {
+            if (item) numbers.push_back(item->getNo());
+        }
+    }
+}
+
+void NovelManager::resetSceneStatus() {
+    _sceneSelectedList.clear();
+    setSaveData(_sceneNo, "");
+    saves()->writeCommonData();
+    saves()->writeSaveData();
+}
+
+void NovelManager::loadFromSaveObject() {
+    const SaveData* slot = saves()->getSaveData();
+    // A missing or damaged number opens the first scene.
+    const int saved = slot ? slot->getPlayingNovelSceneNo() : 0;
+    _sceneNo = saved > 0 ? saved : DEFAULT_SCENE_NO;
+    if (!slot) {
+        _sceneSelectedList.clear();
+        _backLog.clear();
+        return;
+    }
+    GameManager::getInstance()->setSceneType(slot->getEndSceneType());
+    _sceneSelectedList = slot->getSceneSelectedList();
+    _backLog = slot->getBackLogList();
+}
+
+// --- resuming a saved position
+
+bool NovelManager::hasSavePoint(const std::string& point) const {
+    for (const auto& event : _eventList) {
+        if (!event) continue;
+        const std::string& command = event->getCommand();
+        if ((command == "save" || command == "debug") && event->getArgs(1) == point) return true;
+    }
+    return false;
+}
+
+void NovelManager::beginSceneRestore(NovelMode mode) {
+    _isRestartNotice = false;
+    if (mode != NOVEL_SCENE) return;
+    if (engine::Sprite* cover = getLoadingSprite()) {
+        cover->stopAllActions();
+        cover->setOpacity(255);
+    }
+
+    const SaveData* slot = saves()->getSaveData();
+    const std::string point = slot ? slot->getPlayingNovelPoint() : std::string();
+    const bool restore = !point.empty() && hasSavePoint(point);
+    if (!point.empty() && !restore) {
+        // An update took the point out of the scene: replaying would never reach it and the
+        // player would wait under the cover for ever. The scene starts over instead, without the
+        // choices made before the point, which belong to a replay that no longer happens.
+        engine::warn("story: scene %d has no save point \"%s\"; it starts from its first event", _listSceneNo,
+                     point.c_str());
+        slotRecord().setPlayingNovelPoint("");
+        _sceneSelectedList.clear();
+        _isRestartNotice = true;
+    }
+    // Nothing is written here: every way into a story scene (a chapter chosen on the title, a
+    // scene change, the end of a part) has written the slot for it already, and entering a scene
+    // leaves the save files as they are.
+    if (!restore) return;
+
+    _isSkip = true;
+    _isLoadSkip = true;
+    _isTouchEnable = false;
+    _lastBgmKey.clear();
+    viewLoadingAnimation();
+}
+
+void NovelManager::startSceneEvents() {
+    if (!_isLoadSkip) {
+        if (engine::Sprite* cover = getLoadingSprite()) {
+            cover->stopAllActions();
+            cover->runAction(engine::FadeTo::create(COVER_FADE, 0));
+        }
+    }
+    if (!_isRestartNotice) {
+        execEvent(nullptr);
+        return;
+    }
+    _isRestartNotice = false;
+    if (!_frontEnd || !_targetNode) {
+        engine::warn("story: no dialog to say that the scene restarts; it starts from its first event");
+        execEvent(nullptr);
+        return;
+    }
+    // The story waits for the player to read why it starts over.
+    const FrontEnd::TouchHandler onOK = [this](engine::Ref*, engine::ui::TouchEventType type) {
+        if (!isEnd(type)) return;
+        playSe("ui_ok");
+        if (_frontEnd) _frontEnd->closeDialog(_targetNode);
+        execEvent(nullptr);
+    };
+    const std::string message = GameManager::getInstance()->getTextLanguage(
+        "novel_restart_scene", "セーブした場所が見つからないため、このシーンの最初から始めます。");
+    _frontEnd->createOKDialog(_targetNode, "", message, onOK, engine::Size(DIALOG_WIDTH, DIALOG_HEIGHT));
+}
+
+void NovelManager::endLoadSkip() {
+    viewLoadEndAnimation();
+    const auto goOn = [this]() {
+        _isSkip = false;
+        _isLoadSkip = false;
+        // The replay added the scene's lines once more; the backlog is the one saved with the point.
+        _backLog = slotRecord().getBackLogList();
+        setEnableSkipButton(true, false);
+        setEnableMenu(true);
+        _isTouchEnable = true;
+        if (!_lastBgmKey.empty()) AudioManager::getInstance()->playBgm(_lastBgmKey, 0.0f, true);
+        stepNextEvent();
+    };
+    engine::Sprite* cover = getLoadingSprite();
+    if (!cover) {
+        goOn();
+        return;
+    }
+    cover->stopAllActions();
+    cover->runAction(
+        engine::Sequence::create({engine::FadeTo::create(RESTORE_COVER_FADE, 0), engine::CallFunc::create(goOn)}));
+}

@@ -1,0 +1,407 @@
+// Skipping with its confirmation, resuming a saved position by replaying the scene, and the
+// story's save status.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Utf.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "game/escape/ItemManager.h"
+#include "game/save/SaveManager.h"
+#include "tests/game/story/NovelManagerTest.h"
+#include "tests/support/TempDir.h"
+
+using OrvaneNovel::EventData;
+using TouchType = engine::ui::TouchEventType;
+
+namespace {
+
+// The dialogs the story opens, with their buttons' handlers to press.
+class DialogFrontEnd : public NovelManager::FrontEnd {
+public:
+    struct Dialog {
+        bool confirm;
+        std::string message;
+        engine::Size size;
+        TouchHandler onOK;
+        TouchHandler onCancel;
+    };
+    engine::Scene* createLoadingScene(int, bool) override { return nullptr; }
+    engine::Scene* createNovelScene() override { return nullptr; }
+    void prepareNovelScene(engine::Scene*) override {}
+    void createOKDialog(engine::Node*, const std::string&, const std::string& message, const TouchHandler& onOK,
+                        const engine::Size& size) override {
+        dialogs.push_back({false, message, size, onOK, nullptr});
+    }
+    void createConfirmDialog(engine::Node*, const std::string& message, const TouchHandler& onOK,
+                             const TouchHandler& onCancel, const engine::Size& size) override {
+        dialogs.push_back({true, message, size, onOK, onCancel});
+    }
+    void closeDialog(engine::Node*) override { ++closed; }
+    void setTitleStringButton(engine::Node*, const std::string&, const std::string&) override {}
+
+    static void press(const TouchHandler& handler) {
+        handler(nullptr, TouchType::BEGAN);   // only the end of a touch counts
+        handler(nullptr, TouchType::ENDED);
+    }
+
+    std::vector<Dialog> dialogs;
+    int closed = 0;
+};
+
+}  // namespace
+
+class NovelManagerSkipTest : public NovelManagerTest {
+protected:
+    void SetUp() override {
+        NovelManagerTest::SetUp();
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        _oldWritablePath = files.getWritablePath();
+        files.setWritablePath(_dir.path());
+        engine::setLogSink([](const std::string&) {});   // reading saves never written logs
+        _player->setFrontEnd(&_front);
+        _layout->setName("NovelScene");
+        _host->known = {"mark", "hold", "after", "wrong"};
+        _host->answer = false;
+    }
+    void TearDown() override {
+        NovelManagerTest::TearDown();
+        engine::setLogSink({});
+        SaveManager::deleteInstance();
+        ItemManager::deleteInstance();
+        engine::FileUtils::getInstance().setWritablePath(_oldWritablePath);
+    }
+
+    static GameManager* game() { return GameManager::getInstance(); }
+    static SaveData& slot() {
+        SaveManager* saves = SaveManager::getInstance();
+        if (!saves->getSaveData()) saves->setSaveData(SaveData::create());
+        return *saves->getSaveData();
+    }
+    // The saves as the next launch reads them.
+    static SaveManager* reread() {
+        SaveManager::deleteInstance();
+        SaveManager* saves = SaveManager::getInstance();
+        saves->readCommonData();
+        saves->readSaveData();
+        return saves;
+    }
+    // The story scene's order: the saved state, the scene, the wiring, then the first event once
+    // the scene is on screen.
+    void startScene(OrvaneNovel::SceneData* list) {
+        _player->loadFromSaveObject();
+        _player->startNovelEvent(list, NovelManager::NOVEL_SCENE, nullptr);
+        _player->asyncLoadNovelEvent();
+    }
+    // Asks to skip and answers OK.
+    void skip() {
+        const std::size_t before = _front.dialogs.size();
+        _player->execSkip();
+        ASSERT_EQ(_front.dialogs.size(), before + 1);
+        DialogFrontEnd::press(_front.dialogs.back().onOK);
+    }
+    engine::Sprite* cover() const { return static_cast<engine::Sprite*>(node("PanelLoading/SpriteFade")); }
+    bool enabled(const std::string& path) const {
+        const auto* button = dynamic_cast<engine::ui::Widget*>(node(path));
+        EXPECT_NE(button, nullptr) << path;
+        return button && button->isEnabled();
+    }
+
+    DialogFrontEnd _front;
+
+private:
+    lqtest::TempDir _dir;
+    std::string _oldWritablePath;
+};
+
+// --- skipping
+
+TEST_F(NovelManagerSkipTest, SkipAsksFirstAndCancelLeavesTheStoryAsItIs) {
+    play(scene({event("talk", {"", "まだ読んでいる途中の、少し長めの一文です。"}), event("hold")}),
+         NovelManager::NOVEL_SCENE, "NovelScene");
+    _stage->frames(3);
+    ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_RUNNING);
+
+    _player->execSkip();
+    ASSERT_EQ(_front.dialogs.size(), 1u);
+    const DialogFrontEnd::Dialog& asked = _front.dialogs[0];
+    EXPECT_TRUE(asked.confirm);
+    EXPECT_EQ(asked.message, "次のシーンまでスキップしますか？");
+    EXPECT_EQ(asked.size, engine::Size(540, 300));
+
+    DialogFrontEnd::press(asked.onCancel);
+    EXPECT_EQ(_front.closed, 1);
+    EXPECT_FALSE(_player->getIsSkip());
+    EXPECT_TRUE(_player->getIsTouchEnable());
+    EXPECT_EQ(_player->getTextProcess(), NovelManager::TEXT_RUNNING);
+    EXPECT_EQ(_player->getEventNum(), 0);
+    EXPECT_TRUE(enabled("PanelMenu/ButtonLog"));
+}
+
+TEST_F(NovelManagerSkipTest, SkipDuringAMessageShowsItWholeAndRunsOnToTheNextChoice) {
+    _host->answer = true;   // "mark" steps on
+    const std::string first = "まだ読んでいる途中の、少し長めの一文です。";
+    play(scene({event("talk", {"", first}), event("mark"), event("wait", {"5"}), event("talk", {"", "二行目"}),
+                event("fadeout", {"3"}), event("select", {"はい:A:1", "いいえ:B:2"}), event("label", {"A"}),
+                event("after")}),
+         NovelManager::NOVEL_SCENE, "NovelScene");
+    _stage->frames(3);
+    ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_RUNNING);
+    const engine::RefPtr<engine::Label> shown(_player->getLabelMessage());
+
+    skip();
+    EXPECT_EQ(_front.closed, 1);
+    EXPECT_TRUE(_player->getIsSkip());
+    EXPECT_FALSE(enabled("PanelMenu/ButtonLog"));
+    EXPECT_EQ(_player->getLabelMessage(), shown.get());
+    const int letters = static_cast<int>(engine::utf::utf8ToUtf16(first).size());
+    for (int i = 0; i < letters; ++i) {
+        const engine::Sprite* letter = shown->getLetter(i);
+        ASSERT_NE(letter, nullptr) << "letter " << i;
+        ASSERT_EQ(letter->getOpacity(), 255) << "letter " << i;
+    }
+
+    _stage->advance(1.0f);
+    // Unattended up to the choice, each event once; the choice hands control back.
+    EXPECT_EQ(_host->handed, std::vector<std::string>{"mark"});
+    EXPECT_EQ(_player->getBackLogList(), (NovelManager::BackLogList{":" + first, ":二行目"}));
+    EXPECT_TRUE(_player->getIsSelectView());
+    EXPECT_FALSE(_player->getIsSkip());
+    EXPECT_EQ(_player->getEventNum(), 5);
+}
+
+TEST_F(NovelManagerSkipTest, AMessageCutShortBySkipStepsOnlyOnce) {
+    // The host holds at "hold"; stepping twice would run over it to "after".
+    play(scene({event("talk", {"", "まだ読んでいる途中の、少し長めの一文です。"}), event("hold"), event("after")}),
+         NovelManager::NOVEL_SCENE, "NovelScene");
+    _stage->frames(3);
+    skip();
+    _stage->advance(0.5f);
+    EXPECT_EQ(_host->handed, std::vector<std::string>{"hold"});
+    EXPECT_EQ(_player->getEventNum(), 1);
+}
+
+TEST_F(NovelManagerSkipTest, SkipLeavesAHalfWayFadeAtItsEnd) {
+    struct Case {
+        const char* command;
+        const char* overlay;
+    };
+    const Case cases[] = {
+        {"fadeout", "PanelMain/PanelFadeScreen/SpriteFade"},
+        {"screenset", "PanelMain/PanelEffectScreen/SpriteScreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        _host->handed.clear();
+        _player->setEventNum(0);
+        play(scene({event(c.command, {"2", "0xc0336699", "0x00000000"}), event("hold"), event("after")}),
+             NovelManager::NOVEL_SCENE, "NovelScene");
+        _stage->advance(1.0f);
+        engine::Node* overlay = node(c.overlay);
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_GT(overlay->getOpacity(), 40);
+        ASSERT_LT(overlay->getOpacity(), 150);
+        EXPECT_TRUE(_host->handed.empty());   // the fade holds the story
+
+        skip();
+        EXPECT_EQ(overlay->getOpacity(), 0xc0);
+        EXPECT_EQ(overlay->getColor(), engine::Color3B(0x33, 0x66, 0x99));
+        EXPECT_EQ(overlay->getNumberOfRunningActions(), 0u);
+        // The skip steps in place of the fade's end, once.
+        _stage->advance(1.5f);
+        EXPECT_EQ(_host->handed, std::vector<std::string>{"hold"});
+        _player->resetNovelSceneData();
+    }
+}
+
+// --- resuming a saved position
+
+TEST_F(NovelManagerSkipTest, AResumeReplaysSilentlyAndGoesOnAtItsPoint) {
+    engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_CONTENT_DIR)});
+    AudioManager* audio = AudioManager::getInstance();
+    ASSERT_TRUE(audio->readAudioList(R"({"BGM": {"mystery": ["sounds/bgm/mystery", 0]}, "SE": {}})", "audio.json"));
+    game()->setSW(5, true);
+    game()->setVerts("x", 2);
+    SaveData& saved = slot();
+    saved.setPlayingNovelSceneNo(0);   // none stored: the first scene
+    saved.setPlayingNovelPoint("P2");
+    saved.setEndSceneType(SaveData::SCENE_TYPE_NOVEL_SECOND);
+    saved.getSceneSelectedList() = {"B"};
+    saved.getBackLogList() = {"前の場面", "A:一行目"};
+    // Choices made in earlier scenes of this run do not shift the replayed ones.
+    _player->setSceneSelectCnt(3);
+
+    startScene(scene({event("playbgm", {"mystery"}), event("talk", {"A", "一行目"}), event("sw_set", {"5", "false"}),
+                      event("verts_plus", {"x", "1"}), event("select", {"はい:A:1", "いいえ:B:2"}),
+                      event("label", {"A"}), event("wrong"), event("label", {"B"}), event("save", {"P1"}),
+                      event("save", {"P2"}), event("after")}));
+    EXPECT_EQ(_player->getSceneNo(), NovelManager::DEFAULT_SCENE_NO);
+    EXPECT_EQ(game()->getSceneType(), SaveData::SCENE_TYPE_NOVEL_SECOND);
+    EXPECT_TRUE(_player->getIsSkip());
+    EXPECT_TRUE(_player->getIsLoadSkip());
+    EXPECT_FALSE(_player->getIsTouchEnable());
+    EXPECT_EQ(cover()->getOpacity(), 255);
+    EXPECT_NE(_layout->getChildByName("LoadingCircle"), nullptr);
+
+    _player->execStartupEvent();
+    _stage->frames(5);
+    // At the point, under the cover that is still going: no music yet, nothing shown.
+    EXPECT_TRUE(_player->getIsLoadSkip());
+    EXPECT_FALSE(audio->isPlayingBgm());
+    EXPECT_FALSE(messageVisible());
+    EXPECT_GT(cover()->getOpacity(), 0);
+
+    _stage->advance(0.5f);
+    EXPECT_FALSE(_player->getIsLoadSkip());
+    EXPECT_FALSE(_player->getIsSkip());
+    EXPECT_TRUE(_player->getIsTouchEnable());
+    EXPECT_EQ(cover()->getOpacity(), 0);
+    EXPECT_TRUE(enabled("PanelMenu/ButtonSkip"));
+    EXPECT_TRUE(enabled("PanelMenu/ButtonLog"));
+    EXPECT_TRUE(audio->isPlayingBgm());
+    EXPECT_EQ(audio->getBgmKey(), "mystery");
+    EXPECT_EQ(_host->handed, std::vector<std::string>{"after"});   // the saved choice, not the other
+    EXPECT_TRUE(game()->getSW(5));
+    EXPECT_EQ(game()->getVerts("x"), 2);
+    EXPECT_EQ(_player->getBackLogList(), (NovelManager::BackLogList{"前の場面", "A:一行目"}));
+    EXPECT_EQ(_player->getSceneSelectedList(), std::vector<std::string>{"B"});
+}
+
+TEST_F(NovelManagerSkipTest, TheRestoreStartsOnlyWhenTheSceneHoldsItsPoint) {
+    struct Case {
+        const char* name;
+        const char* command;
+        const char* point;
+        bool restores;
+    };
+    const Case cases[] = {
+        {"a save point", "save", "P", true},
+        {"a debug point", "debug", "P", true},
+        {"another save point", "save", "Q", false},
+        {"a label of that name", "label", "P", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _front.dialogs.clear();
+        _warnings.clear();
+        slot().setPlayingNovelPoint("P");
+        startScene(scene({event("talk", {"", "はじまり"}), event(c.command, {c.point}), event("hold")}));
+        EXPECT_EQ(_player->getIsLoadSkip(), c.restores);
+        EXPECT_EQ(_layout->getChildByName("LoadingCircle") != nullptr, c.restores);
+        EXPECT_EQ(warned("no save point \"P\""), !c.restores);
+        _player->execStartupEvent();
+        EXPECT_EQ(_front.dialogs.size(), c.restores ? 0u : 1u);
+        _player->resetNovelSceneData();
+        _layout->removeChildByName("LoadingCircle");
+        _layout->removeChildByName("LoadingText");
+    }
+}
+
+TEST_F(NovelManagerSkipTest, AMissingSavePointStartsTheSceneOverAfterANotice) {
+    slot().setPlayingNovelSceneNo(120);
+    slot().setPlayingNovelPoint("消えた場所");
+    slot().getSceneSelectedList() = {"B"};
+    startScene(scene({event("talk", {"", "はじまり"}), event("save", {"P1"}), event("hold")}));
+    EXPECT_FALSE(_player->getIsSkip());
+    EXPECT_TRUE(_player->getIsTouchEnable());
+    // The old choices belonged to the replay that no longer happens.
+    EXPECT_TRUE(_player->getSceneSelectedList().empty());
+    EXPECT_EQ(slot().getPlayingNovelPoint(), "");
+
+    _player->execStartupEvent();
+    ASSERT_EQ(_front.dialogs.size(), 1u);
+    EXPECT_FALSE(_front.dialogs[0].confirm);
+    EXPECT_EQ(_front.dialogs[0].size, engine::Size(540, 300));
+    EXPECT_FALSE(_front.dialogs[0].message.empty());
+    _stage->advance(1.1f);
+    EXPECT_EQ(cover()->getOpacity(), 0);   // the player sees the scene and the notice
+    EXPECT_EQ(_player->getTextProcess(), NovelManager::TEXT_NONE);   // the story waits for OK
+
+    DialogFrontEnd::press(_front.dialogs[0].onOK);
+    EXPECT_EQ(_front.closed, 1);
+    EXPECT_TRUE(messageVisible());
+    EXPECT_EQ(_player->getTextProcess(), NovelManager::TEXT_RUNNING);
+}
+
+TEST_F(NovelManagerSkipTest, APlainStartLiftsTheCoverAndPlays) {
+    startScene(scene({event("talk", {"", "はじまり"}), event("hold")}));
+    EXPECT_FALSE(_player->getIsLoadSkip());
+    EXPECT_EQ(cover()->getOpacity(), 255);
+    _player->execStartupEvent();
+    EXPECT_TRUE(_front.dialogs.empty());
+    EXPECT_EQ(_player->getTextProcess(), NovelManager::TEXT_RUNNING);
+    _stage->advance(1.1f);
+    EXPECT_EQ(cover()->getOpacity(), 0);
+}
+
+// --- the save status
+
+TEST_F(NovelManagerSkipTest, LoadFromSaveObjectTakesTheSceneToOpen) {
+    struct Case {
+        const char* name;
+        bool slot;
+        int stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a stored scene", true, 120, 120},
+        {"none stored", true, 0, NovelManager::DEFAULT_SCENE_NO},
+        {"a damaged number", true, -4, NovelManager::DEFAULT_SCENE_NO},
+        {"no slot save", false, 0, NovelManager::DEFAULT_SCENE_NO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveManager::deleteInstance();
+        game()->setSceneType(SaveData::SCENE_TYPE_GAME);
+        _player->setSceneSelectedList({"stale"});
+        _player->setBackLogList({"stale"});
+        if (c.slot) {
+            slot().setPlayingNovelSceneNo(c.stored);
+            slot().setEndSceneType(SaveData::SCENE_TYPE_NOVEL_OTHER);
+            slot().getSceneSelectedList() = {"A", "B"};
+            slot().getBackLogList() = {"line"};
+        }
+        _player->loadFromSaveObject();
+        EXPECT_EQ(_player->getSceneNo(), c.expected);
+        EXPECT_EQ(game()->getSceneType(), c.slot ? SaveData::SCENE_TYPE_NOVEL_OTHER : SaveData::SCENE_TYPE_GAME);
+        EXPECT_EQ(_player->getSceneSelectedList(), c.slot ? (std::vector<std::string>{"A", "B"}) : std::vector<std::string>{});
+        EXPECT_EQ(_player->getBackLogList(), c.slot ? NovelManager::BackLogList{"line"} : NovelManager::BackLogList{});
+    }
+}
+
+TEST_F(NovelManagerSkipTest, SaveNovelStatusWritesWhereTheStoryIsAndStampsTheTimeOnlyWhenAsked) {
+    for (const bool updateTime : {false, true}) {
+        SCOPED_TRACE(updateTime);
+        SaveManager::deleteInstance();
+        SaveManager::getInstance()->setSaveCommonData(SaveCommonData::create());
+        SaveManager::getInstance()->getSaveCommonData()->setLastDateTime(5);
+        slot().setEndTime(77);
+        slot().setPlayingNovelPoint("P1");
+        game()->setChapterNo(3);
+        game()->setChapterPartNo(2);
+        game()->setSceneType(SaveData::SCENE_TYPE_NOVEL_SECOND);
+        game()->setPlayTime(50.0);
+        _player->setSceneNo(351);
+
+        _player->saveNovelStatus(updateTime);
+        SaveManager* saves = reread();
+        ASSERT_NE(saves->getSaveData(), nullptr);
+        ASSERT_NE(saves->getSaveCommonData(), nullptr);
+        const SaveData& written = *saves->getSaveData();
+        EXPECT_EQ(written.getPlayingChapter(), 3);
+        EXPECT_EQ(written.getPlayingChapterPart(), 2);
+        EXPECT_EQ(written.getEndSceneType(), SaveData::SCENE_TYPE_NOVEL_SECOND);
+        EXPECT_EQ(written.getPlayingNovelSceneNo(), 351);
+        EXPECT_EQ(written.getEndTime(), 0);
+        EXPECT_EQ(written.getPlayingNovelPoint(), "P1");   // the point is the save points' business
+        EXPECT_DOUBLE_EQ(saves->getSaveCommonData()->getPlayTime(), 50.0);
+        if (updateTime) {
+            EXPECT_GT(saves->getSaveCommonData()->getLastDateTime(), 5);
+        } else {
+            EXPECT_EQ(saves->getSaveCommonData()->getLastDateTime(), 5);
+        }
+    }
+}
