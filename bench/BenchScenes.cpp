@@ -2,6 +2,8 @@
 // walked in a fixed order, so every run measures the same bytes.
 #include "BenchScenes.h"
 
+#include "engine/base/Utf.h"
+
 #include <cstdio>
 
 namespace bench {
@@ -40,42 +42,11 @@ const Command OTHERS[] = {
     {"playse", "\"se_step\""},
 };
 
-std::u32string decode(const std::string& text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
-        for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
-void encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 const std::u32string& letterPool() {
     static const std::u32string pool = [] {
         std::string all;
         for (const char* phrase : PHRASES) all += phrase;
-        return decode(all);
+        return engine::utf::utf8ToUtf32(all);
     }();
     return pool;
 }
@@ -87,7 +58,7 @@ std::string line(std::size_t start, int letters, int commands) {
     const int every = commands > 0 ? (letters + commands - 1) / commands : letters + 1;
     int placed = 0;
     for (int i = 0; i < letters; ++i) {
-        encode(pool[(start + static_cast<std::size_t>(i)) % pool.size()], out);
+        out += engine::utf::codePointToUtf8(pool[(start + static_cast<std::size_t>(i)) % pool.size()]);
         if (placed < commands && (i + 1) % every == 0) out += EFFECTS[(start + static_cast<std::size_t>(placed++)) % 8];
     }
     while (placed < commands) out += EFFECTS[static_cast<std::size_t>(placed++) % 8];
