@@ -112,7 +112,7 @@ for lg, d in DIRS.items():
             if cmd == "if_sw" and a[3] not in labels: problems.append(where + ": no label")
             if cmd == "if_selected" and a[1] not in labels: problems.append(where + ": no label")
             if cmd == "bgset" and not os.path.exists(C + "/images/16-9/bg/" + a[0]): problems.append(where + ": no bg")
-            if cmd in ("frame_view",) and not os.path.exists(C + "/images/events/" + a[0]): problems.append(where + ": no picture")
+            if cmd in ("picset",) and not os.path.exists(C + "/images/pictures/" + a[1]): problems.append(where + ": no picture")
             if cmd == "playbgm" and a[0] not in audio["BGM"]: problems.append(where + ": no bgm")
             if cmd == "playse" and a[0] not in audio["SE"]: problems.append(where + ": no se")
             if cmd == "bgeffect_set" and not os.path.exists(C + "/images/effects/" + a[0]): problems.append(where + ": no particle")

@@ -53,7 +53,7 @@ def make():
               "……我是被叫出来的。\n被这张地图。")
     s.c("item_get", "106", "5")
     s.c("evidence_get", "106", "3")
-    s.c("frame_view", "river_map.png")
+    s.c("picset", "1", "river_map.png", "0.3", "320,640,1")
     s.c("charchange", "2")
     s.talk(1, "川の地図……\n橋のところに、バツ印がついてる。",
               "河的地圖……\n橋那裡畫了一個叉。",
@@ -61,7 +61,7 @@ def make():
     s.talk(1, "あれ？　この紙のちぎれ目……。",
               "咦？這張紙的撕口……",
               "咦？这张纸的撕口……")
-    s.c("frame_close")
+    s.c("picend", "1", "0.3")
     s.c("playse", "kiduki")
     s.talk(1, "[flash]あの手紙の、\n残り半分です！",
               "[flash]是那封信的\n另一半！",
