@@ -13,14 +13,14 @@ constexpr unsigned P = HOST_PLAYER;
 constexpr unsigned N = HOST_NOVEL_SCENE;
 constexpr unsigned G = HOST_GAME_SCENE;
 
-ArgSpec req(ArgKind kind) { return {kind, true}; }
-ArgSpec opt(ArgKind kind) { return {kind, false}; }
+ArgRule req(ArgKind kind) { return {kind, true}; }
+ArgRule opt(ArgKind kind) { return {kind, false}; }
 
 // Commands of the same name may differ by host ("item_get" takes a group in both, but an empty
 // group means group 0 in a story scene and the current character in an escape room), so an
 // entry names its hosts and the first entry that covers a host wins.
-const std::vector<CommandSpec>& table() {
-    static const std::vector<CommandSpec> commands = {
+const std::vector<CommandRule>& table() {
+    static const std::vector<CommandRule> commands = {
         // --- the story player: message window
         {"talk", P, {opt(K::NAME), req(K::TEXT), opt(K::VOICE), opt(K::REAL), opt(K::BOOL)}},
         {"talkwin", P, {req(K::BOOL), opt(K::INT), opt(K::INT), opt(K::BOOL)}},
@@ -161,16 +161,16 @@ bool listed(const char* const (&names)[Count], const std::string& name) {
 
 }  // namespace
 
-const CommandSpec* findCommand(const std::string& name, Host host) {
-    for (const CommandSpec& spec : table()) {
-        if ((spec.hosts & host) != 0 && name == spec.name) return &spec;
+const CommandRule* findCommand(const std::string& name, Host host) {
+    for (const CommandRule& rule : table()) {
+        if ((rule.hosts & host) != 0 && name == rule.name) return &rule;
     }
     return nullptr;
 }
 
-const CommandSpec* findCommandAnywhere(const std::string& name) {
-    for (const CommandSpec& spec : table()) {
-        if (name == spec.name) return &spec;
+const CommandRule* findCommandAnywhere(const std::string& name) {
+    for (const CommandRule& rule : table()) {
+        if (name == rule.name) return &rule;
     }
     return nullptr;
 }

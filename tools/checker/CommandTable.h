@@ -56,22 +56,22 @@ enum class ArgKind {
     OVERLAY_PLACE,    // close flag,x,y,rotation
 };
 
-struct ArgSpec {
+struct ArgRule {
     ArgKind kind = ArgKind::ANY;
     bool required = false;
 };
 
-struct CommandSpec {
+struct CommandRule {
     const char* name;
     unsigned hosts;             // Host bits
-    std::vector<ArgSpec> args;  // argument 1 first
+    std::vector<ArgRule> args;  // argument 1 first
     bool anyCount = false;      // takes any arguments, none checked
 };
 
 // The entry of `name` for a host, or null when that host does not handle it.
-const CommandSpec* findCommand(const std::string& name, Host host);
+const CommandRule* findCommand(const std::string& name, Host host);
 // Any host's entry, to tell "not here" from "nowhere".
-const CommandSpec* findCommandAnywhere(const std::string& name);
+const CommandRule* findCommandAnywhere(const std::string& name);
 const char* hostName(Host host);
 
 // Argument kinds whose text is the translator's: they may differ between languages.

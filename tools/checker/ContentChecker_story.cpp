@@ -54,10 +54,10 @@ void ContentChecker::checkEventList(const ListPlace& place, const OrvaneNovel::S
             _out->error(place.file, where, "the event has no command; nobody runs it");
             continue;
         }
-        const CommandSpec* spec = findCommand(command, HOST_PLAYER);
-        if (!spec) spec = findCommand(command, place.host);
-        if (!spec) {
-            const CommandSpec* elsewhere = findCommandAnywhere(command);
+        const CommandRule* rule = findCommand(command, HOST_PLAYER);
+        if (!rule) rule = findCommand(command, place.host);
+        if (!rule) {
+            const CommandRule* elsewhere = findCommandAnywhere(command);
             if (elsewhere) {
                 const Host other = (elsewhere->hosts & HOST_NOVEL_SCENE) ? HOST_NOVEL_SCENE : HOST_GAME_SCENE;
                 _out->error(place.file, where,
@@ -71,13 +71,13 @@ void ContentChecker::checkEventList(const ListPlace& place, const OrvaneNovel::S
             continue;
         }
         _usedCommands.insert(command);
-        if (spec->anyCount) continue;
-        for (int n = static_cast<int>(spec->args.size()) + 1; n <= event.getArgCount(); ++n) {
+        if (rule->anyCount) continue;
+        for (int n = static_cast<int>(rule->args.size()) + 1; n <= event.getArgCount(); ++n) {
             if (!event.getArgs(n).empty()) _out->warning(place.file, where, argName(n) + " is not read");
         }
         int choices = 0;
-        for (int n = 1; n <= static_cast<int>(spec->args.size()); ++n) {
-            const ArgSpec& arg = spec->args[static_cast<std::size_t>(n - 1)];
+        for (int n = 1; n <= static_cast<int>(rule->args.size()); ++n) {
+            const ArgRule& arg = rule->args[static_cast<std::size_t>(n - 1)];
             const std::string value = event.getArgs(n);
             if (value.empty()) {
                 if (arg.required) _out->error(place.file, where, argName(n) + " is missing");
@@ -131,7 +131,7 @@ void ContentChecker::checkChoice(const ListPlace& place, const std::string& wher
 }
 
 void ContentChecker::checkArgument(const ListPlace& place, const std::string& where, int argNo,
-                                   const std::string& value, const ArgSpec& spec,
+                                   const std::string& value, const ArgRule& rule,
                                    const std::map<std::string, int>& labels) {
     GameManager* game = GameManager::getInstance();
     const std::string& file = place.file;
@@ -140,7 +140,7 @@ void ContentChecker::checkArgument(const ListPlace& place, const std::string& wh
     const std::vector<std::string> fields = Converter::split(value, ',');
     auto field = [&](std::size_t i) { return i < fields.size() ? Converter::trim(fields[i], BLANKS) : std::string(); };
 
-    switch (spec.kind) {
+    switch (rule.kind) {
         case ArgKind::ANY:
         case ArgKind::TEXT:
         case ArgKind::NAME:
@@ -189,7 +189,7 @@ void ContentChecker::checkArgument(const ListPlace& place, const std::string& wh
         case ArgKind::ITEM_LIST:
         case ArgKind::EXCHANGE_LISTS: {
             std::string lists = value;
-            if (spec.kind == ArgKind::EXCHANGE_LISTS) {
+            if (rule.kind == ArgKind::EXCHANGE_LISTS) {
                 if (value.find(':') == std::string::npos) return bad("needs two item lists separated by \":\"");
                 lists = Converter::replaceAll(value, ":", ",");
             }
@@ -368,15 +368,15 @@ void ContentChecker::addShape(Shape& shape, const std::string& list, const Orvan
     for (int i = 0; i < static_cast<int>(events.size()); ++i) {
         const OrvaneNovel::EventData& event = *events[static_cast<std::size_t>(i)];
         const std::string& command = event.getCommand();
-        const CommandSpec* spec = findCommand(command, HOST_PLAYER);
-        if (!spec) spec = findCommand(command, host);
+        const CommandRule* rule = findCommand(command, HOST_PLAYER);
+        if (!rule) rule = findCommand(command, host);
         std::string value = command;
         for (int n = 1; n <= event.getArgCount(); ++n) {
             std::string arg = event.getArgs(n);
-            const ArgKind kind = spec && n <= static_cast<int>(spec->args.size())
-                                     ? spec->args[static_cast<std::size_t>(n - 1)].kind
+            const ArgKind kind = rule && n <= static_cast<int>(rule->args.size())
+                                     ? rule->args[static_cast<std::size_t>(n - 1)].kind
                                      : ArgKind::ANY;
-            if (spec && spec->anyCount) arg = "…";
+            if (rule && rule->anyCount) arg = "…";
             if (isTranslatable(kind)) arg = "…";
             if (kind == ArgKind::CHOICE) {
                 const std::vector<std::string> parts = Converter::split(arg, ':');
