@@ -166,8 +166,6 @@ private:
 
     engine::Node* getNode(const std::string& path) const;  // below MainNode; null when absent
     engine::ui::Widget* getWidget(const std::string& path) const;
-    // The saved scene number for the story player.
-    void restorePlayerState();
     bool isDiscussionPart() const;  // chapter 9 or the extra chapter, second or extra story part
 
     // --- NovelScene_commands.cpp
