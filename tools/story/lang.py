@@ -9,6 +9,17 @@ TEXT = {
     "loading": ("読み込み中...", "讀取中．．．", "读取中．．．"),
     "novel_log_title": ("バックログ", "對話紀錄", "对话记录"),
     "novel_confirm_skip": ("次のシーンまでスキップしますか？", "要跳到下一個場景嗎？", "要跳到下一个场景吗？"),
+    # saves that could not be read, and a save point a scene no longer has
+    "title_save_damaged": ("セーブデータを読み込めませんでした。\n%s として保管し、新しくゲームを始めます。",
+                           # The Chinese font has no Latin letters: these leave out the file's name.
+                           "無法讀取存檔。\n已另行保管，將開始新的遊戲。",
+                           "无法读取存档。\n已另行保管，将开始新的游戏。"),
+    "title_save_damaged_kept": ("セーブデータを読み込めませんでした。\nファイルはそのまま残し、新しくゲームを始めます。",
+                                "無法讀取存檔。\n檔案保持原樣，將開始新的遊戲。",
+                                "无法读取存档。\n文件保持原样，将开始新的游戏。"),
+    "novel_restart_scene": ("セーブした場所が見つからないため、\nこのシーンの最初から始めます。",
+                            "找不到存檔的位置，\n將從這個場景的開頭開始。",
+                            "找不到存档的位置，\n将从这个场景的开头开始。"),
     # dialogs
     "confirm_yes": ("はい", "是", "是"),
     "confirm_no": ("いいえ", "否", "否"),
