@@ -15,10 +15,9 @@ const char* const TITLE_CONTINUE =
 TEST(Resume, ContinueInTheNextRunRestoresTheLastSavePoint) {
     GameRun game;
     // First run: read into scene 102 up to its first choice, past its save point P102_1, and quit.
-    ASSERT_EQ(game.run(std::string(TITLE_CONTINUE) +
-                           "until NovelScene 20\n"
-                           "tap-until PanelMain/PanelCenter/MenuSelect1 320,400 300\n"
-                           "dump first.json\nquit\n",
+    ASSERT_EQ(game.run(std::string(TITLE_CONTINUE) + "until NovelScene 20\n"
+                                                     "tap-until PanelMain/PanelCenter/MenuSelect1 320,400 300\n"
+                                                     "dump first.json\nquit\n",
                        {"--dt", "0.1"}),
               0)
         << game.getStderr();
@@ -27,11 +26,10 @@ TEST(Resume, ContinueInTheNextRunRestoresTheLastSavePoint) {
     ASSERT_EQ(first["story"]["sceneNo"].GetInt(), 102);
 
     // Second run in the same data directory: continue replays silently to the point and goes on.
-    ASSERT_EQ(game.run(std::string(TITLE_CONTINUE) +
-                           "until PanelMain/PanelMessage 30\n"
-                           "dump resumed.json\n"
-                           "tap-until PanelMain/PanelCenter/MenuSelect1 320,400 60\n"
-                           "dump menu.json\n",
+    ASSERT_EQ(game.run(std::string(TITLE_CONTINUE) + "until PanelMain/PanelMessage 30\n"
+                                                     "dump resumed.json\n"
+                                                     "tap-until PanelMain/PanelCenter/MenuSelect1 320,400 60\n"
+                                                     "dump menu.json\n",
                        {"--dt", "0.1"}),
               0)
         << game.getStderr();
@@ -40,7 +38,7 @@ TEST(Resume, ContinueInTheNextRunRestoresTheLastSavePoint) {
     const auto& story = resumed["story"];
     EXPECT_STREQ(resumed["scene"].GetString(), "NovelScene");
     EXPECT_EQ(story["sceneNo"].GetInt(), 102);
-    EXPECT_GE(story["eventIndex"].GetInt(), 14);   // P102_1 stands at event 14, its first choice at 19
+    EXPECT_GE(story["eventIndex"].GetInt(), 14);  // P102_1 stands at event 14, its first choice at 19
     EXPECT_LE(story["eventIndex"].GetInt(), 19);
     EXPECT_FALSE(story["restore"].GetBool());
     EXPECT_FALSE(story["skip"].GetBool());
