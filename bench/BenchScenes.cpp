@@ -5,6 +5,8 @@
 #include "engine/base/Utf.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -67,16 +69,26 @@ std::string line(std::size_t start, int letters, int commands) {
 
 void appendEvent(std::string& out, int index, int eventCount) {
     char buffer[160];
-    if (index == eventCount - eventCount / 20 - 1) {  // the save point, near the end
-        out += "{\"Command\":\"save\",\"Args\":[]}";
-        return;
-    }
-    if (index == eventCount / 3 || index == (2 * eventCount) / 3) {
-        std::snprintf(buffer, sizeof buffer,
-                      "{\"Command\":\"select\",\"Args\":[\"%s\",\"choice_%d_a\",\"%s\",\"choice_%d_b\"]}",
-                      "茶屋の女将に話を聞く", index, "裏口を調べる", index);
+    if (index == savePointIndex(eventCount)) {
+        std::snprintf(buffer, sizeof buffer, "{\"Command\":\"save\",\"Args\":[\"%s\"]}", SCENE_SAVE_POINT);
         out += buffer;
         return;
+    }
+    for (const int select : {eventCount / 3, (2 * eventCount) / 3}) {
+        if (index == select) {
+            std::snprintf(buffer, sizeof buffer,
+                          "{\"Command\":\"select\",\"Args\":[\"%s:choice_%d_a:1\",\"%s:choice_%d_b:2\"]}",
+                          "茶屋の女将に話を聞く", index, "裏口を調べる", index);
+            out += buffer;
+            return;
+        }
+        // Both answers go on with the same lines.
+        if (index == select + 1 || index == select + 2) {
+            std::snprintf(buffer, sizeof buffer, "{\"Command\":\"label\",\"Args\":[\"choice_%d_%c\"]}", select,
+                          index == select + 1 ? 'a' : 'b');
+            out += buffer;
+            return;
+        }
     }
     // Seven talk lines in every ten events.
     if (index % 10 < 7) {
@@ -103,6 +115,12 @@ void appendHead(std::string& out, int sceneNo) {
 }
 
 }  // namespace
+
+int savePointIndex(int eventCount) { return eventCount - eventCount / 20 - 1; }
+
+std::vector<std::string> sceneChoices(int eventCount) {
+    return {"choice_" + std::to_string(eventCount / 3) + "_a", "choice_" + std::to_string((2 * eventCount) / 3) + "_b"};
+}
 
 std::string makeSceneJson(int eventCount, int sceneNo) {
     std::string out;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -11,6 +12,14 @@ namespace bench {
 // Japanese text and inline effects, the rest stage, flow and character commands, two choices,
 // and a "save" event near the end. The same count always gives the same text.
 std::string makeSceneJson(int eventCount, int sceneNo = 901);
+
+// The save point of that scene ("save" with SCENE_SAVE_POINT) and its index among the events.
+constexpr const char* SCENE_SAVE_POINT = "P_bench";
+constexpr int RESUME_SCENE_NO = 901;   // the number the resume benchmarks give it
+int savePointIndex(int eventCount);
+// The answers a play up to the save point gave at the scene's two choices, in order (each choice
+// is followed by the labels of its two answers).
+std::vector<std::string> sceneChoices(int eventCount);
 
 // The same mix, with as many events as it takes to reach at least `bytes` bytes.
 std::string makeSceneJsonOfSize(std::size_t bytes);

@@ -7,6 +7,8 @@
 //   lq_bench_tool save-plist FILE         write the property list of a 100 KB slot save
 //   lq_bench_tool save-write DIR PLIST    the slot save of that property list, written durably into DIR/save/
 //   lq_bench_tool save-read DIR           read DIR's slot save back into a record
+//   lq_bench_tool resume-save DIR EVENTS  the saves of a play of the generated scene of EVENTS events
+//                                         (scene 901) that saved at its point near the end, into DIR/save/
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +19,7 @@
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
+#include "game/save/SaveCommonData.h"
 #include "game/save/SaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/story/SceneData.h"
@@ -74,6 +77,24 @@ int run(int argc, char** argv) {
         saves->setSaveDataNo(1);
         saves->setSaveData(data);
         return saves->writeSaveData() ? 0 : failed("the save was not written");
+    }
+    if (command == "resume-save" && argc == 4) {
+        const int events = std::atoi(argv[3]);
+        engine::FileUtils::getInstance().setWritablePath(argv[2]);
+        SaveManager* saves = SaveManager::getInstance();
+        saves->setSaveDataNo(1);
+        SaveCommonData* common = SaveCommonData::create();
+        common->setPlayTime(600.0);   // a game under way: the title's continue reads the slot
+        saves->setSaveCommonData(common);
+        SaveData* slot = SaveData::create();
+        slot->setPlayingChapter(1);
+        slot->setEndSceneType(SaveData::SCENE_TYPE_NOVEL_FIRST);
+        slot->setPlayingNovelSceneNo(bench::RESUME_SCENE_NO);
+        slot->setPlayingNovelPoint(bench::SCENE_SAVE_POINT);
+        slot->getSceneSelectedList() = bench::sceneChoices(events);
+        slot->getSWList()[101] = true;   // set by the scene before its point
+        saves->setSaveData(slot);
+        return saves->writeCommonData() && saves->writeSaveData() ? 0 : failed("the saves were not written");
     }
     if (command == "save-read" && argc == 3) {
         engine::FileUtils::getInstance().setWritablePath(argv[2]);

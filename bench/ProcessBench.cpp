@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int RESUME_EVENTS = 5000;
+
 struct Outcome {
     bool ok = false;
     double seconds = 0;
@@ -101,11 +103,24 @@ private:
         mkdir(path("ours").c_str(), 0755);
         mkdir(path("unzipped").c_str(), 0755);
         runProcess({tool, "save-write", path("ours"), path("save001.plist")});
-        FILE* script = std::fopen(path("first_frame.txt").c_str(), "w");
-        if (script) {
-            std::fputs("frames 1\nquit\n", script);
-            std::fclose(script);
-        }
+        writeScript("first_frame.txt", "frames 1\nquit\n");
+        // The resume: the generated scene of 5,000 events laid over the demo as scene 901, and
+        // the saves of a play that saved at its point (made again before each run).
+        mkdir(path("resume").c_str(), 0755);
+        mkdir(path("resume/content").c_str(), 0755);
+        mkdir(path("resume/content/scenes").c_str(), 0755);
+        mkdir(path("resume/data").c_str(), 0755);
+        runProcess({tool, "scene", std::to_string(RESUME_EVENTS), path("resume/content/scenes/scene901.json")});
+        // The title's continue, then the first frame that shows the story on from its point.
+        writeScript("resume.txt",
+                    "until PanelBg/SpriteStart 10\nwait 0.5\ntap-at 320 700\nwait 1.2\n"
+                    "tap PanelContinue/ButtonContinue\nuntil PanelMain/PanelMessage 600\nquit\n");
+    }
+    void writeScript(const char* name, const char* text) const {
+        FILE* script = std::fopen(path(name).c_str(), "w");
+        if (!script) return;
+        std::fputs(text, script);
+        std::fclose(script);
     }
     bench::TemporaryDirectory _directory;
 };
@@ -115,6 +130,19 @@ void BM_ProcessLaunch(benchmark::State& state) {
     Workbench& files = Workbench::get();
     timeProcess(state, {LQ_BENCH_GAME, "--headless", "--data-dir", files.path("game"), "--lang", "ja", "--input",
                         files.path("first_frame.txt")});
+}
+
+// Process start to the restored story frame: a continued game whose slot save points near the
+// end of the 5,000-event scene; the title's continue (with its fades, played headless at 60
+// frames a second of game time), the loading scene, the silent replay, the cover's going, and
+// the first message after the point on screen.
+void BM_ProcessResume(benchmark::State& state) {
+    Workbench& files = Workbench::get();
+    timeProcess(state,
+                {LQ_BENCH_GAME, "--headless", "--data-dir", files.path("resume/data"), "--content",
+                 files.path("resume/content"), "--content", LQ_BENCH_CONTENT_DIR, "--lang", "ja", "--input",
+                 files.path("resume.txt")},
+                {LQ_BENCH_TOOL, "resume-save", files.path("resume/data"), std::to_string(RESUME_EVENTS)});
 }
 
 // What any process costs here: the floor under every figure of this file.
@@ -174,6 +202,7 @@ void BM_ProcessSceneParsePython(benchmark::State& state) {
 
 BENCHMARK(BM_ProcessEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ProcessLaunch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessResume)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ProcessSaveWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ProcessSaveWriteZip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ProcessSaveRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

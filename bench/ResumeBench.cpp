@@ -1,14 +1,30 @@
-// The story scene a resume reads: 5,000 and 20,000 generated events parsed into a scene. The
-// replay of the events up to the save point joins here once the story player can restore.
+// A resume in one process: the generated scene read into events, and the restore of a save point
+// near its end by silent replay, from building the story scene to the frame drawn with the story
+// at its point. 5,000 and 20,000 events show whether the replay grows with the scene's length.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "BenchFiles.h"
 #include "BenchScenes.h"
+#include "desktop/GameHost.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameApplication.h"
+#include "game/core/GameManager.h"
+#include "game/save/SaveManager.h"
+#include "game/story/NovelManager.h"
 #include "game/story/SceneData.h"
+#include "game/story_scene/NovelScene.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
 
 void BM_ResumeSceneRead(benchmark::State& state) {
     const std::string text = bench::makeSceneJson(static_cast<int>(state.range(0)));
@@ -22,6 +38,107 @@ void BM_ResumeSceneRead(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The headless game launched over the demo content, with the generated scene laid over it as
+// scene 901. The slot save in memory is then pointed at its save point, as a play that saved
+// there leaves it, and each iteration builds the story scene the way "continue" does and runs
+// frames until the replay has reached the point. The cover's fade afterwards (0.4 s of animation)
+// is the look of the arrival, not the restore, and is left out.
+// The game launched once for all the counts (one launch a process, as in the launch benchmark),
+// with both generated scenes laid over the demo: 5,000 events as scene 901, 20,000 as 902.
+struct ResumeGame {
+    bench::TemporaryDirectory data;
+    bench::TemporaryDirectory overlay;
+    std::unique_ptr<desktop::GameHost> host;
+    GameApplication* application = nullptr;
+    std::string error;
+
+    static int sceneNo(int eventCount) { return bench::RESUME_SCENE_NO + (eventCount == 5000 ? 0 : 1); }
+    static ResumeGame& get() {
+        static ResumeGame game;
+        return game;
+    }
+    ResumeGame() {
+        std::filesystem::create_directories(overlay.path() + "scenes");
+        for (const int count : {5000, 20000}) {
+            char file[64];
+            std::snprintf(file, sizeof file, "scenes/scene%03d.json", sceneNo(count));
+            if (!bench::writeWholeFile(overlay.path() + file, bench::makeSceneJson(count, sceneNo(count)))) {
+                error = "the scene was not written";
+                return;
+            }
+        }
+        desktop::Options options;
+        options.headless = true;
+        options.dataDir = data.path();
+        options.contentRoots = {overlay.path(), LQ_BENCH_CONTENT_DIR};
+        options.languageCode = "ja";
+        options.languageGiven = true;
+        host = std::make_unique<desktop::GameHost>(options);
+        application = GameApplication::create();
+        if (!host->start(*application, error)) return;
+        host->frame();
+        error.clear();
+    }
+};
+
+// The slot save in memory is pointed at the scene's save point, as a play that saved there
+// leaves it; then the story scene is built the way "continue" does and frames run until the
+// replay has reached the point. The cover's fade afterwards (0.4 s of animation) is the look of
+// the arrival, not the restore, and is left out.
+void BM_ResumeReplay(benchmark::State& state) {
+    const int eventCount = static_cast<int>(state.range(0));
+    const int pointIndex = bench::savePointIndex(eventCount);
+    const int sceneNo = ResumeGame::sceneNo(eventCount);
+    ResumeGame& game = ResumeGame::get();
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    desktop::GameHost& host = *game.host;
+
+    NovelManager* player = NovelManager::getInstance();
+    engine::Director& director = engine::Director::getInstance();
+    double frames = 0;
+    for (auto _ : state) {
+        SaveManager* saves = SaveManager::getInstance();
+        if (!saves->getSaveData()) saves->setSaveData(SaveData::create());
+        SaveData& slot = *saves->getSaveData();
+        slot.setPlayingNovelSceneNo(sceneNo);
+        slot.setPlayingNovelPoint(bench::SCENE_SAVE_POINT);
+        slot.setEndSceneType(SaveData::SCENE_TYPE_NOVEL_FIRST);
+        slot.getSceneSelectedList() = bench::sceneChoices(eventCount);
+        slot.getBackLogList().clear();
+        GameManager::getInstance()->setSW(101, true);   // set by the scene before its point
+
+        const Clock::time_point start = Clock::now();
+        engine::Scene* scene = NovelScene::createScene();
+        if (auto* layer = scene ? dynamic_cast<NovelScene*>(scene->getChildByName("NovelScene")) : nullptr) {
+            layer->asyncLoadScenes();
+        }
+        director.replaceScene(scene);
+        int frame = 0;
+        const int FRAME_CAP = eventCount;   // a frame an event is far over any budget already
+        // The replay stops at the point's event until the cover has gone.
+        do {
+            host.frame();
+            ++frame;
+        } while (!(player->getIsLoadSkip() && player->getEventNum() == pointIndex) && frame < FRAME_CAP);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        frames += frame;
+        if (frame >= FRAME_CAP) {
+            state.SkipWithError("the replay did not reach its save point");
+            break;
+        }
+        // Lets the arrival finish so that the next iteration starts from a playing story.
+        for (int i = 0; i < 60; ++i) host.frame();
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["events"] = pointIndex + 1;   // replayed, the point's own included
+    state.SetComplexityN(eventCount);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ResumeSceneRead)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+// Each restore replaces the scene the last one left.
+BENCHMARK(BM_ResumeReplay)->Arg(5000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

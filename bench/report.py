@@ -88,9 +88,18 @@ def build(runs):
     t.info("launch", "phase: first frame (in process)", t.counter("BM_LaunchInProcess", "first_frame_ms"), "ms")
     t.info("launch", "floor: an empty process here", t.ms("BM_ProcessEmpty"), "ms")
     # resume
-    t.at_most("resume", "process start to restored story frame, 5,000 events", None, "ms", 100,
-              "waits for the story player's restore")
-    t.at_most("resume", "replay per event", None, "µs", 10, "waits for the story player's restore")
+    t.at_most("resume", "process start to restored story frame, 5,000 events", t.ms("BM_ProcessResume"), "ms", 100,
+              "title's continue and loading scene included; see docs/performance.md")
+    per_event = {}
+    for count in (5000, 20000):
+        name = f"BM_ResumeReplay/{count}"
+        replay, events = t.ms(name), t.counter(name, "events")
+        per_event[count] = None if replay is None or not events else replay * 1000.0 / events
+        frames = t.counter(name, "frames")
+        t.at_most("resume", f"replay per event, {count:,} events (in process)", per_event[count], "µs", 10,
+                  "" if frames is None else f"{frames:.0f} frames drawn")
+    t.at_most("resume", "replay, 20,000 / 5,000 events", ratio(t.ms("BM_ResumeReplay/20000"), t.ms("BM_ResumeReplay/5000")),
+              "×", 4, "linear: 4 is linear")
     read5, read20 = t.ms("BM_ResumeSceneRead/5000"), t.ms("BM_ResumeSceneRead/20000")
     t.info("resume", "scene of 5,000 events read", read5, "ms")
     t.info("resume", "scene read, 20,000 / 5,000 events", ratio(read20, read5), "×",
