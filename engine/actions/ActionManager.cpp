@@ -113,6 +113,15 @@ void ActionManager::beginFrame() {
 void ActionManager::update(float dt) {
     if (!_frameBegun) ++_frame;
     _frameBegun = false;
+    stepAll(dt);
+}
+
+void ActionManager::stepWithoutTime() {
+    if (_updating) return;
+    stepAll(0.0f);
+}
+
+void ActionManager::stepAll(float dt) {
     _updating = true;
     // Index loops: actions and targets added by call-backs are reached in this same pass and,
     // having started in this frame, step by 0.

@@ -34,6 +34,10 @@ public:
 
     void beginFrame();
     void update(float dt);
+    // Steps every action by no time at once, inside the frame: actions of no length end now and
+    // their call-backs run, so that a chain of them need not wait a frame each. The frame's own
+    // update comes as usual. Does nothing when called from an action's call-back.
+    void stepWithoutTime();
 
 private:
     struct Element {
@@ -44,6 +48,7 @@ private:
 
     Element* find(const Node* target) const;
     void removeAt(Element& element, std::size_t index);
+    void stepAll(float dt);
     void purge();
 
     std::vector<Element*> _elements;  // in the order targets got their first action

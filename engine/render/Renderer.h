@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Node;
 class Texture2D;
 
 // One corner of a drawn triangle.
@@ -61,6 +62,21 @@ public:
     virtual void requestCapture(const std::string& fullPath, CaptureCallback done) {
         if (done) done(false, fullPath);
     }
+
+    // A node that hides everything drawn before it: the frame's drawing is passed over until the
+    // visit reaches it. The director sets it for a frame; back ends draw nothing while passing over.
+    void setCover(const Node* cover) {
+        _cover = cover;
+        _passingOver = cover != nullptr;
+    }
+    void reach(const Node* node) {
+        if (node == _cover) _passingOver = false;
+    }
+    bool isPassingOver() const { return _passingOver; }
+
+private:
+    const Node* _cover = nullptr;
+    bool _passingOver = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
@@ -213,6 +214,9 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::fillRect(const AffineTransform& transform, const Rect& rect, const Color4B& color) {
+    // Blended, a clear colour changes no pixel; drawn, a full-frame one costs as much as an opaque
+    // one (a fade's cover at its start, every frame a cover is fully gone).
+    if (color.a == 0) return;
     const Vertex vertices[4] = {
         {Vec2(rect.getMinX(), rect.getMinY()), Vec2(), color},
         {Vec2(rect.getMaxX(), rect.getMinY()), Vec2(), color},
@@ -225,13 +229,17 @@ void SdlRenderer::fillRect(const AffineTransform& transform, const Rect& rect, c
 
 void SdlRenderer::drawTriangles(const AffineTransform& transform, Texture2D* texture, const Vertex* vertices,
                                 std::size_t vertexCount, const int* indices, std::size_t indexCount) {
-    if (!_inFrame || !vertices || vertexCount == 0 || !indices || indexCount < 3) return;
+    if (!_inFrame || isPassingOver() || !vertices || vertexCount == 0 || !indices || indexCount < 3) return;
+    const AffineTransform toPixels = designToPixels().concat(transform);
+    // The blank picture times a colour is that colour; an upright rectangle of one colour is a fill,
+    // which the software back end does far faster than it rasterises two triangles.
+    if (texture == TextureCache::getInstance().getWhiteTexture()) texture = nullptr;
+    if (!texture && fillUprightQuad(toPixels, vertices, vertexCount, indices, indexCount)) return;
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         sdlTexture = texture->getSdlTexture(_renderer);
         if (!sdlTexture) return;
     }
-    const AffineTransform toPixels = designToPixels().concat(transform);
     // Sprites, letters and nine-slices fit on the stack; longer meshes (particles) share one buffer
     // that only grows. Drawing happens on the main thread alone.
     constexpr std::size_t STACK_VERTICES = 64;
@@ -254,6 +262,34 @@ void SdlRenderer::drawTriangles(const AffineTransform& transform, Texture2D* tex
     }
     SDL_RenderGeometry(_renderer, sdlTexture, out, static_cast<int>(vertexCount), indices,
                        static_cast<int>(indexCount - indexCount % 3));
+}
+
+bool SdlRenderer::fillUprightQuad(const AffineTransform& toPixels, const Vertex* vertices, std::size_t vertexCount,
+                                   const int* indices, std::size_t indexCount) {
+    static const int QUAD[6] = {0, 1, 2, 2, 1, 3};   // corners bottom-left, bottom-right, top-left, top-right
+    if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, QUAD)) return false;
+    if (toPixels.b != 0.0f || toPixels.c != 0.0f) return false;   // turned or sheared
+    const Color4B& color = vertices[0].color;
+    for (std::size_t i = 1; i < 4; ++i) {
+        const Color4B& other = vertices[i].color;
+        if (other.r != color.r || other.g != color.g || other.b != color.b || other.a != color.a) return false;
+    }
+    const Vec2 p0 = toPixels.apply(vertices[0].position);
+    const Vec2 p1 = toPixels.apply(vertices[1].position);
+    const Vec2 p2 = toPixels.apply(vertices[2].position);
+    const Vec2 p3 = toPixels.apply(vertices[3].position);
+    // The corners of one rectangle: the bottom pair shares a y, the left pair an x, and so on.
+    if (p0.y != p1.y || p2.y != p3.y || p0.x != p2.x || p1.x != p3.x) return false;
+    const float x0 = std::min(p0.x, p1.x);
+    const float y0 = std::min(p0.y, p2.y);
+    const SDL_FRect rect{x0, y0, std::max(p0.x, p1.x) - x0, std::max(p0.y, p2.y) - y0};
+    if (color.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return true;
+    // An opaque fill replaces what is there: no blending of each pixel.
+    SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(_renderer, &rect);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlRenderer::beginGroup() {

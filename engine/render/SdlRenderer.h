@@ -57,6 +57,9 @@ public:
     SDL_Renderer* getSdlRenderer() const { return _renderer; }
 
 private:
+    // An upright rectangle of one colour drawn as a fill; false when the triangles are no such thing.
+    bool fillUprightQuad(const AffineTransform& toPixels, const Vertex* vertices, std::size_t vertexCount,
+                         const int* indices, std::size_t indexCount);
     SdlRenderer() = default;
     bool createFrameTarget(int width, int height);
     void setTarget(SDL_Texture* target);

@@ -16,6 +16,7 @@ Director& Director::getInstance() {
 }
 
 void Director::reset() {
+    _screenCover.reset();
     if (_nextScene) {
         _nextScene->release();
         _nextScene = nullptr;
@@ -82,8 +83,21 @@ void Director::mainLoop(float dt) {
 void Director::drawScene() {
     if (!_renderer) return;
     _renderer->beginFrame(_clearColor);
-    if (_runningScene) _runningScene->visit(*_renderer, AffineTransform::identity());
+    if (_runningScene) {
+        _renderer->setCover(isScreenCovered() ? _screenCover.get() : nullptr);
+        _runningScene->visit(*_renderer, AffineTransform::identity());
+        _renderer->setCover(nullptr);
+    }
     _renderer->endFrame();
+}
+
+bool Director::isScreenCovered() const {
+    if (!_screenCover || _screenCover->getDisplayedOpacity() != 255) return false;
+    for (const Node* node = _screenCover.get(); node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+        if (node == _runningScene) return true;
+    }
+    return false;   // not in the scene on show (or under a transition): it hides nothing
 }
 
 void Director::runWithScene(Scene* scene) {

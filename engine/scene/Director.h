@@ -10,6 +10,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/View.h"
 
@@ -64,6 +65,11 @@ public:
     void end() { _endRequested = true; }  // the host leaves its loop
     bool isEndRequested() const { return _endRequested; }
 
+    // A node known to cover the whole screen (a loading cover). While it is visible up to the
+    // running scene and fully opaque, nothing drawn before it is drawn. Null: none.
+    void setScreenCover(Node* cover) { _screenCover = cover; }
+    Node* getScreenCover() const { return _screenCover.get(); }
+
     Scheduler* getScheduler() { return &_scheduler; }
     ActionManager* getActionManager() { return &_actionManager; }
     EventDispatcher* getEventDispatcher() { return &_eventDispatcher; }
@@ -71,6 +77,7 @@ public:
 private:
     Director() = default;
     void setNextScene();
+    bool isScreenCovered() const;
 
     std::unique_ptr<View> _view;
     Renderer* _renderer = nullptr;
@@ -80,6 +87,7 @@ private:
     EventDispatcher _eventDispatcher;
     Scene* _runningScene = nullptr;  // retained
     Scene* _nextScene = nullptr;     // retained
+    RefPtr<Node> _screenCover;
     double _animationInterval = 1.0 / 60.0;
     bool _animating = true;
     bool _frameBegun = false;

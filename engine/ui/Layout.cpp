@@ -126,6 +126,7 @@ void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (_doLayoutDirty) forceDoLayout();
     // The colour goes under every child, those of negative z and the background picture too.
     if (!_visible) return;
+    renderer.reach(this);
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     drawBackGroundColor(renderer, transform);
     if (!_clippingEnabled) {

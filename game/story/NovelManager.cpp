@@ -1,6 +1,7 @@
 // The story player's life cycle, stepping, frame update, touches and command dispatch.
 #include "game/story/NovelManager.h"
 
+#include <chrono>
 #include <iterator>
 #include <utility>
 
@@ -196,6 +197,8 @@ void NovelManager::resetNovelSceneData() {
     setNodeVisible("PanelMain/PanelMessage", false);
     if (_labelMessage) _labelMessage->removeFromParent();
     _labelMessage.reset();
+    _restoredMessage = RestoredMessage();
+    if (_isLoadSkip) engine::Director::getInstance().setScreenCover(nullptr);
     _nowStepNextEventCnt = 0;
     _isAutoEvent = false;
     _eventNum = 0;
@@ -303,9 +306,32 @@ void NovelManager::update(float dt) {
     if (_nextSprite) {
         _nextSprite->setVisible(!_isSelectView && (_textProcess == TEXT_TAP_WAIT || _textProcess == TEXT_END));
     }
+    if (_isLoadSkip) {
+        replayRestoredScene();
+        return;
+    }
     if (_isAutoEvent) {
         _isAutoEvent = false;
         execEvent(nullptr);
+    }
+}
+
+void NovelManager::replayRestoredScene() {
+    // A restore replays under the opaque cover, where nothing is seen until the point: the deferred
+    // chains run on in this frame one after the other (the stack stays as flat as in play), and
+    // the effects of no length the replay starts end at once instead of a frame each, until the
+    // replay waits on time of its own or its share of the frame is used up.
+    engine::ActionManager* actions = engine::Director::getInstance().getActionManager();
+    const auto start = std::chrono::steady_clock::now();
+    while (_isLoadSkip && std::chrono::steady_clock::now() - start < RESTORE_SLICE) {
+        if (_isAutoEvent) {
+            _isAutoEvent = false;
+            execEvent(nullptr);
+            continue;
+        }
+        const int before = _eventNum;
+        actions->stepWithoutTime();
+        if (!_isAutoEvent && _eventNum == before) return;
     }
 }
 

@@ -1,6 +1,7 @@
 // The story player: plays one list of story events over the layout of the scene that hosts it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -60,6 +61,8 @@ public:
 
     static constexpr int DEFAULT_SCENE_NO = 101;
     static constexpr int MAX_NESTED_STEPS = 5;              // the sixth step waits for the next frame
+    // How long a frame may replay a restored scene before the loading animation gets its turn.
+    static constexpr std::chrono::milliseconds RESTORE_SLICE{12};
     static constexpr std::size_t BACKLOG_LIMIT = 50;        // reaching it drops the oldest entry
     static constexpr float DEFAULT_ESCAPEMENT_SPEED = 0.05f;   // seconds per letter
     static constexpr float LETTER_FADE_TIME = 0.05f;        // seconds a letter takes to appear
@@ -145,6 +148,7 @@ public:
     // story stays where it is.
     void stepNextEvent(const std::string& label);
     void update(float dt);   // seconds
+    void replayRestoredScene();   // a frame's share of a restore's silent replay
     void setupEventListener();
     // An instant action that sets IsTouchEnable (left alone while skipping), then steps if asked.
     engine::Action* setActionTouchEnable(bool enable, bool step = false);
@@ -197,6 +201,8 @@ private:
 
     // --- NovelManager_message.cpp
     void execTalk(OrvaneNovel::EventData* event);
+    void showMessageLabel(const std::string& text, bool framed);
+    void showRestoredMessage();   // the last line a restore replayed, when it ends
     void execTalkWin(OrvaneNovel::EventData* event);
     void execComment(OrvaneNovel::EventData* event);
     void onLetterShown(int position, engine::Node* letter, float interval, const std::string& voice, bool inGroup);
@@ -476,5 +482,12 @@ private:
     // by whatever text it reads next, and a tap redisplays the message later.
     ScriptManager::CommandIndex _messageCommands;
     int _effectPos = -1;                       // last position of the message whose effects ran
+    // The last line a restore replayed, shown when the restore ends.
+    struct RestoredMessage {
+        std::string name;
+        std::string text;
+        bool framed = true;
+        bool pending = false;
+    } _restoredMessage;
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
 };

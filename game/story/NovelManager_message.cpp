@@ -135,39 +135,59 @@ void NovelManager::execTalk(EventData* event) {
         plate->setColor(engine::Color3B(color.r, color.g, color.b));
         plate->setVisible(!name.empty());
     }
-    setText(getNode("PanelMain/PanelMessage/TextCharName"), name, font);
+    if (!_isLoadSkip) setText(getNode("PanelMain/PanelMessage/TextCharName"), name, font);
     if (engine::Node* hide = getNode("PanelMain/PanelMessage/ButtonHide")) hide->setPositionX(BUTTON_HIDE_X);
 
-    // The text. The label keeps the size it measures, so that its letters sit at its top; lines
-    // break only at the text's own line feeds.
     const std::string text = script->setTextScript(event->getArgs(2), true);
     _messageCommands = script->getCommandIndex();
     _effectPos = -1;
-    engine::Label* label = engine::Label::createWithTTF(text, font, MESSAGE_FONT_SIZE, engine::Size(0, 0),
-                                                        engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
-    label->setTextColor(engine::Color4B::WHITE);
-    label->setLineHeight(MESSAGE_FONT_SIZE + LINE_SPACING);
-    label->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
     const engine::Node* frame = getNode("PanelMain/PanelMessage/SpriteMsgBg");
-    const float top = panelText ? panelText->getContentSize().height : 0.0f;
     const bool framed = frame && frame->isVisible();
-    label->setPosition(MESSAGE_X, top - MESSAGE_Y_OFFSET - (framed ? 0.0f : 30.0f));
-    if (panelText) panelText->addChild(label);
-    setLabelMessage(label);
-
     if (Converter::stringToBool(event->getArgs(5), true)) addBacklog(name + ":" + text);
 
     _textProcess = TEXT_NONE;
     if (event->getArgs(3) == "-") voice.clear();
     if (_isLoadSkip) {
+        // The replay's lines are replaced by the next before anyone sees them: only the last one
+        // before the point gets its letters, when the restore ends.
+        _labelMessage.reset();
+        _restoredMessage = RestoredMessage{name, text, framed, true};
         stepNextEvent();
         return;
     }
+    showMessageLabel(text, framed);
     const std::string intervalArg = event->getArgs(4);
     float interval = intervalArg.empty() ? DEFAULT_ESCAPEMENT_SPEED : static_cast<float>(Converter::toDouble(intervalArg));
     if (!(interval >= 0.0f)) interval = 0.0f;   // negative or NaN
     interval = std::min(interval, MAX_LETTER_INTERVAL);
     setEscapementEffect(_isSkip ? 0.0f : interval, voice);
+}
+
+// The message's label, in the text panel. The label keeps the size it measures, so that its
+// letters sit at its top; lines break only at the text's own line feeds.
+void NovelManager::showMessageLabel(const std::string& text, bool framed) {
+    engine::Label* label = engine::Label::createWithTTF(text, GameSettings::getInstance()->getFontPath(),
+                                                        MESSAGE_FONT_SIZE, engine::Size(0, 0),
+                                                        engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+    label->setTextColor(engine::Color4B::WHITE);
+    label->setLineHeight(MESSAGE_FONT_SIZE + LINE_SPACING);
+    label->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
+    engine::Node* panelText = getNode("PanelMain/PanelMessage/PanelText");
+    const float top = panelText ? panelText->getContentSize().height : 0.0f;
+    label->setPosition(MESSAGE_X, top - MESSAGE_Y_OFFSET - (framed ? 0.0f : 30.0f));
+    if (panelText) {
+        panelText->removeAllChildren();
+        panelText->addChild(label);
+    }
+    setLabelMessage(label);
+}
+
+void NovelManager::showRestoredMessage() {
+    if (!_restoredMessage.pending) return;
+    _restoredMessage.pending = false;
+    setText(getNode("PanelMain/PanelMessage/TextCharName"), _restoredMessage.name,
+            GameSettings::getInstance()->getFontPath());
+    showMessageLabel(_restoredMessage.text, _restoredMessage.framed);
 }
 
 // --- the letter-by-letter display

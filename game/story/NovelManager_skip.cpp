@@ -9,6 +9,7 @@
 #include "engine/actions/NodeAnimations.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
@@ -204,6 +205,9 @@ void NovelManager::beginSceneRestore(NovelMode mode) {
     _isLoadSkip = true;
     _isTouchEnable = false;
     _lastBgmKey.clear();
+    _restoredMessage = RestoredMessage();
+    // Nothing under the cover is seen until the point: the frames of the replay draw only the cover.
+    engine::Director::getInstance().setScreenCover(getLoadingSprite());
     viewLoadingAnimation();
 }
 
@@ -237,8 +241,10 @@ void NovelManager::startSceneEvents() {
 }
 
 void NovelManager::endLoadSkip() {
+    showRestoredMessage();
     viewLoadEndAnimation();
     const auto goOn = [this]() {
+        engine::Director::getInstance().setScreenCover(nullptr);
         _isSkip = false;
         _isLoadSkip = false;
         // The replay added the scene's lines once more; the backlog is the one saved with the point.

@@ -1,6 +1,7 @@
 // Actions' end times and values under fixed steps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/actions/Composites.h"
@@ -198,6 +199,44 @@ TEST(Actions, AnActionStartedDuringAFrameCountsFromThatFrame) {
         0.0f, "tick");
     while (!fired && frame < 20) stage.frames(1);
     EXPECT_EQ(frame - startedFrame, 5);
+}
+
+TEST(Actions, SteppingWithoutTimeEndsActionsOfNoLengthAtOnceAndNothingElse) {
+    // From a scheduled update, as a replay does: a chain of instant steps ends within the frame,
+    // a timed action does not move, and the frame's own update comes as usual afterwards.
+    TestStage stage(0.1f);
+    Node* node = stage.add(Node::create());
+    Node* mover = stage.add(Node::create());
+    int chained = 0;
+    bool nested = false;
+    std::vector<int> seenInFrame;
+    int frame = 0;
+    node->schedule(
+        [&](float) {
+            ++frame;
+            if (frame != 2) return;
+            mover->runAction(MoveBy::create(0.2, Vec2(10, 0)));
+            // Each call-back starts the next action of no length: three links of a chain.
+            std::function<void()> link = [&]() {
+                if (++chained < 3) node->runAction(Sequence::create({FadeTo::create(0, 0), CallFunc::create(link)}));
+            };
+            node->runAction(Sequence::create({FadeTo::create(0, 0), CallFunc::create(link)}));
+            for (int i = 0; i < 3; ++i) Director::getInstance().getActionManager()->stepWithoutTime();
+            seenInFrame.push_back(chained);
+            EXPECT_EQ(mover->getPositionX(), 0.0f);
+            // From inside an action's call-back it does nothing (the manager is mid-update).
+            node->runAction(CallFunc::create([&] {
+                Director::getInstance().getActionManager()->stepWithoutTime();
+                nested = true;
+            }));
+        },
+        0.0f, "tick");
+    stage.frames(2);
+    EXPECT_EQ(seenInFrame, std::vector<int>{3});
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(mover->getPositionX(), 0.0f);   // started in this frame: its clock starts now
+    stage.frames(2);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 10.0f);
 }
 
 TEST(Actions, RemoveSelfInASequenceFreesTheNodeSafely) {

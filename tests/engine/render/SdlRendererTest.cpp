@@ -285,3 +285,85 @@ TEST(SdlRenderer, ClippingPanelsCutTheirChildrenAndNest) {
     EXPECT_TRUE(near(s.at(10, 10), lqtest::BLACK));  // inside the outer panel only
     EXPECT_TRUE(near(s.at(55, 55), Color4B(255, 0, 0, 255)));
 }
+
+TEST(SdlRenderer, AnOpaqueScreenCoverPassesOverWhatIsDrawnBeforeIt) {
+    // The director is told that a node covers the screen. To see what is passed over, the "cover"
+    // here is a small box: where it is not, the pixels show what was drawn before and after it.
+    struct Case {
+        const char* what;
+        std::uint8_t coverOpacity;
+        bool parentVisible;
+        bool inRunningScene;
+        bool passesOver;
+    };
+    const Case cases[] = {
+        {"opaque and on show", 255, true, true, true},
+        {"not quite opaque", 254, true, true, false},
+        {"its panel hidden", 255, false, true, false},
+        {"not in the scene on show", 255, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderStage s;
+        s.stage.add(LayerColor::create(lqtest::RED, 64, 64));   // before the cover
+        Node* panel = Node::create();
+        Sprite* cover = Sprite::createWithTexture(TextureCache::getInstance().getWhiteTexture(), Rect(0, 0, 16, 16));
+        cover->setPosition(32, 32);
+        cover->setColor(Color3B::BLACK);
+        cover->setOpacity(c.coverOpacity);
+        panel->addChild(cover);
+        panel->setVisible(c.parentVisible);
+        RefPtr<Node> elsewhere(Node::create());
+        if (c.inRunningScene) {
+            s.stage.add(panel);
+        } else {
+            elsewhere->addChild(panel);
+        }
+        LayerColor* after = LayerColor::create(lqtest::BLUE, 8, 8);   // after the cover
+        s.stage.add(after);
+        Director::getInstance().setScreenCover(cover);
+        s.draw();
+        Director::getInstance().setScreenCover(nullptr);
+        EXPECT_TRUE(near(s.at(50, 50), c.passesOver ? lqtest::BLACK : lqtest::RED));
+        EXPECT_TRUE(near(s.at(4, 4), lqtest::BLUE));
+        if (c.passesOver) {
+            EXPECT_TRUE(near(s.at(32, 32), lqtest::BLACK));
+        }
+        s.draw();   // once let go of, the cover hides nothing
+        EXPECT_TRUE(near(s.at(50, 50), lqtest::RED));
+    }
+}
+
+TEST(SdlRenderer, UprightFillsAndTurnedOnesCoverTheSamePixels) {
+    // One colour in an upright box is drawn as a fill, a turned one as triangles: both cover their
+    // box exactly, and a half-transparent fill blends.
+    struct Case {
+        const char* what;
+        float rotation;
+        std::uint8_t opacity;
+        Color4B inside;
+    };
+    const Case cases[] = {
+        {"upright, opaque", 0.0f, 255, lqtest::GREEN},
+        {"upright, half transparent over red", 0.0f, 128, Color4B(127, 128, 0, 255)},
+        {"turned a half", 180.0f, 255, lqtest::GREEN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderStage s;
+        s.stage.add(LayerColor::create(lqtest::RED, 64, 64));
+        Sprite* box = Sprite::createWithTexture(TextureCache::getInstance().getWhiteTexture(), Rect(0, 0, 20, 10));
+        box->setPosition(32, 32);
+        box->setRotation(c.rotation);
+        box->setColor(Color3B(0, 255, 0));
+        box->setOpacity(c.opacity);
+        s.stage.add(box);
+        s.draw();
+        EXPECT_TRUE(near(s.at(32, 32), c.inside));
+        EXPECT_TRUE(near(s.at(22.5f, 27.5f), c.inside));   // the corner pixels
+        EXPECT_TRUE(near(s.at(41.5f, 36.5f), c.inside));
+        EXPECT_TRUE(near(s.at(21.5f, 32), lqtest::RED));   // just outside
+        EXPECT_TRUE(near(s.at(42.5f, 32), lqtest::RED));
+        EXPECT_TRUE(near(s.at(32, 37.5f), lqtest::RED));
+    }
+}

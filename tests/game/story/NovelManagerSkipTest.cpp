@@ -7,7 +7,10 @@
 
 #include "engine/base/Utf.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/escape/ItemManager.h"
 #include "game/save/SaveManager.h"
@@ -268,6 +271,44 @@ TEST_F(NovelManagerSkipTest, AResumeReplaysSilentlyAndGoesOnAtItsPoint) {
     EXPECT_EQ(game()->getVerts("x"), 2);
     EXPECT_EQ(_player->getBackLogList(), (NovelManager::BackLogList{"前の場面", "A:一行目"}));
     EXPECT_EQ(_player->getSceneSelectedList(), std::vector<std::string>{"B"});
+}
+
+TEST_F(NovelManagerSkipTest, ALongReplayReachesItsPointInAFewFramesAndShowsItsLastLine) {
+    // 300 lines and 300 switches before the point: at five events a frame this would take 120 frames under
+    // the cover. Only the last line replayed is laid out, when the restore ends; the cover lets
+    // the director pass over the stage while it is opaque.
+    engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_CONTENT_DIR)});
+    slot().setPlayingNovelPoint("P");
+    game()->setSW(7, false);
+    OrvaneNovel::SceneData::EventList events;
+    for (int i = 0; i < 300; ++i) {
+        events.emplace_back(event("talk", {"A" + std::to_string(i), "line " + std::to_string(i)}));
+        events.emplace_back(event("sw_set", {"7", i % 2 ? "true" : "false"}));
+    }
+    events.emplace_back(event("talk", {"B", "the last line"}));
+    events.emplace_back(event("save", {"P"}));
+    events.emplace_back(event("hold"));
+    OrvaneNovel::SceneData* list = OrvaneNovel::SceneData::create();
+    list->setEventList(events);
+    startScene(list);
+    _player->execStartupEvent();
+    EXPECT_EQ(engine::Director::getInstance().getScreenCover(), cover());
+    int frames = 0;
+    while (_player->getEventNum() != 601 && frames < 100) {
+        _stage->frames(1);
+        ++frames;
+    }
+    EXPECT_LE(frames, 10);   // a share of the frame is a time slice: slower machines take a few more
+    ASSERT_NE(_player->getLabelMessage(), nullptr);
+    EXPECT_EQ(_player->getLabelMessage()->getString(), "the last line");
+    auto* name = dynamic_cast<engine::ui::Text*>(node("PanelMain/PanelMessage/TextCharName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "B");
+    EXPECT_FALSE(game()->getSW(7));   // the replay leaves the switches as they were saved
+    _stage->advance(0.5f);
+    EXPECT_FALSE(_player->getIsLoadSkip());
+    EXPECT_EQ(engine::Director::getInstance().getScreenCover(), nullptr);
+    EXPECT_EQ(_host->handed, std::vector<std::string>{"hold"});
 }
 
 TEST_F(NovelManagerSkipTest, TheRestoreStartsOnlyWhenTheSceneHoldsItsPoint) {
