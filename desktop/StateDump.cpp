@@ -1,6 +1,12 @@
 // The state dump.
 #include "desktop/StateDump.h"
 
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -8,9 +14,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/MenuItem.h"
 #include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/Converter.h"
 #include "game/core/GameManager.h"
 #include "game/save/SaveManager.h"
 #include "game/story/NovelManager.h"
@@ -132,7 +141,86 @@ void writeMusic(Writer& w) {
     w.EndObject();
 }
 
-// The story player: where it is, what it shows, and the backlog.
+std::string hexColor(const engine::Color3B& color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", color.r, color.g, color.b);
+    return text;
+}
+
+// The number of a "select" event's choice argument ("text:label:number"); 0 when it is none.
+int choiceNumber(const std::string& arg) {
+    const std::vector<std::string> parts = Converter::split(arg, ':');
+    return parts.size() == 3 ? Converter::toInt(parts[2]) : 0;
+}
+
+// The open choice menu, row by row, read from the nodes the player built in "PanelCenter":
+// "MenuSelectN" holds the button "ButtonSelectN", "TextSelectN" is its caption and
+// "SpriteSelectLockedN" the lock mark; row N shows the select event's argument N.
+void writeChoices(Writer& w, NovelManager* novel, engine::Node* target) {
+    w.Key("choices");
+    w.StartArray();
+    engine::Node* center = target && novel->getIsSelectView() ? engine::findNodeByPath(target, "PanelMain/PanelCenter")
+                                                              : nullptr;
+    // An open menu holds the story at its "select" event.
+    const NovelManager::EventList events = novel->getEventList();
+    const int index = novel->getEventNum();
+    OrvaneNovel::EventData* select =
+        index >= 0 && index < static_cast<int>(events.size()) ? events[static_cast<std::size_t>(index)].get() : nullptr;
+    if (select && select->getCommand() != "select") select = nullptr;
+    for (int row = 1; center && row <= 4; ++row) {
+        const std::string n = std::to_string(row);
+        engine::Node* menu = center->getChildByName("MenuSelect" + n);
+        if (!menu) continue;
+        auto* button = dynamic_cast<engine::ui::MenuItemSprite*>(menu->getChildByName("ButtonSelect" + n));
+        auto* caption = dynamic_cast<engine::Label*>(center->getChildByName("TextSelect" + n));
+        const engine::Node* mark = center->getChildByName("SpriteSelectLocked" + n);
+        // The picture drawn is the one of the item's state that is visible; the normal one else.
+        const engine::Node* shown = button ? button->getNormalImage() : nullptr;
+        if (button) {
+            for (const engine::Node* image : {button->getSelectedImage(), button->getDisabledImage()}) {
+                if (image && image != shown && image->isVisible()) shown = image;
+            }
+        }
+        w.StartObject();
+        w.Key("no");
+        w.Int(select ? choiceNumber(select->getArgs(row)) : 0);
+        writeString(w, "text", caption ? caption->getString() : std::string());
+        writeString(w, "color", hexColor(shown ? shown->getDisplayedColor() : engine::Color3B::WHITE));
+        w.Key("enabled");
+        w.Bool(button && button->isEnabled());
+        w.Key("locked");
+        w.Bool(mark && mark->isVisible());
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+// The fade and screen overlays, once the player has made them.
+void writeOverlays(Writer& w, engine::Node* target) {
+    w.Key("overlays");
+    w.StartObject();
+    const std::pair<const char*, const char*> overlays[] = {
+        {"fade", "PanelMain/PanelFadeScreen/SpriteFade"},
+        {"effect", "PanelMain/PanelEffectScreen/SpriteScreen"},
+    };
+    for (const auto& [key, path] : overlays) {
+        engine::Node* overlay = target ? engine::findNodeByPath(target, path) : nullptr;
+        if (!overlay) continue;
+        w.Key(key);
+        w.StartObject();
+        writeString(w, "color", hexColor(overlay->getColor()));
+        w.Key("opacity");
+        w.Int(overlay->getOpacity());
+        w.Key("visible");
+        w.Bool(overlay->isVisible());
+        w.Key("running");
+        w.Bool(overlay->getNumberOfRunningActions() > 0);
+        w.EndObject();
+    }
+    w.EndObject();
+}
+
+// The story player: where it is, what it shows, the backlog, the choice menu and the overlays.
 void writeStory(Writer& w) {
     NovelManager* novel = NovelManager::getInstance();
     w.Key("story");
@@ -157,6 +245,8 @@ void writeStory(Writer& w) {
     w.StartArray();
     for (const std::string& entry : novel->getBackLogList()) w.String(entry.c_str(), static_cast<rapidjson::SizeType>(entry.size()));
     w.EndArray();
+    writeChoices(w, novel, novel->getTargetNode());
+    writeOverlays(w, novel->getTargetNode());
     w.EndObject();
 }
 
