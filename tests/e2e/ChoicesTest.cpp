@@ -15,16 +15,14 @@ using lqtest::GameRun;
 
 namespace {
 
-const char* const NEW_GAME =
-    "until PanelBg/SpriteStart 10\nwait 0.5\ntap-at 320 700\nwait 1.2\ntap PanelContinue/ButtonContinue\n"
-    "until NovelScene 20\n";
-const char* const CONTINUE = NEW_GAME;  // the same button continues once a story was played
+using lqtest::script::choose;
+using lqtest::script::FAST;
+using lqtest::script::menu;
 
-std::string menu(int n) { return "PanelMain/PanelCenter/MenuSelect" + std::to_string(n); }
+const std::string NEW_GAME = lqtest::script::INTO_STORY;
+const std::string CONTINUE = NEW_GAME;  // the same button continues once a story was played
 
-std::string choose(int n) { return "tap-until " + menu(n) + " 320,400 300\ntap " + menu(n) + "\nwait 1\n"; }
 
-const std::vector<std::string> FAST = {"--dt", "0.1"};
 
 }  // namespace
 

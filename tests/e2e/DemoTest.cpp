@@ -12,16 +12,10 @@ using lqtest::GameRun;
 
 namespace {
 
-// Reads on with taps in the middle of the screen until the menu offers choice N, then takes it.
-std::string choose(int n) {
-    const std::string menu = "PanelMain/PanelCenter/MenuSelect" + std::to_string(n);
-    return "tap-until " + menu + " 320,400 300\n" + "tap " + menu + "\nwait 1\n";
-}
+using lqtest::script::choose;
 
 std::string playThrough() {
-    return std::string("until PanelBg/SpriteStart 10\nwait 0.5\ntap-at 320 700\nwait 1.2\n") +
-           "tap PanelContinue/ButtonContinue\n"
-           "until NovelScene 20\n"
+    return lqtest::script::INTO_STORY +
            "tap-until PanelMain/PanelMessage 320,400 60\n"
            "dump first-line.json\n" +
            // Scene 102: the dumplings first (it loops back), then the time of the loss.

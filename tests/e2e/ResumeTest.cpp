@@ -7,10 +7,7 @@
 
 using lqtest::GameRun;
 
-namespace {
-const char* const TITLE_CONTINUE =
-    "until PanelBg/SpriteStart 10\nwait 0.5\ntap-at 320 700\nwait 1.2\ntap PanelContinue/ButtonContinue\n";
-}  // namespace
+using lqtest::script::TITLE_CONTINUE;
 
 TEST(Resume, ContinueInTheNextRunRestoresTheLastSavePoint) {
     GameRun game;

@@ -30,4 +30,20 @@ private:
     std::string _stderr;
 };
 
+// Pieces of scripted input the runs share.
+namespace script {
+// From the title's start prompt through its continue button, which starts a new game on a
+// first start and continues the story once one was played.
+inline const char* const TITLE_CONTINUE =
+    "until PanelBg/SpriteStart 10\nwait 0.5\ntap-at 320 700\nwait 1.2\ntap PanelContinue/ButtonContinue\n";
+// The same, on into the story scene.
+inline const std::string INTO_STORY = std::string(TITLE_CONTINUE) + "until NovelScene 20\n";
+// The choice menu's row N.
+inline std::string menu(int n) { return "PanelMain/PanelCenter/MenuSelect" + std::to_string(n); }
+// Reads on with taps in the middle of the screen until the menu offers choice N, then takes it.
+inline std::string choose(int n) { return "tap-until " + menu(n) + " 320,400 300\ntap " + menu(n) + "\nwait 1\n"; }
+// Frames of a tenth of a second: the story's waits pass in fewer frames.
+inline const std::vector<std::string> FAST = {"--dt", "0.1"};
+}  // namespace script
+
 }  // namespace lqtest
