@@ -81,11 +81,16 @@ def build(runs):
     t = Table(runs)
     # launch
     t.at_most("launch", "process start to first drawn frame, headless (+ quit)", t.ms("BM_ProcessLaunch"), "ms", 100,
-              "first scene is still the placeholder")
+              "the title's first frame, its fade from black begun; see docs/performance.md")
     t.at_most("launch", "peak RSS of that process", t.counter("BM_ProcessLaunch", "peak_rss_mib"), "MiB", 64)
-    t.info("launch", "phase: tables (in process)", t.ms("BM_LaunchTables"), "ms", "content/data has no tables yet")
+    t.info("launch", "phase: tables (in process)", t.ms("BM_LaunchTables"), "ms", "the demo's tables are a few KB")
     t.info("launch", "phase: saves, continued game (in process)", t.ms("BM_LaunchSaves"), "ms")
+    t.info("launch", "phase: start to the title built, first start (in process)",
+           t.counter("BM_LaunchInProcess", "start_ms"), "ms", "view, tables, common save written durably, title")
     t.info("launch", "phase: first frame (in process)", t.counter("BM_LaunchInProcess", "first_frame_ms"), "ms")
+    slowest = t.counter("BM_LaunchPreload", "slowest_ms")
+    t.info("launch", "moved: layouts preloaded on the title's frames (in process)", t.ms("BM_LaunchPreload"), "ms",
+           "one a frame" + ("" if slowest is None else f", at most {slowest:.2g} ms in a frame"))
     t.info("launch", "floor: an empty process here", t.ms("BM_ProcessEmpty"), "ms")
     # resume
     t.at_most("resume", "process start to restored story frame, 5,000 events", t.ms("BM_ProcessResume"), "ms", 100,

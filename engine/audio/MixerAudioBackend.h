@@ -1,6 +1,7 @@
 // Real playback through SDL_mixer. Long files stream as the one music stream (so their time can
 // be read and set, which loop sections need); short ones and anything started while the music
-// stream is taken are decoded whole and played on mixing channels.
+// stream is taken are decoded whole and played on mixing channels. The library is opened when the
+// backend first opens, not linked; where it does not load, open() fails and the engine simulates.
 #pragma once
 
 #include <SDL_mixer.h>

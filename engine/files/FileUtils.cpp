@@ -2,6 +2,8 @@
 #include "engine/files/FileUtils.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,12 +40,14 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
+    _fullPaths.clear();
     for (const std::string& path : paths) addSearchPath(path);
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string p = withSlash(absolute(path));
     if (std::find(_searchPaths.begin(), _searchPaths.end(), p) != _searchPaths.end()) return;
+    _fullPaths.clear();
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), p);
     } else {
@@ -53,6 +57,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& directories) {
     _resolutionDirectories.clear();
+    _fullPaths.clear();
     for (const std::string& directory : directories) {
         if (!directory.empty()) _resolutionDirectories.push_back(withSlash(directory));
     }
@@ -61,20 +66,24 @@ void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& direct
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return std::string();
     if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : std::string();
+    // The same names are asked for again and again (a font for every label, a frame's picture for
+    // every dialog), each miss before the hit costing a stat call.
+    const auto known = _fullPaths.find(filename);
+    if (known != _fullPaths.end()) return known->second;
     for (const std::string& searchPath : _searchPaths) {
         for (const std::string& resolution : _resolutionDirectories) {
-            const std::string candidate = searchPath + resolution + filename;
-            if (isRegularFile(candidate)) return candidate;
+            std::string candidate = searchPath + resolution + filename;
+            if (isRegularFile(candidate)) return _fullPaths[filename] = std::move(candidate);
         }
-        const std::string candidate = searchPath + filename;
-        if (isRegularFile(candidate)) return candidate;
+        std::string candidate = searchPath + filename;
+        if (isRegularFile(candidate)) return _fullPaths[filename] = std::move(candidate);
     }
     return std::string();
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
-void FileUtils::purgeCachedEntries() {}
+void FileUtils::purgeCachedEntries() { _fullPaths.clear(); }
 
 void FileUtils::setWritablePath(const std::string& path) {
     _writablePath = withSlash(absolute(path));
@@ -183,6 +192,25 @@ void FileUtils::reset() {
     _searchPaths.clear();
     _resolutionDirectories.clear();
     _writablePath.clear();
+    _fullPaths.clear();
 }
+
+// --- mapped files
+
+std::shared_ptr<const MappedFile> MappedFile::open(const std::string& fullPath) {
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* bytes = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    ::close(fd);  // the mapping keeps the file
+    if (bytes == MAP_FAILED) return nullptr;
+    return std::shared_ptr<const MappedFile>(
+        new MappedFile(static_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(st.st_size)));
+}
+
+MappedFile::~MappedFile() { ::munmap(const_cast<std::uint8_t*>(_data), _size); }
 
 }  // namespace engine

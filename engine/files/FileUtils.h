@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@ public:
     void setSearchResolutionsOrder(const std::vector<std::string>& directories);
     const std::vector<std::string>& getSearchResolutionsOrder() const { return _resolutionDirectories; }
     // The full path of the first match, "" when nothing matches. Absolute names are returned as
-    // they are when they exist.
+    // they are when they exist. A name found is remembered until the search paths or resolution
+    // directories change or purgeCachedEntries() is called (a file that appears later in an earlier
+    // place is not seen until then); a name not found is looked for again every time.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;  // found through the lookup
     void purgeCachedEntries();
@@ -55,6 +59,27 @@ private:
     std::vector<std::string> _searchPaths;
     std::vector<std::string> _resolutionDirectories;
     std::string _writablePath;
+    mutable std::map<std::string, std::string> _fullPaths;  // relative name → the full path found
+};
+
+// A file's bytes mapped read-only for as long as the object lives, for readers that come back to
+// parts of a large file (a font's glyphs): pages are read from the page cache when first touched
+// and nothing is copied. The file must not shrink while it is mapped (content files do not).
+class MappedFile {
+public:
+    // Null when the file is missing, empty or cannot be mapped.
+    static std::shared_ptr<const MappedFile> open(const std::string& fullPath);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    const std::uint8_t* data() const { return _data; }
+    std::size_t size() const { return _size; }
+
+private:
+    MappedFile(const std::uint8_t* data, std::size_t size) : _data(data), _size(size) {}
+    const std::uint8_t* _data;
+    std::size_t _size;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 
 namespace engine {
 
@@ -26,7 +27,18 @@ TTF_Font* FontCache::getFont(const std::string& fullPath, int size, int outline)
         warn("fonts are not available: %s", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFontIndex(fullPath.c_str(), size, 0);
+    // Opened from the file itself, each size would read its tables again through the C library,
+    // a seek and a read for every few bytes FreeType asks for.
+    auto file = _files.find(fullPath);
+    if (file == _files.end()) file = _files.emplace(fullPath, MappedFile::open(fullPath)).first;
+    const MappedFile* bytes = file->second.get();
+    TTF_Font* font = nullptr;
+    if (bytes && bytes->size() <= static_cast<std::size_t>(SDL_MAX_SINT32)) {
+        SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        if (source) font = TTF_OpenFontIndexRW(source, 1, size, 0);  // closes the source with the font
+    } else {
+        font = TTF_OpenFontIndex(fullPath.c_str(), size, 0);
+    }
     if (font && outline > 0) TTF_SetFontOutline(font, outline);
     // A failure is remembered too, so a missing font is not retried every time the text changes.
     _fonts[key] = font;
@@ -69,6 +81,7 @@ void FontCache::removeAllFonts() {
         if (entry.second) TTF_CloseFont(entry.second);
     }
     _fonts.clear();
+    _files.clear();  // after the fonts that read from them
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,8 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
+
+class MappedFile;
 
 // A glyph as SDL_ttf draws it for one letter: a mask of font-height rows whose left edge is at
 // the pen position plus left (pixels; outlined fonts add the outline on every side).
@@ -29,7 +32,8 @@ public:
     FontCache& operator=(const FontCache&) = delete;
 
     // The face at a full path (face 0 of a collection) at a size in pixels, with an outline of that
-    // many pixels (0: none). Null when the file does not open as a font.
+    // many pixels (0: none). Null when the file does not open as a font. Every size and outline
+    // of one file reads it from one read-only mapping of the file.
     TTF_Font* getFont(const std::string& fullPath, int size, int outline);
     // Rendered the first time it is asked for; a glyph with nothing to draw has an empty mask.
     const GlyphMask& getGlyph(TTF_Font* font, char32_t codePoint);
@@ -40,6 +44,7 @@ private:
     FontCache() = default;
 
     std::map<std::string, TTF_Font*> _fonts;
+    std::map<std::string, std::shared_ptr<const MappedFile>> _files;  // full path → its bytes
     std::map<std::pair<TTF_Font*, char32_t>, GlyphMask> _glyphs;
 };
 

@@ -32,9 +32,11 @@ namespace {
 const engine::Size TALL_DESIGN(640.0f, 1136.0f);
 const engine::Size SQUARE_DESIGN(768.0f, 1024.0f);
 
-// The figures warmed before the first scene: (character, expression).
+// The figures warmed for the story's first scenes: (character, expression).
 const int PRELOAD_FIGURES[][2] = {{1, 1}, {1, 4}, {1, 5}, {1, 6}, {1, 11}, {2, 1},
                                   {2, 6}, {3, 1}, {4, 1}, {4, 6}, {4, 11}};
+
+const char* const PRELOAD_KEY = "GameApplication.preload";
 
 }  // namespace
 
@@ -48,6 +50,7 @@ GameApplication* GameApplication::getInstance() { return _instance; }
 GameApplication::GameApplication() { _instance = this; }
 
 GameApplication::~GameApplication() {
+    engine::Director::getInstance().getScheduler()->unschedule(PRELOAD_KEY, this);
     if (_instance == this) _instance = nullptr;
 }
 
@@ -134,22 +137,48 @@ bool GameApplication::applicationDidFinishLaunching() {
     saves->setInstanceFromData();
 
     engine::Director::getInstance().setAnimationInterval(game->getConfigHighPerformance() ? 1.0 / 60.0 : 1.0 / 30.0);
-    preloadResource();
     // The loading scene builds the story scene through this once a chapter starts.
     NovelScene::registerSceneFactory();
     runFirstScene();
+    // The title's first frames are light (a fade from black), and the player spends seconds on
+    // the title before any of these is needed: they are built there, not before the first frame.
+    schedulePreload();
     return true;
 }
 
-void GameApplication::preloadResource() {
-    // Built once and let go with the frame's pool: what stays is the cached files and pictures.
-    engine::LayoutReader::createNode("layers/ChapterSelectLayer.csb");
+std::vector<std::string> GameApplication::preloadLayouts() {
+    std::vector<std::string> names = {TitleScene::CHAPTER_SELECT_FILE};
     char name[96];
     for (const auto& figure : PRELOAD_FIGURES) {
         std::snprintf(name, sizeof name, "images/characters/char%02d/char%02d_%02d.csb", figure[0], figure[0],
                       figure[1]);
-        engine::LayoutReader::createNode(name);
+        names.emplace_back(name);
     }
+    return names;
+}
+
+void GameApplication::preloadResource() {
+    // Built once and let go with the frame's pool: what stays is the cached files and pictures.
+    for (const std::string& name : preloadLayouts()) engine::LayoutReader::createNode(name);
+    _preloadNext = _preloadQueue.size();
+}
+
+void GameApplication::schedulePreload() {
+    _preloadQueue = preloadLayouts();
+    _preloadNext = 0;
+    engine::Director& director = engine::Director::getInstance();
+    _preloadAfterFrame = director.getTotalFrames();
+    director.getScheduler()->schedule([this](float) { preloadStep(); }, this, 0.0f,
+                                      engine::Scheduler::REPEAT_FOREVER, 0.0f, false, PRELOAD_KEY);
+}
+
+void GameApplication::preloadStep() {
+    engine::Director& director = engine::Director::getInstance();
+    // The scheduler runs before the frame is drawn: the first frame is left alone. One layout a
+    // frame keeps each frame's share to one picture's decoding (a figure is a few milliseconds).
+    if (director.getTotalFrames() <= _preloadAfterFrame + 1) return;
+    if (_preloadNext < _preloadQueue.size()) engine::LayoutReader::createNode(_preloadQueue[_preloadNext++]);
+    if (_preloadNext >= _preloadQueue.size()) director.getScheduler()->unschedule(PRELOAD_KEY, this);
 }
 
 void GameApplication::runFirstScene() {

@@ -2,7 +2,9 @@
 // frame rate, caches, first scene), and the trips to the background and back.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Application.h"
@@ -37,9 +39,15 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Builds the layouts the first scenes need once and drops them, so that their files and
-    // pictures are cached.
+    // The layouts later scenes need (the title's chapter select, the figures the story shows
+    // first), in the order they are preloaded: each is built once and let go, so that its file
+    // and pictures are cached. preloadResource() builds them all now; schedulePreload() one a
+    // frame, from the frame after the next drawn one on. The launch schedules them, so that its
+    // first frame does not wait for pictures it does not show.
+    static std::vector<std::string> preloadLayouts();
     void preloadResource();
+    void schedulePreload();
+    bool isPreloadPending() const { return _preloadNext < _preloadQueue.size(); }
 
     static constexpr float FIRST_SCENE_FADE = 1.5f;  // seconds
 
@@ -47,6 +55,11 @@ private:
     void setUpView();
     void loadTables();
     void runFirstScene();
+    void preloadStep();
+
+    std::vector<std::string> _preloadQueue;  // the layouts preloadStep builds, one a frame
+    std::size_t _preloadNext = 0;
+    std::uint64_t _preloadAfterFrame = 0;  // the director's frame count when it was scheduled
 
     static GameApplication* _instance;
 };

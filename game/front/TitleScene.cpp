@@ -203,8 +203,6 @@ bool TitleScene::init() {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-
-    preloadSound();
     return true;
 }
 
@@ -215,6 +213,9 @@ void TitleScene::preloadSound() {
 
 void TitleScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    // The title's sounds wait for the screen to be shown, not the launch for the sounds: the
+    // first of them can play only once a touch is taken, which is after this.
+    preloadSound();
     // Saves that did not read at launch are told first; the announcements follow them.
     SaveManager* saves = SaveManager::getInstance();
     for (const SaveManager::MovedAsideNotice& notice : saves->getMovedAsideNotices()) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,39 @@ TEST_F(FileLookup, ResolutionDirectoriesInsideEachSearchPathThenThePathItself) {
         EXPECT_EQ(files().getDataFromFile(c.name).size(), std::string(c.expected).size());
     }
     EXPECT_EQ(files().fullPathForFilename("x9"), dir.file("a/x9"));
+}
+
+TEST_F(FileLookup, AFoundNameIsKeptOnlyWhileTheLookupStaysTheSame) {
+    for (const char* copy : {"b/x", "c/x", "c/hd/x", "a/hd/x"}) dir.write(copy, copy);
+    files().setSearchPaths({dir.file("a"), dir.file("b")});
+    files().setSearchResolutionsOrder({});
+    EXPECT_EQ(files().fullPathForFilename("late"), "");
+    dir.write("b/late", "b/late");  // a name not found is looked for again
+    EXPECT_EQ(files().fullPathForFilename("late"), dir.file("b/late"));
+    EXPECT_EQ(files().getStringFromFile("x"), "b/x");
+
+    // Every change of the lookup forgets what was found before it.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    } cases[] = {
+        {"search paths", [&] { files().setSearchPaths({dir.file("c"), dir.file("b")}); }, "c/x"},
+        {"resolution directories", [&] { files().setSearchResolutionsOrder({"hd"}); }, "c/hd/x"},
+        {"a path put first", [&] { files().addSearchPath(dir.file("a/hd"), true); }, "a/hd/x"},
+        {"a purge",
+         [&] {
+             FileUtils::removeFile(dir.file("a/hd/x"));
+             files().purgeCachedEntries();
+         },
+         "c/hd/x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(files().fullPathForFilename("x"), dir.file(c.expected));
+        EXPECT_EQ(files().getStringFromFile("x"), c.expected);
+    }
 }
 
 TEST_F(FileLookup, AbsoluteNamesAreUsedAsTheyAre) {

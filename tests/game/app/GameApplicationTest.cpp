@@ -1,6 +1,10 @@
 // Launch: the resolution table, the file lookup order and the first scene.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "game/app/GameApplication.h"
@@ -65,5 +69,38 @@ TEST(GameApplication, LaunchSetsLookupOrderAndFadesToTheFirstScene) {
     stage.advance(1.7f);  // the 1.5 s fade is over
     EXPECT_NE(stage.find("TitleScene"), nullptr);
     delete app;
+    files.reset();
+}
+
+TEST(GameApplication, PreloadLeavesTheFirstFrameAloneThenBuildsOneLayoutAFrame) {
+    // No layouts in this root: building one warns "<name>: layout not found", which shows when.
+    lqtest::TempDir root;
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.reset();
+    files.setSearchPaths({root.path()});
+    const std::vector<std::string> names = GameApplication::preloadLayouts();
+    std::vector<std::string> built;
+    engine::setWarningSink([&](const std::string& line) {
+        for (const std::string& name : names) {
+            if (line.rfind(name + ":", 0) == 0) built.push_back(name);
+        }
+    });
+    lqtest::TestStage stage(0.1f);
+    engine::Application::setTargetPlatform(TargetPlatform::ANDROID);
+
+    GameApplication* app = GameApplication::create();
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    stage.frames(1);
+    EXPECT_TRUE(built.empty());  // neither the launch nor its first frame waits for them
+    for (std::size_t frame = 1; frame <= names.size(); ++frame) {
+        stage.frames(1);
+        EXPECT_EQ(built, std::vector<std::string>(names.begin(), names.begin() + static_cast<long>(frame)));
+    }
+    EXPECT_FALSE(app->isPreloadPending());
+    stage.frames(3);
+    EXPECT_EQ(built.size(), names.size());  // once each
+
+    delete app;
+    engine::setWarningSink(nullptr);
     files.reset();
 }
