@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "BenchFiles.h"
 #include "BenchSaves.h"
 #include "BenchScenes.h"
-#include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
 #include "game/save/SaveCommonData.h"
@@ -31,7 +31,7 @@ constexpr std::size_t READ_CAP = 64u * 1024u * 1024u;
 int usage() {
     std::fputs(
         "usage: lq_bench_tool scene EVENTS FILE | scene-bytes BYTES FILE | parse FILE | save-plist FILE |\n"
-        "                     save-write DIR PLIST | save-read DIR\n",
+        "                     save-write DIR PLIST | save-read DIR | resume-save DIR EVENTS\n",
         stderr);
     return 2;
 }
@@ -69,10 +69,14 @@ int run(int argc, char** argv) {
         engine::FileUtils::getInstance().setWritablePath(argv[2]);
         std::string xml;
         if (!engine::FileUtils::readFile(argv[3], xml, READ_CAP)) return failed("cannot read the property list");
-        engine::ValueMap dictionary;
-        if (!engine::PropertyList::readValueMapFromString(xml, dictionary)) return failed("not a property list");
         SaveData* data = SaveData::create();
-        data->readValueMap(dictionary, argv[3]);
+        {
+            engine::ValueMap dictionary;  // gone before the write, which takes up its memory
+            if (!engine::PropertyList::readValueMapFromString(std::move(xml), dictionary)) {
+                return failed("not a property list");
+            }
+            data->readValueMap(dictionary, argv[3]);
+        }
         SaveManager* saves = SaveManager::getInstance();
         saves->setSaveDataNo(1);
         saves->setSaveData(data);
@@ -84,7 +88,7 @@ int run(int argc, char** argv) {
         SaveManager* saves = SaveManager::getInstance();
         saves->setSaveDataNo(1);
         SaveCommonData* common = SaveCommonData::create();
-        common->setPlayTime(600.0);   // a game under way: the title's continue reads the slot
+        common->setPlayTime(600.0);  // a game under way: the title's continue reads the slot
         saves->setSaveCommonData(common);
         SaveData* slot = SaveData::create();
         slot->setPlayingChapter(1);
@@ -92,7 +96,7 @@ int run(int argc, char** argv) {
         slot->setPlayingNovelSceneNo(bench::RESUME_SCENE_NO);
         slot->setPlayingNovelPoint(bench::SCENE_SAVE_POINT);
         slot->getSceneSelectedList() = bench::sceneChoices(events);
-        slot->getSWList()[101] = true;   // set by the scene before its point
+        slot->getSWList()[101] = true;  // set by the scene before its point
         saves->setSaveData(slot);
         return saves->writeCommonData() && saves->writeSaveData() ? 0 : failed("the saves were not written");
     }
@@ -109,7 +113,10 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int code = run(argc, argv);
-    SaveManager::deleteInstance();
-    engine::AutoreleasePool::getInstance().clear();
-    return code;
+    // A short-lived tool: once its output is out, the system takes back its memory at once,
+    // where freeing the records one by one (the 100,000 events of a 10 MB scene) would cost
+    // milliseconds of the measured process. Only this tool ends so; the game tears down.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }

@@ -1,6 +1,7 @@
 // Reading and writing XML property lists.
 #include "engine/files/PropertyList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -59,12 +60,38 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code
     return length;
 }
 
+// True when each of the eight bytes is printable ASCII, a tab, a line feed or a carriage return:
+// the text of a save is nearly all such, and passes eight bytes at a time. Each mask below has
+// the high bit of a byte set where that byte is (below 0x20, a tab, ...); with no high bit in
+// the word to begin with, no sum carries from one byte into the next.
+bool isPlainAscii(std::uint64_t word) {
+    constexpr std::uint64_t ONES = 0x0101010101010101u;
+    constexpr std::uint64_t HIGH = 0x80u * ONES;
+    if ((word & HIGH) != 0) return false;
+    const std::uint64_t control = ~(word + 0x60u * ONES) & HIGH;
+    if (control == 0) return true;
+    const auto equal = [&](std::uint64_t byte) { return ~((word ^ (byte * ONES)) + 0x7Fu * ONES) & HIGH; };
+    return (control & ~(equal(0x09) | equal(0x0A) | equal(0x0D))) == 0;
+}
+
 bool isValidXmlText(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        std::uint32_t code = 0;
-        const std::size_t length = decodeUtf8(text, i, code);
-        if (length == 0 || !isXmlChar(code)) return false;
-        i += length;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        std::uint64_t word = 0;
+        if (size - i >= sizeof word) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (isPlainAscii(word)) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        // A letter beyond ASCII or a byte XML does not allow among them: these eight one by one.
+        for (const std::size_t stop = std::min(size, i + sizeof word); i < stop;) {
+            std::uint32_t code = 0;
+            const std::size_t length = decodeUtf8(text, i, code);
+            if (length == 0 || !isXmlChar(code)) return false;
+            i += length;
+        }
     }
     return true;
 }
@@ -72,8 +99,10 @@ bool isValidXmlText(std::string_view text) {
 // The XML parser is lenient: it keeps an unknown or unterminated reference ("&amp", "&lol9;") as
 // literal text. We want such documents refused, and entity declarations refused outright so
 // that nothing is ever expanded or fetched. Comments, CDATA sections and processing
-// instructions are skipped, since '&' is literal inside them.
-bool hasOnlyKnownReferences(std::string_view text, const char** why) {
+// instructions are skipped, since '&' is literal inside them. `textIsWhole` tells whether there
+// are none of those three after the XML declaration: the text of every element is then one piece.
+bool hasOnlyKnownReferences(std::string_view text, const char** why, bool* textIsWhole) {
+    *textIsWhole = true;
     const auto startsWith = [&](std::size_t i, const char* prefix) {
         return text.compare(i, std::strlen(prefix), prefix) == 0;
     };
@@ -87,16 +116,27 @@ bool hasOnlyKnownReferences(std::string_view text, const char** why) {
         i = found + std::strlen(end);
         return true;
     };
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (c == '<') {
-            if (startsWith(i, "<!--")) {
+    // Only '<' and '&' matter: the search jumps from one to the next (with memchr, underneath).
+    std::size_t amp = text.find('&');
+    for (std::size_t i = 0;;) {
+        if (amp < i) amp = text.find('&', i);  // the last one lay inside a part skipped below
+        i = std::min(text.find('<', i), amp);
+        if (i == std::string_view::npos) break;
+        if (text[i] == '<') {
+            // Most tags are elements: only "<!" and "<?" need a closer look.
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if (next != '!' && next != '?') {
+                ++i;
+            } else if (startsWith(i, "<!--")) {
+                *textIsWhole = false;
                 i += 4;
                 if (!skipPast(i, "-->")) return fail("unterminated comment");
             } else if (startsWith(i, "<![CDATA[")) {
+                *textIsWhole = false;
                 i += 9;
                 if (!skipPast(i, "]]>")) return fail("unterminated CDATA section");
             } else if (startsWith(i, "<?")) {
+                if (i != 0) *textIsWhole = false;  // other than the XML declaration
                 i += 2;
                 if (!skipPast(i, "?>")) return fail("unterminated processing instruction");
             } else if (startsWith(i, "<!DOCTYPE")) {
@@ -109,10 +149,6 @@ bool hasOnlyKnownReferences(std::string_view text, const char** why) {
             } else {
                 ++i;
             }
-            continue;
-        }
-        if (c != '&') {
-            ++i;
             continue;
         }
         const std::size_t semicolon = text.find(';', i);
@@ -164,6 +200,40 @@ bool parseReal(std::string_view text, double& out) {
     return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
+// An element's name against one of ours: a short loop the compiler keeps inline, where strcmp
+// would be a call.
+bool isNamed(const char* name, const char* word) {
+    while (*word && *name == *word) ++name, ++word;
+    return *name == *word;
+}
+
+// The value elements; YES and NO are <true/> and <false/>.
+enum class Element { DICT, ARRAY, YES, NO, STRING, DATE, DATA, INTEGER, REAL, OTHER };
+
+// The first letter leaves one name to try, or three for a 'd'.
+Element elementOf(const char* name) {
+    switch (name[0]) {
+        case 'a':
+            return isNamed(name, "array") ? Element::ARRAY : Element::OTHER;
+        case 'd':
+            if (isNamed(name, "dict")) return Element::DICT;
+            if (isNamed(name, "date")) return Element::DATE;
+            return isNamed(name, "data") ? Element::DATA : Element::OTHER;
+        case 'f':
+            return isNamed(name, "false") ? Element::NO : Element::OTHER;
+        case 'i':
+            return isNamed(name, "integer") ? Element::INTEGER : Element::OTHER;
+        case 'r':
+            return isNamed(name, "real") ? Element::REAL : Element::OTHER;
+        case 's':
+            return isNamed(name, "string") ? Element::STRING : Element::OTHER;
+        case 't':
+            return isNamed(name, "true") ? Element::YES : Element::OTHER;
+        default:
+            return Element::OTHER;
+    }
+}
+
 class TreeReader {
 public:
     explicit TreeReader(const char* source) : _source(source) {}
@@ -173,65 +243,70 @@ public:
     // False when the element cannot become a value; the caller skips it.
     bool readValue(const pugi::xml_node& node, int depth, Value& out) {
         const char* name = node.name();
-        if (std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0) {
+        const Element element = elementOf(name);
+        if (element == Element::DICT || element == Element::ARRAY) {
             if (depth > PropertyList::MAX_DEPTH) {
                 _tooDeep = true;
                 return false;
             }
-            if (name[0] == 'd') {
+            if (element == Element::DICT) {
                 readDict(node, depth, out.asValueMap());
             } else {
                 readArray(node, depth, out.asValueVector());
             }
             return !_tooDeep;
         }
-        std::string text;
-        if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
-            out = Value(name[0] == 't');
+        if (element == Element::YES || element == Element::NO) {
+            out = Value(element == Element::YES);
             return true;
         }
+        std::string text;
         if (!readText(node, text)) {
             warn("%s: <%s> holds elements; skipped", _source, name);
             return false;
         }
-        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0) {
-            out = Value(std::move(text));
-            return true;
-        }
-        if (std::strcmp(name, "data") == 0) {
-            std::string base64;
-            for (char c : text) {
-                if (c != ' ' && c != '\t' && c != '\r' && c != '\n') base64 += c;
+        switch (element) {
+            case Element::STRING:
+            case Element::DATE:
+                out = Value(std::move(text));
+                return true;
+            case Element::DATA: {
+                std::string base64;
+                for (char c : text) {
+                    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') base64 += c;
+                }
+                out = Value(std::move(base64));
+                return true;
             }
-            out = Value(std::move(base64));
-            return true;
-        }
-        if (std::strcmp(name, "integer") == 0) {
-            std::int64_t number = 0;
-            if (!parseInteger(text, number)) {
-                warn("%s: <integer>%.40s</integer> is not a 64-bit decimal integer; skipped", _source, text.c_str());
+            case Element::INTEGER: {
+                std::int64_t number = 0;
+                if (!parseInteger(text, number)) {
+                    warn("%s: <integer>%.40s</integer> is not a 64-bit decimal integer; skipped", _source,
+                         text.c_str());
+                    return false;
+                }
+                out = Value(number);
+                return true;
+            }
+            case Element::REAL: {
+                double number = 0.0;
+                if (!parseReal(text, number)) {
+                    warn("%s: <real>%.40s</real> is not a finite decimal number; skipped", _source, text.c_str());
+                    return false;
+                }
+                out = Value(number);
+                return true;
+            }
+            default:
+                warn("%s: unknown element <%s>; skipped", _source, name);
                 return false;
-            }
-            out = Value(number);
-            return true;
         }
-        if (std::strcmp(name, "real") == 0) {
-            double number = 0.0;
-            if (!parseReal(text, number)) {
-                warn("%s: <real>%.40s</real> is not a finite decimal number; skipped", _source, text.c_str());
-                return false;
-            }
-            out = Value(number);
-            return true;
-        }
-        warn("%s: unknown element <%s>; skipped", _source, name);
-        return false;
     }
 
 private:
     // The text and CDATA children joined; false when an element sits inside.
     static bool readText(const pugi::xml_node& node, std::string& out) {
-        out.clear();
+        out = node.value();  // the text before any child, kept in the element itself
         for (const pugi::xml_node& child : node.children()) {
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
                 out += child.value();
@@ -249,7 +324,7 @@ private:
         std::string key;
         for (const pugi::xml_node& child : node.children()) {
             if (child.type() != pugi::node_element) continue;
-            if (std::strcmp(child.name(), "key") == 0) {
+            if (isNamed(child.name(), "key")) {
                 if (pending == Pending::KEY) warn("%s: key \"%.40s\" has no value; skipped", _source, key.c_str());
                 if (readText(child, key)) {
                     pending = Pending::KEY;
@@ -288,8 +363,9 @@ private:
     bool _tooDeep = false;
 };
 
-// Parses a whole document into its root value; false, with a warning, when it is refused.
-bool readRoot(const std::string& xml, const char* source, Value& root) {
+// Parses a whole document into its root value; false, with a warning, when it is refused. The
+// text is parsed where it lies (the parser writes into it) and is left unspecified.
+bool readRoot(std::string& xml, const char* source, Value& root) {
     if (xml.size() > PropertyList::MAX_BYTES) {
         warn("%s: larger than %zu bytes; not read", source, PropertyList::MAX_BYTES);
         return false;
@@ -305,20 +381,30 @@ bool readRoot(const std::string& xml, const char* source, Value& root) {
         return false;
     }
     const char* why = "";
-    if (!hasOnlyKnownReferences(text, &why)) {
+    bool textIsWhole = true;
+    if (!hasOnlyKnownReferences(text, &why, &textIsWhole)) {
         warn("%s: not read: %s", source, why);
         return false;
     }
+    // The tree of a save is many times its text, and each node spared is memory not touched:
+    // - the text that comes first in an element is kept in the element, not in a node of its own;
+    // - a text of white space alone is kept ("  " in a <string>), but where every element's text
+    //   is one piece, only where it is all its element holds: the white space between elements,
+    //   which the reader skips anyway, then makes no nodes. Beside a comment or a CDATA section
+    //   white space can be part of a text, and all of it is kept.
     pugi::xml_document document;
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata;  // keep "  " in a <string>
-    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    const unsigned options = pugi::parse_default | pugi::parse_embed_pcdata |
+                             (textIsWhole ? pugi::parse_ws_pcdata_single : pugi::parse_ws_pcdata);
+    char* const buffer = xml.data() + (xml.size() - text.size());  // behind a byte order mark
+    const pugi::xml_parse_result result =
+        document.load_buffer_inplace(buffer, text.size(), options, pugi::encoding_utf8);
     if (!result) {
         warn("%s: not well-formed XML: %s at byte %lld", source, result.description(),
              static_cast<long long>(result.offset));
         return false;
     }
     pugi::xml_node top = document.document_element();
-    if (std::strcmp(top.name(), "plist") == 0)
+    if (isNamed(top.name(), "plist"))
         top = top.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
     if (!top) {
         warn("%s: the property list holds no value", source);
@@ -332,7 +418,7 @@ bool readRoot(const std::string& xml, const char* source, Value& root) {
     return true;
 }
 
-bool readMap(const std::string& xml, const char* source, ValueMap& out) {
+bool readMap(std::string& xml, const char* source, ValueMap& out) {
     out.clear();
     Value root;
     if (!readRoot(xml, source, root)) return false;
@@ -344,7 +430,7 @@ bool readMap(const std::string& xml, const char* source, ValueMap& out) {
     return true;
 }
 
-bool readVector(const std::string& xml, const char* source, ValueVector& out) {
+bool readVector(std::string& xml, const char* source, ValueVector& out) {
     out.clear();
     Value root;
     if (!readRoot(xml, source, root)) return false;
@@ -405,7 +491,7 @@ public:
     }
 
 private:
-    static std::string keyText(const std::string& key) { return key; }
+    static const std::string& keyText(const std::string& key) { return key; }
     static std::string keyText(int key) { return std::to_string(key); }
 
     // A null has no element, and "nan" or "inf" would not read back: such entries are left out.
@@ -422,13 +508,16 @@ private:
         switch (value.getType()) {
             case Value::Type::BOOLEAN:
                 return line(depth, value.asBool() ? "<true/>" : "<false/>");
-            case Value::Type::INTEGER:
-                return element(depth, "integer", std::to_string(value.asInt64()), false);
+            case Value::Type::INTEGER: {
+                char buffer[24];
+                const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value.asInt64());
+                return element(depth, "integer", std::string_view(buffer, printed.ptr - buffer), false);
+            }
             case Value::Type::REAL: {
                 // The shortest digits that read back as the same double.
                 char buffer[64];
                 const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value.asDouble());
-                return element(depth, "real", std::string(buffer, printed.ptr), false);
+                return element(depth, "real", std::string_view(buffer, printed.ptr - buffer), false);
             }
             case Value::Type::STRING:
                 return element(depth, "string", value.asString(), true);
@@ -449,7 +538,7 @@ private:
         _out += markup;
         _out += '\n';
     }
-    void element(int depth, const char* name, const std::string& content, bool escape) {
+    void element(int depth, const char* name, std::string_view content, bool escape) {
         indent(depth);
         _out += '<';
         _out += name;
@@ -467,35 +556,40 @@ private:
     // Escapes markup. A carriage return goes as a reference, since readers turn a literal one
     // into a line feed. Bytes that are not UTF-8 and characters XML cannot hold (most control
     // characters) become U+FFFD: written as they are, they would make the whole file unreadable.
-    void text(const std::string& content) {
+    // What is written as it is goes out in runs, not letter by letter.
+    void text(std::string_view content) {
         bool replaced = false;
+        std::size_t plain = 0;  // the start of the run not yet written
         for (std::size_t i = 0; i < content.size();) {
-            std::uint32_t code = 0;
-            const std::size_t length = decodeUtf8(content, i, code);
-            if (length == 0 || !isXmlChar(code)) {
-                _out += REPLACEMENT_CHARACTER;
-                replaced = true;
-                i += length == 0 ? 1 : length;
+            const unsigned char c = static_cast<unsigned char>(content[i]);
+            if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>') {
+                ++i;
                 continue;
             }
-            switch (code) {
-                case '&':
-                    _out += "&amp;";
-                    break;
-                case '<':
-                    _out += "&lt;";
-                    break;
-                case '>':
-                    _out += "&gt;";
-                    break;
-                case '\r':
-                    _out += "&#13;";
-                    break;
-                default:
-                    _out.append(content, i, length);
+            std::uint32_t code = 0;
+            const std::size_t length = decodeUtf8(content, i, code);
+            const char* replacement = nullptr;
+            if (length == 0 || !isXmlChar(code)) {
+                replacement = REPLACEMENT_CHARACTER;
+                replaced = true;
+            } else if (code == '&') {
+                replacement = "&amp;";
+            } else if (code == '<') {
+                replacement = "&lt;";
+            } else if (code == '>') {
+                replacement = "&gt;";
+            } else if (code == '\r') {
+                replacement = "&#13;";
             }
-            i += length;
+            const std::size_t next = i + (length == 0 ? 1 : length);
+            if (replacement) {
+                _out.append(content, plain, i - plain);
+                _out += replacement;
+                plain = next;
+            }
+            i = next;
         }
+        _out.append(content, plain, content.size() - plain);
         if (replaced) warn("property list: a text that is not valid UTF-8 XML was written with U+FFFD in its place");
     }
 
@@ -526,11 +620,18 @@ bool PropertyList::readValueVectorFromFile(const std::string& path, ValueVector&
 }
 
 bool PropertyList::readValueMapFromString(const std::string& xml, ValueMap& out) {
-    return readMap(xml, TEXT_SOURCE, out);
+    std::string text = xml;  // the parser's working copy
+    return readMap(text, TEXT_SOURCE, out);
+}
+
+bool PropertyList::readValueMapFromString(std::string&& xml, ValueMap& out) {
+    std::string text = std::move(xml);
+    return readMap(text, TEXT_SOURCE, out);
 }
 
 bool PropertyList::readValueVectorFromString(const std::string& xml, ValueVector& out) {
-    return readVector(xml, TEXT_SOURCE, out);
+    std::string text = xml;
+    return readVector(text, TEXT_SOURCE, out);
 }
 
 std::string PropertyList::writeValueMapToString(const ValueMap& map) { return writeMap(map); }

@@ -36,6 +36,8 @@ public:
     static bool readValueVectorFromFile(const std::string& path, ValueVector& out);
     // False unless the document's root is a <dict> (respectively an <array>).
     static bool readValueMapFromString(const std::string& xml, ValueMap& out);
+    // The same, parsing the text where it lies instead of in a copy of it.
+    static bool readValueMapFromString(std::string&& xml, ValueMap& out);
     static bool readValueVectorFromString(const std::string& xml, ValueVector& out);
 
     // --- writing; a file is written whole to its full path (the folder must exist)

@@ -373,24 +373,31 @@ bool SaveArchive::createZipFromFile(const std::vector<std::string>& files, const
     return ok;
 }
 
-std::unique_ptr<unsigned char[]> SaveArchive::getFileDataFromZip(const std::string& zipPath,
-                                                                 const std::string& fileName,
-                                                                 const std::string& password, std::size_t& size) {
-    size = 0;
-    if (zipPath.empty()) return nullptr;
+bool SaveArchive::readFileEntry(const std::string& zipPath, const std::string& fileName, const std::string& password,
+                                std::string& bytes) {
+    bytes.clear();
+    if (zipPath.empty()) return false;
     std::string archive;
     if (!engine::FileUtils::readFile(zipPath, archive, ARCHIVE_BYTES_MAX)) {
         // A missing save is the first start, not a problem worth a warning.
         if (engine::FileUtils::isRegularFile(zipPath)) {
             engine::warn("%s: cannot be read, or is above %zu bytes", zipPath.c_str(), ARCHIVE_BYTES_MAX);
         }
-        return nullptr;
+        return false;
     }
-    std::string bytes;
     if (const char* problem = readEntryFrom(archive.data(), archive.size(), fileName, password, bytes)) {
         engine::warn("%s, entry %s: %s", zipPath.c_str(), fileName.c_str(), problem);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<unsigned char[]> SaveArchive::getFileDataFromZip(const std::string& zipPath,
+                                                                 const std::string& fileName,
+                                                                 const std::string& password, std::size_t& size) {
+    size = 0;
+    std::string bytes;
+    if (!readFileEntry(zipPath, fileName, password, bytes)) return nullptr;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[bytes.empty() ? 1 : bytes.size()]);
     std::memcpy(buffer.get(), bytes.data(), bytes.size());
     size = bytes.size();

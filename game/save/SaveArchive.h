@@ -35,6 +35,10 @@ public:
     // deflate stream are all checked before anything is handed back.
     static std::unique_ptr<unsigned char[]> getFileDataFromZip(const std::string& zipPath, const std::string& fileName,
                                                                const std::string& password, std::size_t& size);
+    // The same into a string, with no copy of the entry on the way; false (and bytes empty) where
+    // the above gives null.
+    static bool readFileEntry(const std::string& zipPath, const std::string& fileName, const std::string& password,
+                              std::string& bytes);
 
     // --- archives in memory: all the logic; the file forms only read and write whole files
 

@@ -29,12 +29,14 @@ namespace {
 
 ValueVector toVector(const std::vector<int>& list) {
     ValueVector vector;
+    vector.reserve(list.size());
     for (int no : list) vector.emplace_back(no);
     return vector;
 }
 
 ValueVector toVector(const std::vector<std::string>& list) {
     ValueVector vector;
+    vector.reserve(list.size());
     for (const std::string& text : list) vector.emplace_back(text);
     return vector;
 }
@@ -54,18 +56,22 @@ ValueMap SaveData::writeValueMap() const {
     map["SceneSelectedList"] = Value(toVector(_sceneSelectedList));
     map["BackLogList"] = Value(toVector(_backLogList));
 
+    // The tables are walked in order and each key is new, so each goes in with the end as the
+    // hint: constant time where the order holds (all text keys; numbers of the same length).
     ValueMap verts;
-    for (const auto& [key, value] : _vertsList) verts[key] = Value(value);
+    for (const auto& [key, value] : _vertsList) verts.emplace_hint(verts.end(), key, value);
     map["VertsList"] = Value(std::move(verts));
     ValueMap switches;
-    for (const auto& [no, on] : _swList) switches[std::to_string(no)] = Value(on);
+    for (const auto& [no, on] : _swList) switches.emplace_hint(switches.end(), std::to_string(no), on);
     map["SWList"] = Value(std::move(switches));
     ValueMap items;
-    for (const auto& [character, list] : _itemList) items[std::to_string(character)] = Value(toVector(list));
+    for (const auto& [character, list] : _itemList) {
+        items.emplace_hint(items.end(), std::to_string(character), toVector(list));
+    }
     map["ItemList"] = Value(std::move(items));
     map["MemoList"] = Value(toVector(_memoList));
     ValueMap hints;
-    for (const auto& [no, count] : _hintCntList) hints[std::to_string(no)] = Value(count);
+    for (const auto& [no, count] : _hintCntList) hints.emplace_hint(hints.end(), std::to_string(no), count);
     map["HintCntList"] = Value(std::move(hints));
     return map;
 }

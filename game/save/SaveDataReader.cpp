@@ -151,6 +151,10 @@ bool SaveDataReader::readStringList(const char* key, std::vector<std::string>& o
 namespace {
 
 // Walks a dictionary-valued key: `entry` gets each key and value and says whether it was good.
+// The names come in the dictionary's order, so the tables below are filled with the end as the
+// hint: constant time for each name in order (all of them for text names; for numbers, all but
+// where the text order leaves the numeric one, as "101" after "1009"). A number written twice
+// ("7" and "007") keeps the last, as an assignment would.
 template <typename Entry>
 bool forEachEntry(const ValueMap& dictionary, const char* key, Entry entry, int& skipped, bool& wrongType) {
     auto found = dictionary.find(key);
@@ -175,7 +179,7 @@ bool SaveDataReader::readIntTable(const char* key, std::map<int, int>& out, int 
             int no = 0;
             int number = 0;
             if (!parseKey(name, no) || !toInt(value, min, max, number)) return false;
-            table[no] = number;
+            table.insert_or_assign(table.end(), no, number);
             return true;
         },
         skipped, wrongType);
@@ -195,7 +199,7 @@ bool SaveDataReader::readCounterTable(const char* key, std::map<std::string, int
         [&](const std::string& name, const Value& value) {
             int number = 0;
             if (!toInt(value, INT_MIN, INT_MAX, number)) return false;
-            table[name] = number;
+            table.emplace_hint(table.end(), name, number);  // the names come in order and once each
             return true;
         },
         skipped, wrongType);
@@ -215,7 +219,7 @@ bool SaveDataReader::readSwitchTable(const char* key, std::map<int, bool>& out) 
         [&](const std::string& name, const Value& value) {
             int no = 0;
             if (!parseKey(name, no) || value.getType() != Value::Type::BOOLEAN) return false;
-            table[no] = value.asBool();
+            table.insert_or_assign(table.end(), no, value.asBool());
             return true;
         },
         skipped, wrongType);
@@ -235,7 +239,7 @@ bool SaveDataReader::readIntListTable(const char* key, std::map<int, std::vector
         [&](const std::string& name, const Value& value) {
             int no = 0;
             if (!parseKey(name, no) || value.getType() != Value::Type::VECTOR) return false;
-            std::vector<int>& list = table[no];
+            std::vector<int>& list = table.try_emplace(table.end(), no)->second;
             bool whole = true;
             for (const Value& element : value.asValueVector()) {
                 int number = 0;
@@ -265,7 +269,7 @@ bool SaveDataReader::readCounterDictionaryTable(const char* key, std::map<int, s
         [&](const std::string& name, const Value& value) {
             int no = 0;
             if (!parseKey(name, no) || value.getType() != Value::Type::MAP) return false;
-            std::map<std::string, int>& entry = table[no];
+            std::map<std::string, int>& entry = table.try_emplace(table.end(), no)->second;
             bool whole = true;
             for (const std::string& counter : counters) {
                 const Value& found = engine::valueAt(value.asValueMap(), counter);

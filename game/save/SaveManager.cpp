@@ -1,4 +1,4 @@
-// The save manager: records to and from the save files, and into the game state.
+// The save manager: records to and from the save files.
 #include "game/save/SaveManager.h"
 
 #include <sys/stat.h>
@@ -6,14 +6,13 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
-#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/PropertyList.h"
 #include "game/app/GameSettings.h"
-#include "game/audio/AudioManager.h"
-#include "game/core/GameManager.h"
-#include "game/escape/ItemManager.h"
 #include "game/save/SaveArchive.h"
 #include "game/save/SaveDataReader.h"
 
@@ -54,12 +53,9 @@ SaveManager::ReadResult SaveManager::readDictionary(int no, engine::ValueMap& ou
         return ReadResult::NOT_FOUND;
     }
 
-    std::size_t size = 0;
-    const std::unique_ptr<unsigned char[]> data =
-        SaveArchive::getFileDataFromZip(path, entryName(no), GameSettings::CRYPT_KEY, size);
-    if (data) {
-        const std::string xml(reinterpret_cast<const char*>(data.get()), size);
-        if (!engine::PropertyList::readValueMapFromString(xml, out)) out.clear();
+    std::string xml;
+    if (SaveArchive::readFileEntry(path, entryName(no), GameSettings::CRYPT_KEY, xml)) {
+        if (!engine::PropertyList::readValueMapFromString(std::move(xml), out)) out.clear();
     }
     if (!out.empty()) return ReadResult::OK;
 
@@ -123,10 +119,13 @@ bool SaveManager::writeDictionary(int no, const engine::ValueMap& dictionary) {
         engine::warn("%s did not read and could not be moved aside; it is not written over", path.c_str());
         return false;
     }
-    // The entry is packed from memory: the plain property list never lies on disk.
-    const std::string xml = engine::PropertyList::writeValueMapToString(dictionary);
+    // The entry is packed from memory: the plain property list never lies on disk. It is moved
+    // into the entry (a braced list would copy it).
+    std::vector<SaveArchive::Entry> entries(1);
+    entries[0].name = entryName(no);
+    entries[0].bytes = engine::PropertyList::writeValueMapToString(dictionary);
     std::string archive;
-    if (!SaveArchive::createZip({{entryName(no), xml}}, GameSettings::CRYPT_KEY, archive)) {
+    if (!SaveArchive::createZip(entries, GameSettings::CRYPT_KEY, archive)) {
         engine::warn("%s: the archive could not be packed", path.c_str());
         return false;
     }
@@ -151,65 +150,4 @@ bool SaveManager::writeSaveData() {
     if (!_saveData) setSaveData(SaveData::create());
     if (!_saveData) return false;
     return writeDictionary(_saveDataNo, _saveData->writeValueMap());
-}
-
-// --- the game state
-
-bool SaveManager::setInstanceFromCommonData() {
-    if (!_saveCommonData) return false;
-    const SaveCommonData& data = *_saveCommonData;
-    GameManager* game = GameManager::getInstance();
-    game->setPlayerLife(data.getPlayerLife());
-    game->setPlayerRecoverTime(data.getPlayerRecoverTime());
-    game->setStartDateTime(data.getStartDateTime());
-    game->setLastDateTime(data.getLastDateTime());
-    game->setPlayTime(data.getPlayTime());
-    game->setConfigBgmVolume(data.getConfigBgmVolume());
-    game->setConfigSeVolume(data.getConfigSeVolume());
-    game->setConfigVoiceVolume(data.getConfigVoiceVolume());
-
-    AudioManager* audio = AudioManager::getInstance();
-    audio->initVolume(data.getConfigBgmVolume(), data.getConfigSeVolume());
-    audio->setBgmVolume(data.getConfigBgmVolume(), true);
-    audio->setSeVolume(data.getConfigSeVolume());
-
-    game->setConfigFlashDisabled(data.getConfigFlashDisabled());
-    game->setConfigHighPerformance(data.getConfigHighPerformance());
-    game->getChapterStateTable() = data.getChapterUnlockedList();
-    game->getClearTable() = data.getGameClearList();
-    // Through addSelectedNum, so that a damaged list with repeats keeps the game state's list
-    // free of them.
-    game->getSelectedNumList().clear();
-    for (int no : data.getNovelSelectedList()) game->addSelectedNum(no);
-    return true;
-}
-
-bool SaveManager::setInstanceFromData() {
-    if (!_saveData) return false;
-    const SaveData& data = *_saveData;
-    GameManager* game = GameManager::getInstance();
-    game->setChapterNo(data.getPlayingChapter());
-    game->setChapterPartNo(data.getPlayingChapterPart());
-    game->setGameViewNo(data.getPlayingGameViewNo());
-    game->setSceneType(data.getEndSceneType());
-    game->getVertsTable() = data.getVertsList();
-    game->getSWTable() = data.getSWList();
-
-    ItemManager* items = ItemManager::getInstance();
-    items->resetPlayerItem(true, -1);
-    for (const auto& [character, list] : data.getItemList()) {  // ascending character numbers
-        for (int no : list) items->addPlayerItem(no, character, false);
-    }
-    return true;
-}
-
-bool SaveManager::saveChapterReset() {
-    if (!_saveData) setSaveData(SaveData::create());
-    if (!_saveData) return false;
-    GameManager* game = GameManager::getInstance();
-    _saveData->getVertsList() = game->getVertsTable();
-    _saveData->getSWList() = game->getSWTable();
-    _saveData->getItemList().clear();
-    _saveData->getMemoList().clear();
-    return writeSaveData();
 }

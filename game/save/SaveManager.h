@@ -90,7 +90,7 @@ public:
     bool readSaveData();
     ReadResult getLastReadResult() const { return _lastReadResult; }
 
-    // --- SaveManager.cpp: the game state
+    // --- SaveManager_state.cpp: the game state (built into lq_game alone, see game/CMakeLists.txt)
     // Copy a record into the game state (and the volumes into the audio manager, the item lists
     // into the inventories); false when there is no record.
     bool setInstanceFromCommonData();

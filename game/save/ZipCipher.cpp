@@ -16,8 +16,6 @@ const z_crc_t* crcTable() {
     return table;
 }
 
-std::uint32_t crcStep(std::uint32_t crc, std::uint8_t byte) { return crcTable()[(crc ^ byte) & 0xffu] ^ (crc >> 8); }
-
 bool fillRandom(std::uint8_t* bytes, std::size_t count) {
     std::size_t filled = 0;
     while (filled < count) {
@@ -37,37 +35,49 @@ bool fillRandom(std::uint8_t* bytes, std::size_t count) {
     return ok;
 }
 
+// The three keys and their steps. They are stepped in a local copy, with the table looked up
+// once: the bytes may alias anything, so members would be stored and loaded for every byte.
+struct Keys {
+    std::uint32_t k0, k1, k2;
+    const z_crc_t* table;
+
+    std::uint8_t keyByte() const {
+        const std::uint32_t temp = (k2 | 2u) & 0xffffu;
+        return static_cast<std::uint8_t>((temp * (temp ^ 1u)) >> 8);
+    }
+    void update(std::uint8_t plain) {
+        k0 = table[(k0 ^ plain) & 0xffu] ^ (k0 >> 8);
+        k1 = (k1 + (k0 & 0xffu)) * 134775813u + 1u;
+        k2 = table[(k2 ^ (k1 >> 24)) & 0xffu] ^ (k2 >> 8);
+    }
+};
+
 }  // namespace
 
 ZipCipher::ZipCipher(const std::string& password) {
-    for (const char c : password) updateKeys(static_cast<std::uint8_t>(c));
-}
-
-std::uint8_t ZipCipher::keyByte() const {
-    const std::uint32_t temp = (_key2 | 2u) & 0xffffu;
-    return static_cast<std::uint8_t>((temp * (temp ^ 1u)) >> 8);
-}
-
-void ZipCipher::updateKeys(std::uint8_t plain) {
-    _key0 = crcStep(_key0, plain);
-    _key1 = (_key1 + (_key0 & 0xffu)) * 134775813u + 1u;
-    _key2 = crcStep(_key2, static_cast<std::uint8_t>(_key1 >> 24));
+    Keys keys{_key0, _key1, _key2, crcTable()};
+    for (const char c : password) keys.update(static_cast<std::uint8_t>(c));
+    _key0 = keys.k0, _key1 = keys.k1, _key2 = keys.k2;
 }
 
 void ZipCipher::encrypt(std::uint8_t* bytes, std::size_t count) {
+    Keys keys{_key0, _key1, _key2, crcTable()};
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t plain = bytes[i];
-        bytes[i] = static_cast<std::uint8_t>(plain ^ keyByte());
-        updateKeys(plain);
+        bytes[i] = static_cast<std::uint8_t>(plain ^ keys.keyByte());
+        keys.update(plain);
     }
+    _key0 = keys.k0, _key1 = keys.k1, _key2 = keys.k2;
 }
 
 void ZipCipher::decrypt(std::uint8_t* bytes, std::size_t count) {
+    Keys keys{_key0, _key1, _key2, crcTable()};
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t plain = static_cast<std::uint8_t>(bytes[i] ^ keyByte());
+        const std::uint8_t plain = static_cast<std::uint8_t>(bytes[i] ^ keys.keyByte());
         bytes[i] = plain;
-        updateKeys(plain);
+        keys.update(plain);
     }
+    _key0 = keys.k0, _key1 = keys.k1, _key2 = keys.k2;
 }
 
 bool ZipCipher::encryptHeader(std::uint8_t checkByte, std::uint8_t (&header)[HEADER_SIZE]) {

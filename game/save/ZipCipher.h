@@ -24,9 +24,6 @@ public:
     bool decryptHeader(std::uint8_t (&header)[HEADER_SIZE], std::uint8_t checkByte);
 
 private:
-    std::uint8_t keyByte() const;
-    void updateKeys(std::uint8_t plain);
-
     std::uint32_t _key0 = 0x12345678u;
     std::uint32_t _key1 = 0x23456789u;
     std::uint32_t _key2 = 0x34567890u;

@@ -3,7 +3,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/Json.h"
-#include "game/core/GameManager.h"
 
 namespace OrvaneNovel {
 
@@ -20,30 +19,11 @@ const char* currentFile() {
 
 SceneData* SceneData::create() { return engine::createAutoreleased<SceneData>(); }
 
-SceneData* SceneData::create(int sceneNo) { return engine::createAutoreleased<SceneData>(sceneNo); }
-
 SceneData* SceneData::create(const rapidjson::Value& events) { return engine::createAutoreleased<SceneData>(events); }
-
-bool SceneData::init(int sceneNo) {
-    readSceneData(sceneNo);
-    return true;
-}
 
 bool SceneData::init(const rapidjson::Value& events) {
     setEventList(events);
     return true;
-}
-
-void SceneData::readSceneData(int sceneNo) {
-    const std::string file = GameManager::getInstance()->getFilePathScene(sceneNo);
-    rapidjson::Document document;
-    if (!json::parseFile(file, document)) return;  // parseFile has said what was wrong
-    json::WarnScope scope(file);
-    if (!document.IsObject()) {
-        engine::warn("%s: the scene is not a JSON object; the scene stays empty", file.c_str());
-        return;
-    }
-    readScene(document);
 }
 
 bool SceneData::readSceneJson(const std::string& text) {

@@ -58,6 +58,7 @@ ValueMap everyKind() {
         {"名前", "キーも日本語"},
         {"Markup", "<tag attr=\"1\"> & ]]> &amp; 'quote'"},
         {"Lines", "first\r\nsecond\rthird\n\ttabbed"},
+        {"EscapedEnds", "&middle>\r"},
         {"Spaces", "   "},
         {"EmptyText", ""},
         {"Emoji", "\xF0\x9F\x94\x8D"},
@@ -244,6 +245,12 @@ TEST(PropertyList, ReaderSkipsWhatItCannotReadAndKeepsTheRest) {
          dict("<key><![CDATA[a&b]]></key><string>x<![CDATA[<y>]]>z &#169;&#x1F50D;</string>"),
          {{"a&b", "x<y>z \xC2\xA9\xF0\x9F\x94\x8D"}}},
         {"comments between pairs", dict("<!-- c --><key>A</key><!-- c --><integer>1</integer>"), {{"A", 1}}},
+        {"an ampersand inside a comment", dict("<!-- a & b --><key>A</key><string>&amp;</string>"), {{"A", "&"}}},
+        {"text around a comment", dict("<key>S</key><string> a<!-- c --> b </string>"), {{"S", " a b "}}},
+        {"white space alone as a key and a string", dict("<key> </key><string>\n\t</string>"), {{" ", "\n\t"}}},
+        {"white space beside a comment and a CDATA section",
+         dict("<key>C</key><string>  <!-- c -->  </string><key>D</key><string> <![CDATA[x]]>\t</string>"),
+         {{"C", "    "}, {"D", " x\t"}}},
         {"empty dict", dict(""), {}},
         {"leading UTF-8 byte-order mark", "\xEF\xBB\xBF" + dict("<key>A</key><integer>1</integer>"), {{"A", 1}}},
         {"no plist element around the root", "<dict><key>A</key><integer>1</integer></dict>", {{"A", 1}}},
@@ -254,6 +261,9 @@ TEST(PropertyList, ReaderSkipsWhatItCannotReadAndKeepsTheRest) {
         ValueMap out{{"stale", 1}};
         ASSERT_TRUE(PropertyList::readValueMapFromString(c.xml, out));
         EXPECT_EQ(out, c.expected);
+        ValueMap parsedInPlace{{"stale", 1}};
+        ASSERT_TRUE(PropertyList::readValueMapFromString(std::string(c.xml), parsedInPlace));
+        EXPECT_EQ(parsedInPlace, c.expected);
     }
 }
 
@@ -275,6 +285,8 @@ TEST(PropertyList, ReaderRefusesDocumentsItMustNotTrust) {
         {"reference without semicolon", dict("<key>test&amp</key><string>v</string>")},
         {"undeclared entity", dict("<key>A</key><string>&lol9;</string>")},
         {"reference to a control character", dict("<key>A</key><string>&#1;</string>")},
+        {"undeclared entity after a comment holding an ampersand",
+         dict("<!-- & --><key>A</key><string>&lol9;</string>")},
         {"entity declarations",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY a \"aaaa\">]>\n<plist><dict><key>A</key>"
          "<string>&a;</string></dict></plist>"},
@@ -290,8 +302,49 @@ TEST(PropertyList, ReaderRefusesDocumentsItMustNotTrust) {
         ValueMap out{{"stale", 1}};
         EXPECT_FALSE(PropertyList::readValueMapFromString(c.xml, out));
         EXPECT_TRUE(out.empty());
+        EXPECT_FALSE(PropertyList::readValueMapFromString(std::string(c.xml), out));
     }
     EXPECT_GE(warnings.lines.size(), std::size(cases));
+}
+
+// The text is checked several bytes at a time: a byte is judged the same wherever it stands
+// against those steps, up to the document's last bytes.
+TEST(PropertyList, EachByteIsJudgedTheSameAtEveryOffset) {
+    struct Case {
+        const char* name;
+        std::string inserted;
+        bool reads;
+        std::string readsAs;
+    };
+    const Case cases[] = {
+        {"tab", "\t", true, "\t"},
+        {"line feed", "\n", true, "\n"},
+        {"carriage return, read as a line feed", "\r", true, "\n"},
+        {"a Japanese letter", "鍵", true, "鍵"},
+        {"a four-byte letter", "\xF0\x9F\x94\x8D", true, "\xF0\x9F\x94\x8D"},
+        {"control character", "\x01", false, ""},
+        {"unit separator", "\x1F", false, ""},
+        {"NUL", "\0"s, false, ""},
+        {"lone continuation byte", "\x80", false, ""},
+        {"letter cut short", "\xE9\x8D", false, ""},
+        {"byte never in UTF-8", "\xFF", false, ""},
+    };
+    Warnings warnings;
+    for (const Case& c : cases) {
+        for (std::size_t offset = 0; offset < 16; ++offset) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset));
+            const std::string before(offset, 'x'), after(20, 'y');
+            ValueMap out;
+            const std::string xml = dict("<key>A</key><string>" + before + c.inserted + after + "</string>");
+            ASSERT_EQ(PropertyList::readValueMapFromString(xml, out), c.reads);
+            if (c.reads) {
+                EXPECT_EQ(valueAt(out, "A").asString(), before + c.readsAs + after);
+            }
+        }
+        SCOPED_TRACE(std::string(c.name) + " among the last bytes");
+        ValueMap out;
+        EXPECT_EQ(PropertyList::readValueMapFromString(dict("<key>A</key><true/>") + c.inserted, out), c.reads);
+    }
 }
 
 TEST(PropertyList, NestingIsBoundedSoHostileDepthCannotOverflowTheStack) {

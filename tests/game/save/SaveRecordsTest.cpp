@@ -85,7 +85,7 @@ void fillPosition(SaveData& data) {
     data.getSceneSelectedList() = {"1", "3"};
     data.getBackLogList() = {"「これは証拠です」", "A line with <angle> & \"quotes\"", ""};
     data.getVertsList() = {{"esctime", 345}, {"hint001", -2}, {"鍵", INT_MAX}};
-    data.getSWList() = {{201, true}, {202, false}};
+    data.getSWList() = {{9, true}, {201, true}, {202, false}, {1000, true}};  // "1000" sorts before "201" as text
     data.getItemList() = {{1, {11, 12, 15}}, {2, {}}};
     data.getMemoList() = {31, 32};
     data.getHintCntList() = {{1, 2}, {3, 1}};
@@ -344,6 +344,12 @@ TEST_F(SaveRecords, BadPositionKeysReadAsTheirDefaultsOneByOne) {
          "<key>x</key><true/></dict>",
          [](auto& d) {
              EXPECT_EQ(d.getSWList(), (SaveData::SwitchTable{{202, true}}));
+         }},
+        // Numbers come in the text order of their keys; one written twice keeps the last ("7" after "007").
+        {"<key>SWList</key><dict><key>007</key><false/><key>1000</key><true/><key>101</key><false/>"
+         "<key>7</key><true/><key>99</key><true/></dict>",
+         [](auto& d) {
+             EXPECT_EQ(d.getSWList(), (SaveData::SwitchTable{{7, true}, {99, true}, {101, false}, {1000, true}}));
          }},
         {"<key>VertsList</key><string>esctime=345</string>", [](auto& d) { EXPECT_TRUE(d.getVertsList().empty()); }},
         {"<key>VertsList</key><dict><key>esctime</key><integer>345</integer><key>hint001</key><real>2</real></dict>",
