@@ -105,6 +105,10 @@ public:
     std::string getSaveDirectory() const;
     std::string getSavePath(int no) const;       // ".../save/save%03d.plist"
     std::string getCryptSavePath(int no) const;  // ".../save/save%03d.sav"
+    // Writes bytes to path by way of a temporary file, flushed and renamed over it; the folder is
+    // flushed after. On any failure the temporary file is removed, path is left as it was and a
+    // warning says which step failed. The save inspector packs its archives with it too.
+    bool writeFileReplacing(const std::string& path, const std::string& bytes);
     // Removes the temporary files of writes that a crash cut short. Called at launch, before the
     // saves are read.
     void removeStaleFiles();
@@ -125,9 +129,6 @@ private:
 
     // --- SaveManager_files.cpp
     FileLayer& files();
-    // Writes bytes to path by way of a temporary file, flushed and renamed over it; the folder is
-    // flushed after. On any failure the temporary file is removed and path is left as it was.
-    bool writeFileReplacing(const std::string& path, const std::string& bytes);
     // Renames slot no's archive to an unreadable-save name; false when it cannot.
     bool moveAside(int no, std::string& movedTo);
 
