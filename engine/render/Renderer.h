@@ -25,6 +25,11 @@ struct Vertex {
     Color4B color;  // multiplies the picture; a is the opacity
 };
 
+// The two triangles of a quad whose four vertices are its corners bottom-left, bottom-right,
+// top-left and top-right, in that order: how sprites, letters and fills are drawn, and what the
+// back end recognises as an upright rectangle.
+inline constexpr int QUAD_INDICES[6] = {0, 1, 2, 2, 1, 3};
+
 // Called once a requested frame has been written: whether it was, and the file's full path.
 using CaptureCallback = std::function<void(bool ok, const std::string& fullPath)>;
 

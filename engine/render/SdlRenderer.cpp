@@ -223,8 +223,7 @@ void SdlRenderer::fillRect(const AffineTransform& transform, const Rect& rect, c
         {Vec2(rect.getMinX(), rect.getMaxY()), Vec2(), color},
         {Vec2(rect.getMaxX(), rect.getMaxY()), Vec2(), color},
     };
-    static const int INDICES[6] = {0, 1, 2, 2, 1, 3};
-    drawTriangles(transform, nullptr, vertices, 4, INDICES, 6);
+    drawTriangles(transform, nullptr, vertices, 4, QUAD_INDICES, 6);
 }
 
 void SdlRenderer::drawTriangles(const AffineTransform& transform, Texture2D* texture, const Vertex* vertices,
@@ -266,8 +265,7 @@ void SdlRenderer::drawTriangles(const AffineTransform& transform, Texture2D* tex
 
 bool SdlRenderer::fillUprightQuad(const AffineTransform& toPixels, const Vertex* vertices, std::size_t vertexCount,
                                    const int* indices, std::size_t indexCount) {
-    static const int QUAD[6] = {0, 1, 2, 2, 1, 3};   // corners bottom-left, bottom-right, top-left, top-right
-    if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, QUAD)) return false;
+    if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, QUAD_INDICES)) return false;
     if (toPixels.b != 0.0f || toPixels.c != 0.0f) return false;   // turned or sheared
     const Color4B& color = vertices[0].color;
     for (std::size_t i = 1; i < 4; ++i) {

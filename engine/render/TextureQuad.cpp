@@ -38,8 +38,7 @@ void drawTextureRegion(Renderer& renderer, const AffineTransform& transform, Tex
         {Vec2(dest.getMaxX(), dest.getMaxY()), texCoord(*texture, rect, rotated, part.fx1, part.fy0), color},
     };
     if (!rotated) {
-        static const int INDICES[6] = {0, 1, 2, 2, 1, 3};
-        renderer.drawTriangles(transform, texture, vertices, 4, INDICES, 6);
+        renderer.drawTriangles(transform, texture, vertices, 4, QUAD_INDICES, 6);
         return;
     }
     // A turned region as four triangles about its centre. SDL's software renderer takes two

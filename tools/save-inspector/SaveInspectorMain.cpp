@@ -36,16 +36,20 @@ const char HELP[] =
     "  --help                 this text\n"
     "Exit status: 0 done, 1 a file does not read or was not written, 2 bad usage.\n";
 
+// Reads the save whole, or says on err why it does not read.
+bool readWhole(const std::string& path, SaveFile& save, std::ostream& err) {
+    std::string problem;
+    if (readSaveFile(path, save, problem) == ReadResult::OK) return true;
+    err << path << ": " << problem << "\n";
+    return false;
+}
+
 int runCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
     const std::string& path = files[0];
     SaveFile save;
-    std::string problem;
-    if (readSaveFile(path, save, problem) != ReadResult::OK) {
-        err << path << ": " << problem << "\n";
-        return EXIT_PROBLEM;
-    }
+    if (!readWhole(path, save, err)) return EXIT_PROBLEM;
     SaveKind kind = SaveKind::COMMON;
-    problem = checkSave(save, baseNameOf(path), kind);
+    const std::string problem = checkSave(save, baseNameOf(path), kind);
     if (!problem.empty()) {
         err << path << ": " << problem << "\n";
         return EXIT_PROBLEM;
@@ -73,11 +77,7 @@ int runShow(const std::vector<std::string>& files, std::ostream& out, std::ostre
 int runJson(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
     const std::string& path = files[0];
     SaveFile save;
-    std::string problem;
-    if (readSaveFile(path, save, problem) != ReadResult::OK) {
-        err << path << ": " << problem << "\n";
-        return EXIT_PROBLEM;
-    }
+    if (!readWhole(path, save, err)) return EXIT_PROBLEM;
     out << valuesToJson(save.values);
     for (const std::string& line : save.skipped)
         err << path << ": warning: skipped by the game's reader: " << line << "\n";
