@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "BenchFiles.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/save/SaveManager.h"
 #include "game/story/NovelManager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "game/app/GameApplication.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 
 namespace {
 

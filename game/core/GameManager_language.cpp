@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 
 namespace json = engine::json;
 

@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Json.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 
 namespace json = engine::json;
 

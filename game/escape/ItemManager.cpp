@@ -5,8 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/Json.h"
-#include "game/app/GameSettings.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 
 namespace json = engine::json;
 

@@ -17,10 +17,9 @@
 #include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameApplication.h"
-#include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/front/DialogManager.h"
 #include "game/front/LoadingScene.h"
 #include "game/save/SaveData.h"
@@ -341,7 +340,7 @@ Node* TitleScene::loadChapterSelectLayer() {
     Node* layer = engine::LayoutReader::createNode(CHAPTER_SELECT_FILE);
     if (!layer) return nullptr;
     layer->setAnchorPoint(Vec2(0.5f, 0.5f));
-    const Size& design = GameApplication::_designResolutionSize;
+    const Size design = engine::Director::getInstance().getWinSize();
     layer->setPosition(design.width / 2, design.height / 2);
     getMainNode()->addChild(layer);
     addChapterButtonEvent(layer);

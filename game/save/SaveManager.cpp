@@ -12,7 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/PropertyList.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/save/SaveArchive.h"
 #include "game/save/SaveDataReader.h"
 

@@ -16,10 +16,10 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/story/NovelManager.h"
 #include "game/story/ScriptActions.h"
 

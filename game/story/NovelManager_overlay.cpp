@@ -17,9 +17,9 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "game/app/GameSettings.h"
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/story/NovelManager.h"
 
 using OrvaneNovel::EventData;

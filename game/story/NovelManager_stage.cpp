@@ -16,10 +16,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
-#include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 // The item catalogue is data the story shares with the escape rooms (evidence are items); only
 // the escape scene itself stays out of story/.
 #include "game/escape/ItemManager.h"

@@ -9,7 +9,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/save/SaveArchive.h"
 #include "game/save/SaveManager.h"
 #include "tests/interop/archive/ChildProcess.h"
@@ -238,10 +238,9 @@ TEST_F(SaveInspector, DamagedFilesFailWithOneLineNamingTheFile) {
     expectOneLineNaming(show, _dir.file("damaged/save002.sav"), "not a property list");
 }
 
-// Archives other tools made, from the shared test material.
+// Archives other tools made (tests/data/zip).
 TEST_F(SaveInspector, ForeignArchivesReadAsTheGameReadsThem) {
     const std::string zips = std::string(LQ_TESTDATA_DIR) + "/zip/";
-    if (!engine::FileUtils::isDirectoryExist(zips)) GTEST_SKIP() << "no shared ZIP test material at " << zips;
     struct Case {
         const char* file;
         const char* fragment;

@@ -9,9 +9,9 @@
 #include "engine/files/Json.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/FontCache.h"
-#include "game/app/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/escape/ItemManager.h"
 #include "game/story/ScriptManager.h"
 

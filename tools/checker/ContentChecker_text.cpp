@@ -12,9 +12,9 @@
 #include "engine/files/Json.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Label.h"
-#include "game/app/GameSettings.h"
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 
 namespace checker {
 

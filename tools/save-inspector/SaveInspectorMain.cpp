@@ -6,7 +6,7 @@
 
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/save/SaveArchive.h"
 #include "game/save/SaveManager.h"
 #include "tools/save-inspector/SaveCheck.h"

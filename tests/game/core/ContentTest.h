@@ -9,8 +9,8 @@
 
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
-#include "game/app/GameSettings.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 
 class ContentTest : public ::testing::Test {
 protected:

@@ -9,9 +9,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "game/app/GameSettings.h"
 #include "game/core/ChapterData.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/story/SceneData.h"
 #include "tests/support/TempDir.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/files/PropertyList.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/save/SaveArchive.h"
 #include "tests/game/save/SaveTestSupport.h"
 

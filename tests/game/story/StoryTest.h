@@ -10,8 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
-#include "game/app/GameSettings.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/story/ScriptManager.h"
 
 class StoryTest : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/files/FileUtils.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/save/SaveManager.h"
 #include "tests/interop/archive/ChildProcess.h"
 #include "tests/support/TempDir.h"

@@ -1,9 +1,9 @@
 // Build constants, language choice, font path and store addresses.
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 
 #include "engine/scene/Application.h"
 
-// The build settings below come from game/app/CMakeLists.txt and reach this unit only.
+// The build settings below come from game/core/CMakeLists.txt and reach this unit only.
 #ifndef LQ_CRYPT_KEY
 #error "LQ_CRYPT_KEY is a build setting: configure with CMake"
 #endif

@@ -1,4 +1,6 @@
 // The build's fixed constants, the language in force, its font, and the store pages of our games.
+// Every game folder reads it, so it lives in core/; the escape puzzles' answers are in
+// game/escape/EscapeSettings.h.
 #pragma once
 
 #include <string>
@@ -12,13 +14,7 @@ public:
     static constexpr float RECOVER_TIME = 1800.0f;  // seconds for one life to come back
     static constexpr int EX_CHAPTER_NO = 7;         // the extra chapter
     static constexpr int HELP_NOVEL_INDEX = 6;      // first rule page (0-based) about debates
-    static constexpr int MYSTERY3_ANSWER[7] = {1, 6, 5, 5, 4, 4, 8};  // piano keys, in order
-    static constexpr bool EX_BUTTON_ANSWER[8] = {true, true, false, true, true, false, false, true};
-    static constexpr const char* MYSTERY3_CLEAR_EVENT = "詳細_ピアノクリア";
-    static constexpr const char* MYSTERY4_CLEAR_EVENT = "詳細_ダーツクリア";
-    static constexpr const char* MYSTERY5_CLEAR_EVENT = "詳細_レンガ正解イベント";
-    static constexpr const char* MYSTERY7_CLEAR_EVENT = "詳細_ロッククリア";
-    static constexpr int TEST_MODE = 0;  // release: no developer shortcuts
+    static constexpr int TEST_MODE = 0;             // release: no developer shortcuts
 
     // Language types; every built-in text is Japanese.
     enum LANGUAGE_TYPE { LANGUAGE_JAPANESE = 0, LANGUAGE_ZH_HANT = 1, LANGUAGE_ZH_HANS = 2 };

@@ -1,5 +1,5 @@
 // Build settings, the language decision, the font path and store addresses.
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 
 #include <cctype>
 #include <cstring>
