@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Ref.h"
-#include "game/app/GameSettings.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/escape/ItemManager.h"
 
 using OrvaneEscape::EventData;
