@@ -42,9 +42,18 @@ long framesFor(double seconds, double dt) { return static_cast<long>(std::ceil(s
 
 std::vector<std::string> defaultContentRoots() { return {LQ_DEFAULT_CONTENT_DIR}; }
 
-GameHost::GameHost(Options options) : _options(std::move(options)) {}
+GameHost::GameHost(Options options) : _options(std::move(options)) {
+    // Every warning is kept for the state dump; --warnings also prints it. The same problem found
+    // every frame is told once.
+    engine::setWarningSink([this](const std::string& line) {
+        if (!_warningsTold.insert(line).second) return;
+        _warnings.push_back(line);
+        if (_options.warnings) std::fprintf(stderr, "warning: %s\n", line.c_str());
+    });
+}
 
 GameHost::~GameHost() {
+    engine::setWarningSink(nullptr);
     if (_touch) _touch->release();
     engine::AudioEngine::end();
     PlatformEx::NativeBridge::setHost(nullptr);
@@ -159,7 +168,7 @@ void GameHost::enterForeground() {
 }
 
 bool GameHost::writeDump(const std::string& file, std::string& error) {
-    const std::string text = makeStateDump(_platform.get());
+    const std::string text = makeStateDump(_platform.get(), _warnings);
     if (!engine::FileUtils::writeStringToFile(text, file)) {
         error = "cannot write the state dump \"" + file + "\"";
         return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     bool writeShot(const std::string& file, std::string& error);
     bool writeDump(const std::string& file, std::string& error);
     DesktopHost* getPlatformHost() const { return _platform.get(); }
+    // The content warnings raised this run, each told once, in the order first raised.
+    const std::vector<std::string>& getWarnings() const { return _warnings; }
 
 private:
     bool createRenderer(std::string& error);
@@ -63,6 +66,8 @@ private:
     std::unique_ptr<engine::SdlRenderer> _renderer;
     engine::Touch* _touch = nullptr;  // retained while the mouse button or a scripted touch is down
     bool _inBackground = false;
+    std::vector<std::string> _warnings;
+    std::set<std::string> _warningsTold;
 };
 
 // The content roots to use when none is given: the demo game's content.

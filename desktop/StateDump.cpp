@@ -265,6 +265,15 @@ void writeSaves(Writer& w) {
     w.EndArray();
 }
 
+// An array of texts from any container of strings.
+template <class Strings>
+void writeStrings(Writer& w, const char* key, const Strings& values) {
+    w.Key(key);
+    w.StartArray();
+    for (const std::string& value : values) w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+    w.EndArray();
+}
+
 void writePlatform(Writer& w, const DesktopHost& platform) {
     w.Key("analytics");
     w.StartArray();
@@ -304,7 +313,7 @@ void writePlatform(Writer& w, const DesktopHost& platform) {
 
 }  // namespace
 
-std::string makeStateDump(const DesktopHost* platform) {
+std::string makeStateDump(const DesktopHost* platform, const std::vector<std::string>& warnings) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.SetIndent(' ', 2);
@@ -315,6 +324,8 @@ std::string makeStateDump(const DesktopHost* platform) {
     writeStory(w);
     writeMusic(w);
     writeSaves(w);
+    writeStrings(w, "sounds", AudioManager::getInstance()->getPlayedSe());
+    writeStrings(w, "warnings", warnings);
     if (platform) writePlatform(w, *platform);
     w.EndObject();
     std::string text = buffer.GetString();

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace desktop {
 
 class DesktopHost;
 
 // platform: the desktop host whose analytics and store pages are listed; may be null.
-std::string makeStateDump(const DesktopHost* platform);
+// warnings: the content warnings raised this run.
+std::string makeStateDump(const DesktopHost* platform, const std::vector<std::string>& warnings = {});
 
 }  // namespace desktop

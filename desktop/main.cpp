@@ -1,13 +1,11 @@
 // The desktop game: parses the command line and runs the game in a window or headless.
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "desktop/CommandLine.h"
 #include "desktop/GameHost.h"
 #include "desktop/InputScript.h"
-#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "game/app/GameApplication.h"
 #include "game/core/GameSettings.h"
@@ -37,14 +35,6 @@ int main(int argc, char** argv) {
         std::printf("lanternquill %s\n", GameSettings::GAME_VERSION_STR);
         return 0;
     }
-    if (options.warnings) {
-        // The same problem found every frame is told once.
-        engine::setWarningSink([](const std::string& line) {
-            static std::set<std::string> told;
-            if (told.insert(line).second) std::fprintf(stderr, "warning: %s\n", line.c_str());
-        });
-    }
-
     std::vector<desktop::ScriptCommand> script;
     if (!options.inputFile.empty()) {
         std::string text;

@@ -276,7 +276,12 @@ int AudioManager::playSe(const std::string& name, bool loop) { return playSe(nam
 int AudioManager::playSe(const std::string& name, bool loop, float volume) {
     const std::string file = getFileName(SE, name);
     if (file.empty()) return -1;
-    return AudioEngine::play(file, loop, volume);
+    const int id = AudioEngine::play(file, loop, volume);
+    if (id != AudioEngine::INVALID_AUDIO_ID) {
+        _playedSe.push_back(name);
+        if (_playedSe.size() > MAX_PLAYED_SE) _playedSe.pop_front();
+    }
+    return id;
 }
 
 void AudioManager::stopSe(int id) { AudioEngine::stop(id); }

@@ -2,6 +2,8 @@
 // section, and any number of sound effects and voices, all by the logical names of the audio list.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -53,6 +55,11 @@ public:
     int playSe(const std::string& name, bool loop, float volume);  // id, or -1
     int playSe(const std::string& name, bool loop);
     void stopSe(int id);
+    // The logical names of the sound effects and voices that played, oldest first, the latest
+    // MAX_PLAYED_SE of them (the state dump's "sounds"); a name that resolves to no file, or whose
+    // file does not play, is not listed.
+    static constexpr std::size_t MAX_PLAYED_SE = 10000;
+    const std::deque<std::string>& getPlayedSe() const { return _playedSe; }
 
     // --- the engine's cache
     void preloadBgm(const std::string& name);
@@ -96,4 +103,5 @@ private:
     float _fadeCurrent = 0.0f;
     float _fadeTime = 0.0f;  // seconds
     bool _releaseOnStop = true;
+    std::deque<std::string> _playedSe;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/support/GameRun.h"
 
@@ -82,4 +83,35 @@ TEST(HeadlessRun, LaunchReportsItsStartAndTheFirstScene) {
     EXPECT_EQ(dump["game"]["chapter"].GetInt(), 1);
     EXPECT_STREQ(dump["game"]["language"].GetString(), "zh-Hans");
     EXPECT_DOUBLE_EQ(dump["engine"]["frameInterval"].GetDouble(), 1.0 / 30.0);  // the performance setting is off
+}
+
+// The dump lists the sounds played by their logical names, in order, and every content warning
+// once, whether or not --warnings prints them.
+TEST(HeadlessRun, DumpListsSoundsPlayedAndWarningsRaised) {
+    const std::string script = std::string(lqtest::script::TITLE_CONTINUE) + "wait 0.5\ndump state.json\n";
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "--warnings" : "silent");
+        GameRun game;
+        std::vector<std::string> args = {"--remote-config", game.path("no-such-config.json")};
+        if (printed) args.push_back("--warnings");
+        ASSERT_EQ(game.run(script, args), 0) << game.getStderr();
+        rapidjson::Document dump;
+        ASSERT_TRUE(game.readJson("state.json", dump));
+        ASSERT_TRUE(dump["sounds"].IsArray());
+        std::vector<std::string> sounds;
+        for (const auto& name : dump["sounds"].GetArray()) sounds.push_back(name.GetString());
+        // The start prompt's sound, then the continue button's door.
+        ASSERT_GE(sounds.size(), 2u);
+        EXPECT_EQ(sounds[0], "get_item");
+        EXPECT_EQ(sounds[1], "door_close01");
+
+        ASSERT_TRUE(dump["warnings"].IsArray());
+        int told = 0;
+        for (const auto& line : dump["warnings"].GetArray()) {
+            if (std::string(line.GetString()).find("no-such-config.json") != std::string::npos) ++told;
+        }
+        EXPECT_EQ(told, 1);
+        const bool onStderr = game.getStderr().find("warning: ") != std::string::npos;
+        EXPECT_EQ(onStderr, printed) << game.getStderr();
+    }
 }
