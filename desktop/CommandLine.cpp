@@ -1,8 +1,14 @@
 // The desktop game's command line.
 #include "desktop/CommandLine.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+
+#include "engine/files/FileUtils.h"
 
 namespace desktop {
 namespace {
@@ -69,6 +75,13 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& options, st
             options.dataDir = v;
         } else if (arg == "--lang") {
             if (!value(v)) return false;
+            const auto& codes = knownLanguageCodes();
+            if (std::find(codes.begin(), codes.end(), v) == codes.end()) {
+                std::string list;
+                for (const std::string& code : codes) list += (list.empty() ? "" : ", ") + code;
+                error = "--lang must be one of " + list + ", not \"" + v + "\"";
+                return false;
+            }
             options.languageCode = v;
             options.languageGiven = true;
         } else if (arg == "--platform") {
@@ -113,8 +126,9 @@ std::string usageText() {
            "  --content DIR        a content root; may repeat, earlier roots are searched first\n"
            "                       (default: the demo game's content)\n"
            "  --data-dir DIR       the writable directory for saves, screenshots and logs\n"
-           "                       (default: $XDG_DATA_HOME/lanternquill)\n"
-           "  --lang CODE          the device language code (ja, zh-Hant, zh-Hans, zh, ...);\n"
+           "                       (default: $XDG_DATA_HOME/lanternquill; headless, a fresh\n"
+           "                       temporary folder, named on standard error)\n"
+           "  --lang CODE          the device language: ja, zh-Hant, zh-Hans or zh (Simplified);\n"
            "                       default from the environment's locale\n"
            "  --platform NAME      android, iphone, ipad or desktop (default android)\n"
            "  --frame WxH          the view's frame size in pixels (default 640x1136, 768x1024 on ipad)\n"
@@ -126,6 +140,56 @@ std::string usageText() {
            "  --warnings           print content warnings on standard error\n"
            "  --version            print the game's version and exit\n"
            "  --help               print this help and exit\n";
+}
+
+const std::vector<std::string>& knownLanguageCodes() {
+    static const std::vector<std::string> codes = {"ja", "zh-Hant", "zh-Hans", "zh"};
+    return codes;
+}
+
+bool checkContentRoots(const std::vector<std::string>& roots, std::string& error,
+                       std::vector<std::string>& warnings) {
+    bool hasTitle = false;
+    for (const std::string& root : roots) {
+        if (!engine::FileUtils::isDirectoryExist(root)) {
+            error = "--content \"" + root + "\" is not a folder";
+            return false;
+        }
+        if (engine::FileUtils::listDirectory(root).empty()) {
+            warnings.push_back("content root \"" + root + "\" is empty: it holds no game");
+        }
+        const std::string slash = root.back() == '/' ? "" : "/";
+        if (engine::FileUtils::isRegularFile(root + slash + "TitleScene.csb")) hasTitle = true;
+    }
+    if (!roots.empty() && !hasTitle) {
+        warnings.push_back("no content root holds TitleScene.csb: there is no title to show");
+    }
+    return true;
+}
+
+bool hasDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+std::string makeTemporaryDataDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lanternquill-XXXXXX";
+    if (!mkdtemp(pattern.data())) return "";
+    return pattern;
+}
+
+std::string formatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    std::string out = text;
+    // 10.000 → 10, 0.250 → 0.25
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') out.pop_back();
+    return out + " s";
 }
 
 std::string defaultDataDir() {

@@ -30,6 +30,23 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& options, st
 
 std::string usageText();
 
+// The language codes --lang takes: Japanese and the two Chinese scripts ("zh" is Simplified).
+const std::vector<std::string>& knownLanguageCodes();
+
+// Content roots that exist; a root that does not is a usage error. Roots that are empty, or a set
+// of roots without the title's layout, play nothing: those are told in `warnings`.
+bool checkContentRoots(const std::vector<std::string>& roots, std::string& error,
+                       std::vector<std::string>& warnings);
+
+// True when a window can open: an X or Wayland display, or a video driver chosen by hand.
+bool hasDisplay();
+
+// A fresh folder for a headless run that was given no --data-dir; "" when none can be made.
+std::string makeTemporaryDataDir();
+
+// Seconds as people write them in messages: "10 s", "0.5 s".
+std::string formatSeconds(double seconds);
+
 // The writable directory when --data-dir is not given: $XDG_DATA_HOME/lanternquill, else
 // ~/.local/share/lanternquill.
 std::string defaultDataDir();

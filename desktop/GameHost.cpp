@@ -212,7 +212,7 @@ bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit
                 engine::Node* node = engine::findNodeByPath(Director::getInstance().getRunningScene(), c.from.path);
                 if (node && node->isVisibleInScene()) return true;
                 if (i >= limit) {
-                    error = "node \"" + c.from.path + "\" did not appear within " + std::to_string(c.seconds) + " s";
+                    error = "node \"" + c.from.path + "\" did not appear within " + formatSeconds(c.seconds);
                     return false;
                 }
                 frame();
@@ -226,7 +226,7 @@ bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit
                 engine::Node* node = engine::findNodeByPath(Director::getInstance().getRunningScene(), c.from.path);
                 if (node && node->isVisibleInScene()) return true;
                 if (spent >= limit || quit || Director::getInstance().isEndRequested()) {
-                    error = "node \"" + c.from.path + "\" did not appear within " + std::to_string(c.seconds) + " s of taps";
+                    error = "node \"" + c.from.path + "\" did not appear within " + formatSeconds(c.seconds) + " of taps";
                     return false;
                 }
                 if (!placeToPoint(c.to, to, error)) return false;

@@ -35,6 +35,22 @@ int main(int argc, char** argv) {
         std::printf("lanternquill %s\n", GameSettings::GAME_VERSION_STR);
         return 0;
     }
+    std::vector<std::string> told;
+    if (!desktop::checkContentRoots(options.contentRoots, error, told)) return fail(error, 2);
+    for (const std::string& line : told) std::fprintf(stderr, "lanternquill: warning: %s\n", line.c_str());
+    if (!options.headless && !desktop::hasDisplay()) {
+        return fail("there is no display to open a window on (no DISPLAY or WAYLAND_DISPLAY); "
+                    "run with --headless to play without one",
+                    2);
+    }
+    if (options.headless && options.dataDir.empty()) {
+        // A headless run never writes into the player's own saves unless asked to.
+        options.dataDir = desktop::makeTemporaryDataDir();
+        if (options.dataDir.empty()) return fail("cannot make a temporary data folder; give --data-dir", 1);
+        std::fprintf(stderr, "lanternquill: headless without --data-dir: saves and pictures go to %s\n",
+                     options.dataDir.c_str());
+    }
+
     std::vector<desktop::ScriptCommand> script;
     if (!options.inputFile.empty()) {
         std::string text;

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -49,7 +50,8 @@ SaveManager::ReadResult SaveManager::readDictionary(int no, engine::ValueMap& ou
     const std::string path = getCryptSavePath(no);
     struct stat info {};
     if (path.empty() || ::lstat(path.c_str(), &info) != 0) {
-        engine::log("%s is not found or read faild.", path.c_str());
+        // No file yet is a first start, nothing to complain about; a file we may not even look at is.
+        if (path.empty() || errno != ENOENT) engine::log("%s is not found or read faild.", path.c_str());
         return ReadResult::NOT_FOUND;
     }
 

@@ -83,9 +83,9 @@ public:
     bool writeCommonData();
     bool writeSaveData();  // slot SaveDataNo; an empty record is created when there is none
     // True when the archive yielded a non-empty dictionary; its keys are then read one by one
-    // into the record (created when there is none). A failure logs
-    // "<archive> is not found or read faild." and leaves the record as it was; a file that exists
-    // but does not read is moved aside first (see getLastReadResult).
+    // into the record (created when there is none). A failure leaves the record as it was; a file
+    // that exists but does not read logs "<archive> is not found or read faild." and is moved aside
+    // first (see getLastReadResult). No file at all (a first start) logs nothing.
     bool readCommonData();
     bool readSaveData();
     ReadResult getLastReadResult() const { return _lastReadResult; }

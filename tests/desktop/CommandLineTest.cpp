@@ -1,6 +1,10 @@
 // The desktop game's command line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "desktop/CommandLine.h"
 
 using desktop::Options;
@@ -40,6 +44,8 @@ TEST(CommandLine, BadOptionsSayWhy) {
         {{"--dt", "abc"}, "--dt must be"},
         {{"--content"}, "--content needs a value"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--lang", "en"}, "--lang must be one of ja, zh-Hant, zh-Hans, zh, not \"en\""},
+        {{"--lang", "zh-TW"}, "--lang must be one of"},
     };
     for (const auto& c : cases) {
         Options o;
@@ -47,4 +53,28 @@ TEST(CommandLine, BadOptionsSayWhy) {
         EXPECT_FALSE(desktop::parseCommandLine(c.args, o, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+TEST(CommandLine, ContentRootsThatHoldNoGameAreTold) {
+    char pattern[] = "/tmp/lq-cl-XXXXXX";
+    const std::string empty = mkdtemp(pattern);
+    std::string error;
+    std::vector<std::string> warnings;
+    EXPECT_FALSE(desktop::checkContentRoots({empty + "/no-such-folder"}, error, warnings));
+    EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
+
+    ASSERT_TRUE(desktop::checkContentRoots({empty}, error, warnings));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("is empty: it holds no game"), std::string::npos);
+    EXPECT_NE(warnings[1].find("TitleScene.csb"), std::string::npos);
+    rmdir(empty.c_str());
+}
+
+TEST(CommandLine, SecondsReadAsPeopleWriteThem) {
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {{10, "10 s"}, {0.5, "0.5 s"}, {0.25, "0.25 s"}, {300, "300 s"}, {1.0 / 3.0, "0.333 s"}};
+    for (const Case& c : cases) EXPECT_EQ(desktop::formatSeconds(c.seconds), c.text);
 }

@@ -1,7 +1,10 @@
 // The desktop game headless: scripts, dumps and their errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +41,7 @@ TEST(HeadlessRun, BadLinesStopTheRunNamingTheLine) {
     const Case cases[] = {
         {"wait 1\nwiat 2\n", 2, "line 2: unknown command \"wiat\""},
         {"wait 0.1\ntap NoSuchButton\n", 1, "line 2: no node \"NoSuchButton\""},
-        {"until NoSuchPanel 0.5\n", 1, "line 1: node \"NoSuchPanel\" did not appear"},
+        {"until NoSuchPanel 0.5\n", 1, "line 1: node \"NoSuchPanel\" did not appear within 0.5 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -114,4 +117,48 @@ TEST(HeadlessRun, DumpListsSoundsPlayedAndWarningsRaised) {
         const bool onStderr = game.getStderr().find("warning: ") != std::string::npos;
         EXPECT_EQ(onStderr, printed) << game.getStderr();
     }
+}
+
+TEST(HeadlessRun, CommandLineMistakesAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> unset;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--lang", "fr"}, {}, "--lang must be one of ja, zh-Hant, zh-Hans, zh"},
+        {{"--headless", "--content", "/no/such/content"}, {}, "--content \"/no/such/content\" is not a folder"},
+        {{}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "there is no display"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        GameRun game;
+        EXPECT_EQ(game.runBare(c.args, c.unset), 2);
+        EXPECT_NE(game.getStderr().find(c.message), std::string::npos) << game.getStderr();
+    }
+}
+
+TEST(HeadlessRun, EmptyContentRootIsTold) {
+    GameRun game;
+    const std::string root = game.path("empty-root");
+    ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+    EXPECT_EQ(game.run("wait 0.1\n", {"--content", root}), 0) << game.getStderr();
+    EXPECT_NE(game.getStderr().find("is empty: it holds no game"), std::string::npos) << game.getStderr();
+}
+
+TEST(HeadlessRun, WithoutDataDirItUsesAFreshFolderAndSaysWhere) {
+    GameRun game;
+    {
+        std::ofstream(game.path("script.txt")) << "wait 0.5\ndump state.json\n";
+    }
+    ASSERT_EQ(game.runBare({"--headless", "--input", game.path("script.txt")}), 0) << game.getStderr();
+    // TMPDIR is the run's folder: the fresh folder lies inside it, named on standard error.
+    const std::string lead = "saves and pictures go to ";
+    const std::size_t at = game.getStderr().find(lead);
+    ASSERT_NE(at, std::string::npos) << game.getStderr();
+    std::string folder = game.getStderr().substr(at + lead.size());
+    folder = folder.substr(0, folder.find('\n'));
+    EXPECT_EQ(folder.rfind(game.getDataDir() + "/lanternquill-", 0), 0u) << folder;
+    struct stat info {};
+    EXPECT_EQ(stat((folder + "/save").c_str(), &info), 0) << "the first start writes its save there";
 }

@@ -52,8 +52,8 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 TEST(Saves, FirstStartWritesTheCommonSaveAndTheNextLaunchContinues) {
     GameRun game;
     ASSERT_EQ(game.run("wait 0.5\ndump first.json\n"), 0) << game.getStderr();
-    EXPECT_TRUE(contains(game.getStderr(), game.path("save/save000.sav") + " is not found or read faild."))
-        << game.getStderr();
+    // A first start is no fault: nothing is said about the save that is not there yet.
+    EXPECT_FALSE(contains(game.getStderr(), "is not found or read faild.")) << game.getStderr();
     rapidjson::Document first;
     ASSERT_TRUE(game.readJson("first.json", first));
     EXPECT_EQ(launchLabels(first), std::vector<std::string>{"新規"});

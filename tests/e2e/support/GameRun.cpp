@@ -47,14 +47,38 @@ GameRun::~GameRun() {
 
 int GameRun::run(const std::string& script, const std::vector<std::string>& extraArgs) {
     const std::string scriptPath = _dataDir + "/input.txt";
-    const std::string errPath = _dataDir + "/stderr.txt";
     std::ofstream(scriptPath) << script;
-
     std::vector<std::string> args = {LQ_GAME_BINARY, "--headless", "--data-dir", _dataDir, "--input", scriptPath};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    return spawn(args, env);
+}
+
+int GameRun::runBare(const std::vector<std::string>& extraArgs, const std::vector<std::string>& unset) {
+    std::vector<std::string> args = {LQ_GAME_BINARY};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool keep = name != "TMPDIR";
+        for (const std::string& u : unset) keep = keep && name != u;
+        if (keep) env.push_back(entry);
+    }
+    env.push_back("TMPDIR=" + _dataDir);
+    return spawn(args, env);
+}
+
+int GameRun::spawn(std::vector<std::string> args, const std::vector<std::string>& env) {
+    const std::string errPath = _dataDir + "/stderr.txt";
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envCopy = env;
+    std::vector<char*> envp;
+    for (std::string& e : envCopy) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -65,7 +89,7 @@ int GameRun::run(const std::string& script, const std::vector<std::string>& extr
     const std::string cwd = _dataDir;
     char* oldCwd = getcwd(nullptr, 0);
     if (chdir(cwd.c_str()) != 0) return -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     if (oldCwd) {
         if (chdir(oldCwd) != 0) {
         }

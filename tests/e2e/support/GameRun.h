@@ -18,6 +18,9 @@ public:
 
     // Runs `lanternquill --headless --data-dir DIR --input SCRIPT [extra...]`; returns the exit code.
     int run(const std::string& script, const std::vector<std::string>& extraArgs = {});
+    // Runs `lanternquill ARGS...` with no option added, from the data directory, in the
+    // environment less the variables named in `unset`, with TMPDIR inside the data directory.
+    int runBare(const std::vector<std::string>& args, const std::vector<std::string>& unset = {});
 
     const std::string& getDataDir() const { return _dataDir; }
     const std::string& getStderr() const { return _stderr; }
@@ -28,6 +31,7 @@ public:
 private:
     std::string _dataDir;
     std::string _stderr;
+    int spawn(std::vector<std::string> args, const std::vector<std::string>& env);
 };
 
 // Pieces of scripted input the runs share.

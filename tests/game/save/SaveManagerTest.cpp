@@ -36,12 +36,12 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 }  // namespace
 
-TEST_F(SaveManagerTest, FirstStartLogsWritesTheCommonSaveAndFindsNoPosition) {
+TEST_F(SaveManagerTest, FirstStartLogsNothingWritesTheCommonSaveAndFindsNoPosition) {
     const std::time_t before = std::time(nullptr);
     saves()->removeStaleFiles();
     EXPECT_FALSE(saves()->readCommonData());
     EXPECT_EQ(saves()->getLastReadResult(), SaveManager::ReadResult::NOT_FOUND);
-    EXPECT_TRUE(logged(savePath("save000.sav") + " is not found or read faild."));
+    EXPECT_FALSE(logged(savePath("save000.sav") + " is not found or read faild."));
     EXPECT_EQ(saves()->getSaveCommonData(), nullptr);
 
     ASSERT_TRUE(saves()->writeCommonData());
@@ -53,7 +53,7 @@ TEST_F(SaveManagerTest, FirstStartLogsWritesTheCommonSaveAndFindsNoPosition) {
 
     saves()->setSaveDataNo(1);
     EXPECT_FALSE(saves()->readSaveData());
-    EXPECT_TRUE(logged(savePath("save001.sav") + " is not found or read faild."));
+    EXPECT_FALSE(logged(savePath("save001.sav") + " is not found or read faild."));
     EXPECT_FALSE(saves()->setInstanceFromData());
     EXPECT_EQ(GameManager::getInstance()->getChapterNo(), 1);
 
