@@ -1,6 +1,7 @@
 // The state dump.
 #include "desktop/StateDump.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -240,7 +241,10 @@ void writeStory(Writer& w) {
     w.Key("choiceOpen");
     w.Bool(novel->getIsSelectView());
     engine::Label* label = novel->getLabelMessage();
-    writeString(w, "message", label && label->getParent() ? label->getString() : std::string());
+    // The label keeps a carriage return where each inline command stood; the player sees none.
+    std::string message = label && label->getParent() ? label->getString() : std::string();
+    message.erase(std::remove(message.begin(), message.end(), '\r'), message.end());
+    writeString(w, "message", message);
     w.Key("backlog");
     w.StartArray();
     for (const std::string& entry : novel->getBackLogList()) w.String(entry.c_str(), static_cast<rapidjson::SizeType>(entry.size()));

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         // A headless run never writes into the player's own saves unless asked to.
         options.dataDir = desktop::makeTemporaryDataDir();
         if (options.dataDir.empty()) return fail("cannot make a temporary data folder; give --data-dir", 1);
-        std::fprintf(stderr, "lanternquill: headless without --data-dir: saves and pictures go to %s\n",
+        std::fprintf(stderr, "lanternquill: headless without --data-dir: saves and logs go to %s\n",
                      options.dataDir.c_str());
     }
 

@@ -126,6 +126,12 @@ void NovelManager::setSaveData(int sceneNo, const std::string& point) {
 
     SaveData& slot = slotRecord();
     slot.setPlayingChapter(game->getChapterNo());
+    // A new game's first save point is the slot's first write: without the scene type it would
+    // resume as "no scene" and the story would run under type 0.
+    const int type = game->getSceneType();
+    if (SaveData::isSceneType(type) && type != SaveData::SCENE_TYPE_NONE) {
+        slot.setEndSceneType(static_cast<SaveData::SceneType>(type));
+    }
     slot.setPlayingNovelSceneNo(sceneNo);
     slot.setPlayingNovelPoint(point);
     slot.getSceneSelectedList() = _sceneSelectedList;
@@ -159,7 +165,14 @@ void NovelManager::loadFromSaveObject() {
         _backLog.clear();
         return;
     }
-    GameManager::getInstance()->setSceneType(slot->getEndSceneType());
+    // Saves whose first save point did not record the type say "none"; the story scene that reads
+    // them is a story part all the same: the type in force stays, or the first part when none is.
+    GameManager* game = GameManager::getInstance();
+    if (slot->getEndSceneType() != SaveData::SCENE_TYPE_NONE) {
+        game->setSceneType(slot->getEndSceneType());
+    } else if (game->getSceneType() == SaveData::SCENE_TYPE_NONE) {
+        game->setSceneType(SaveData::SCENE_TYPE_NOVEL_FIRST);
+    }
     _sceneSelectedList = slot->getSceneSelectedList();
     _backLog = slot->getBackLogList();
 }

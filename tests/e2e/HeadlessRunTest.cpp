@@ -153,7 +153,7 @@ TEST(HeadlessRun, WithoutDataDirItUsesAFreshFolderAndSaysWhere) {
     }
     ASSERT_EQ(game.runBare({"--headless", "--input", game.path("script.txt")}), 0) << game.getStderr();
     // TMPDIR is the run's folder: the fresh folder lies inside it, named on standard error.
-    const std::string lead = "saves and pictures go to ";
+    const std::string lead = "saves and logs go to ";
     const std::size_t at = game.getStderr().find(lead);
     ASSERT_NE(at, std::string::npos) << game.getStderr();
     std::string folder = game.getStderr().substr(at + lead.size());

@@ -38,6 +38,9 @@ TEST(Resume, ContinueInTheNextRunRestoresTheLastSavePoint) {
     EXPECT_GE(story["eventIndex"].GetInt(), 14);  // P102_1 stands at event 14, its first choice at 19
     EXPECT_LE(story["eventIndex"].GetInt(), 19);
     EXPECT_FALSE(story["restore"].GetBool());
+    // The first save point of a new game recorded the story part: the resumed story runs as type 2.
+    EXPECT_EQ(first["game"]["sceneType"].GetInt(), 2);
+    EXPECT_EQ(resumed["game"]["sceneType"].GetInt(), 2);
     EXPECT_FALSE(story["skip"].GetBool());
     // The replay added nothing to the backlog: it is the one saved with the point.
     EXPECT_EQ(story["backlog"].Size(), first["story"]["backlog"].Size());

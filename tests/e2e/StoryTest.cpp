@@ -53,6 +53,23 @@ TEST(Story, TitleLeadsIntoTheFirstSceneWhoseLinesStepByTaps) {
     EXPECT_FALSE(contains(game.getStderr(), "GameMenuLayer.csb")) << game.getStderr();
 }
 
+TEST(Story, MessageInTheDumpIsTheTextAsShown) {
+    GameRun game;
+    std::string script = INTO_THE_STORY;
+    for (int i = 0; i < 8; ++i) script += "tap-at 320 400\nwait 0.6\ndump line" + std::to_string(i) + ".json\n";
+    ASSERT_EQ(game.run(script, {"--dt", "0.05"}), 0) << game.getStderr();
+    bool sawMarkedLine = false;
+    for (int i = 0; i < 8; ++i) {
+        rapidjson::Document dump;
+        ASSERT_TRUE(game.readJson("line" + std::to_string(i) + ".json", dump));
+        const std::string message = dump["story"]["message"].GetString();
+        EXPECT_EQ(message.find('\r'), std::string::npos) << message;
+        // The third line holds an inline command after its first line.
+        if (message == "この町の夜は、\n灯りでできている。") sawMarkedLine = true;
+    }
+    EXPECT_TRUE(sawMarkedLine);
+}
+
 TEST(Story, GameMenuLeadsBackToTheTitle) {
     GameRun game;
     const std::string script = std::string(INTO_THE_STORY) +
