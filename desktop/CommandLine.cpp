@@ -110,6 +110,9 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& options, st
         } else if (arg == "--input") {
             if (!value(v)) return false;
             options.inputFile = v;
+        } else if (arg == "--record") {
+            if (!value(v)) return false;
+            options.recordFile = v;
         } else {
             error = "unknown option \"" + arg + "\" (see --help)";
             return false;
@@ -137,6 +140,9 @@ std::string usageText() {
            "                       a fixed time step and simulated audio\n"
            "  --dt SECONDS         the fixed frame time when headless (default 1/60)\n"
            "  --input FILE         scripted input, one command a line (see docs/input-scripts.md)\n"
+           "  --record FILE        write the input the game receives to FILE as a script that\n"
+           "                       --input replays (in a window, each frame then lasts one frame\n"
+           "                       interval exactly, so the replay matches)\n"
            "  --warnings           print content warnings on standard error\n"
            "  --version            print the game's version and exit\n"
            "  --help               print this help and exit\n";

@@ -20,6 +20,7 @@ struct Options {
     bool headless = false;
     double frameTime = 1.0 / 60.0;  // seconds per frame when headless
     std::string inputFile;
+    std::string recordFile;  // --record: the input received, written as a script
     bool warnings = false;
     bool help = false;
     bool version = false;

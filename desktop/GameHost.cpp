@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 
@@ -38,7 +39,11 @@ engine::Size defaultFrameSize(engine::TargetPlatform platform) {
 // Frames in S seconds at dt: whole frames, a rest under a ten-thousandth of a frame is rounding.
 long framesFor(double seconds, double dt) { return static_cast<long>(std::ceil(seconds / dt - 1e-4)); }
 
+volatile std::sig_atomic_t stopRequested = 0;
+
 }  // namespace
+
+void GameHost::requestStop() { stopRequested = 1; }
 
 std::vector<std::string> defaultContentRoots() { return {LQ_DEFAULT_CONTENT_DIR}; }
 
@@ -105,6 +110,10 @@ bool GameHost::start(engine::Application& application, std::string& error) {
     Director::getInstance().setAnimationInterval(_options.headless ? _options.frameTime : 1.0 / 60.0);
 
     if (!createRenderer(error)) return false;
+    if (!_options.recordFile.empty()) {
+        _recorder = std::make_unique<InputRecorder>();
+        if (!_recorder->open(_options.recordFile, _options, frameTime(), error)) return false;
+    }
     // Real sound in a window; headless runs (and a desktop without a sound device) simulate it.
     if (!_options.headless && !engine::AudioEngine::start(engine::AudioBackendType::MIXER)) {
         engine::log("lanternquill: no sound device; playing without sound");
@@ -117,15 +126,22 @@ bool GameHost::start(engine::Application& application, std::string& error) {
     return true;
 }
 
-void GameHost::frame() {
+double GameHost::frameTime() const {
+    return _options.headless ? _options.frameTime : Director::getInstance().getAnimationInterval();
+}
+
+void GameHost::frame() { runFrame(frameTime()); }
+
+void GameHost::runFrame(double dt) {
     Director& director = Director::getInstance();
-    const double dt = _options.headless ? _options.frameTime : director.getAnimationInterval();
     director.runFrame(static_cast<float>(dt));
     director.beginFrame();  // input that arrives before the next frame belongs to it
+    if (_recorder) _recorder->frameRan(dt);
 }
 
 void GameHost::touchBegin(const engine::Vec2& point) {
     if (_touch) touchEnd();
+    if (_recorder) _recorder->touchDown(point);
     Director::getInstance().beginFrame();
     _touch = engine::Touch::create(0, point);
     _touch->retain();
@@ -134,6 +150,7 @@ void GameHost::touchBegin(const engine::Vec2& point) {
 
 void GameHost::touchMove(const engine::Vec2& point) {
     if (!_touch) return;
+    if (_recorder) _recorder->touchMove(point);
     Director::getInstance().beginFrame();
     _touch->moveTo(point);
     Director::getInstance().getEventDispatcher()->dispatchTouch(engine::EventTouch::Code::MOVED, _touch);
@@ -141,6 +158,7 @@ void GameHost::touchMove(const engine::Vec2& point) {
 
 void GameHost::touchEnd() {
     if (!_touch) return;
+    if (_recorder) _recorder->touchUp();
     Director::getInstance().beginFrame();
     engine::Touch* touch = _touch;
     _touch = nullptr;
@@ -149,20 +167,39 @@ void GameHost::touchEnd() {
 }
 
 void GameHost::backKey() {
+    if (_recorder) _recorder->key("back");
     Director::getInstance().beginFrame();
     engine::EventDispatcher* dispatcher = Director::getInstance().getEventDispatcher();
     dispatcher->dispatchKey(engine::KeyCode::KEY_BACK, true);
     dispatcher->dispatchKey(engine::KeyCode::KEY_BACK, false);
 }
 
+void GameHost::typeText(const std::string& utf8) {
+    if (utf8.empty()) return;
+    if (_recorder) _recorder->text(utf8);
+    engine::ui::EditBox::handleTextInput(utf8);
+}
+
+void GameHost::typeBackspace() {
+    if (_recorder) _recorder->key("backspace");
+    engine::ui::EditBox::handleBackspace();
+}
+
+void GameHost::typeReturn() {
+    if (_recorder) _recorder->key("return");
+    engine::ui::EditBox::handleReturn();
+}
+
 void GameHost::enterBackground() {
     if (_inBackground || !_application) return;
+    if (_recorder) _recorder->background();
     _inBackground = true;
     _application->applicationDidEnterBackground();
 }
 
 void GameHost::enterForeground() {
     if (!_inBackground || !_application) return;
+    if (_recorder) _recorder->foreground();
     _inBackground = false;
     _application->applicationWillEnterForeground();
 }
@@ -197,20 +234,20 @@ bool GameHost::placeToPoint(const ScriptCommand::Place& place, engine::Vec2& out
 
 bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit) {
     using Kind = ScriptCommand::Kind;
-    const double dt = _options.headless ? _options.frameTime : Director::getInstance().getAnimationInterval();
+    const double dt = frameTime();
     engine::Vec2 from, to;
     switch (c.kind) {
         case Kind::WAIT:
-            for (long i = framesFor(c.seconds, dt); i > 0 && !quit; --i) frame();
+            for (long i = framesFor(c.seconds, dt); i > 0 && !quit && !stopRequested; --i) frame();
             return true;
         case Kind::FRAMES:
-            for (long i = c.frames; i > 0 && !quit; --i) frame();
+            for (long i = c.frames; i > 0 && !quit && !stopRequested; --i) frame();
             return true;
         case Kind::UNTIL: {
             const long limit = framesFor(c.seconds, dt);
             for (long i = 0;; ++i) {
                 engine::Node* node = engine::findNodeByPath(Director::getInstance().getRunningScene(), c.from.path);
-                if (node && node->isVisibleInScene()) return true;
+                if ((node && node->isVisibleInScene()) || stopRequested) return true;
                 if (i >= limit) {
                     error = "node \"" + c.from.path + "\" did not appear within " + formatSeconds(c.seconds);
                     return false;
@@ -224,7 +261,7 @@ bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit
             const long pause = std::max(1L, framesFor(0.25, dt));
             for (long spent = 0;;) {
                 engine::Node* node = engine::findNodeByPath(Director::getInstance().getRunningScene(), c.from.path);
-                if (node && node->isVisibleInScene()) return true;
+                if ((node && node->isVisibleInScene()) || stopRequested) return true;
                 if (spent >= limit || quit || Director::getInstance().isEndRequested()) {
                     error = "node \"" + c.from.path + "\" did not appear within " + formatSeconds(c.seconds) + " of taps";
                     return false;
@@ -257,7 +294,31 @@ bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit
         }
         case Kind::KEY_BACK:
             backKey();
-            frame();
+            if (c.withFrame) frame();
+            return true;
+        // A recording's input, each exactly as it reached the game: no frame of its own.
+        case Kind::TOUCH_DOWN:
+            touchBegin(engine::Vec2(c.from.x, c.from.y));
+            return true;
+        case Kind::TOUCH_MOVE:
+            touchMove(engine::Vec2(c.from.x, c.from.y));
+            return true;
+        case Kind::TOUCH_UP:
+            touchEnd();
+            return true;
+        case Kind::TYPE:
+            typeText(c.text);
+            return true;
+        case Kind::KEY_BACKSPACE:
+            typeBackspace();
+            if (c.withFrame) frame();
+            return true;
+        case Kind::KEY_RETURN:
+            typeReturn();
+            if (c.withFrame) frame();
+            return true;
+        case Kind::FRAME_TIME:
+            _options.frameTime = c.seconds;  // a window keeps the game's own interval
             return true;
         case Kind::BACKGROUND:
             enterBackground();
@@ -284,7 +345,7 @@ int GameHost::runScript(const std::vector<ScriptCommand>& script, std::string& e
             error = "line " + std::to_string(command.line) + ": " + why;
             return 1;
         }
-        if (quit || Director::getInstance().isEndRequested()) break;
+        if (quit || stopRequested || Director::getInstance().isEndRequested()) break;
     }
     return 0;
 }
@@ -317,14 +378,12 @@ void GameHost::pumpWindowEvents(bool& quit) {
                 if (event.button.button == SDL_BUTTON_LEFT) touchEnd();
                 break;
             case SDL_TEXTINPUT:
-                engine::ui::EditBox::handleTextInput(event.text.text);
+                typeText(event.text.text);
                 break;
             case SDL_KEYDOWN:
                 // Typing goes to the edit box that has focus; with none these do nothing.
-                if (event.key.keysym.sym == SDLK_BACKSPACE) engine::ui::EditBox::handleBackspace();
-                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
-                    engine::ui::EditBox::handleReturn();
-                }
+                if (event.key.keysym.sym == SDLK_BACKSPACE) typeBackspace();
+                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) typeReturn();
                 break;
             case SDL_KEYUP:
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) backKey();
@@ -343,10 +402,9 @@ int GameHost::runInteractive(const std::vector<ScriptCommand>* script) {
     Director& director = Director::getInstance();
     bool quit = false;
     if (script) {
-        std::string error;
         for (const ScriptCommand& command : *script) {
             pumpWindowEvents(quit);
-            if (quit || director.isEndRequested()) return 0;
+            if (quit || stopRequested || director.isEndRequested()) return 0;
             std::string why;
             if (!runCommand(command, why, quit)) {
                 std::fprintf(stderr, "lanternquill: line %d: %s\n", command.line, why.c_str());
@@ -355,24 +413,33 @@ int GameHost::runInteractive(const std::vector<ScriptCommand>* script) {
             if (quit) return 0;
         }
     }
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!quit && !director.isEndRequested()) {
-        pumpWindowEvents(quit);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / frequency;
-        const double interval = director.getAnimationInterval();
-        if (elapsed < interval) {
-            const double rest = (interval - elapsed) * 1000.0;
-            if (rest > 1.5) SDL_Delay(static_cast<Uint32>(rest - 1.0));
-            continue;
-        }
-        last = now;
-        // A stall (a dragged window, a breakpoint) must not turn into one giant step.
-        director.runFrame(static_cast<float>(std::min(elapsed, 0.25)));
-        director.beginFrame();
+    _lastWindowCounter = SDL_GetPerformanceCounter();
+    while (windowStep()) {
     }
     return 0;
+}
+
+bool GameHost::windowStep() {
+    Director& director = Director::getInstance();
+    bool quit = false;
+    pumpWindowEvents(quit);
+    if (quit || stopRequested || director.isEndRequested()) return false;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (_lastWindowCounter == 0) _lastWindowCounter = now;
+    const double elapsed = static_cast<double>(now - _lastWindowCounter) / frequency;
+    const double interval = director.getAnimationInterval();
+    if (elapsed < interval) {
+        const double rest = (interval - elapsed) * 1000.0;
+        if (rest > 1.5) SDL_Delay(static_cast<Uint32>(rest - 1.0));
+        return true;
+    }
+    _lastWindowCounter = now;
+    // While recording, a frame lasts one interval exactly so that the recording replays to the
+    // same state; the game then runs slower than the clock when the machine falls behind.
+    // Otherwise a stall (a dragged window, a breakpoint) must not turn into one giant step.
+    runFrame(_recorder ? interval : std::min(elapsed, 0.25));
+    return true;
 }
 
 }  // namespace desktop

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/CommandLine.h"
+#include "desktop/InputRecorder.h"
 #include "desktop/InputScript.h"
 #include "engine/base/Geometry.h"
 
@@ -36,6 +37,9 @@ public:
 
     // Plays in the window until it is closed or the game ends; with a script, plays it first.
     int runInteractive(const std::vector<ScriptCommand>* script);
+    // One pass of the window's loop: takes the window's events and runs a frame when one is due.
+    // False once the window is closed, the game has ended or a stop was asked for.
+    bool windowStep();
     // Plays a script headless; 0 on success, else non-zero with a message naming the line.
     int runScript(const std::vector<ScriptCommand>& script, std::string& error);
 
@@ -45,6 +49,9 @@ public:
     void touchMove(const engine::Vec2& designPoint);
     void touchEnd();
     void backKey();
+    void typeText(const std::string& utf8);  // letters typed into the edit box that has focus
+    void typeBackspace();
+    void typeReturn();
     void enterBackground();
     void enterForeground();
     bool writeShot(const std::string& file, std::string& error);
@@ -52,12 +59,16 @@ public:
     DesktopHost* getPlatformHost() const { return _platform.get(); }
     // The content warnings raised this run, each told once, in the order first raised.
     const std::vector<std::string>& getWarnings() const { return _warnings; }
+    // Ends the run at the next frame, as closing the window does (Ctrl-C); safe from a signal handler.
+    static void requestStop();
 
 private:
     bool createRenderer(std::string& error);
     bool runCommand(const ScriptCommand& command, std::string& error, bool& quit);
     bool placeToPoint(const ScriptCommand::Place& place, engine::Vec2& out, std::string& error) const;
     void pumpWindowEvents(bool& quit);
+    void runFrame(double dt);
+    double frameTime() const;  // the time a frame of this run lasts
 
     Options _options;
     std::unique_ptr<DesktopHost> _platform;  // answers the platform bridge
@@ -68,6 +79,8 @@ private:
     bool _inBackground = false;
     std::vector<std::string> _warnings;
     std::set<std::string> _warningsTold;
+    std::unique_ptr<InputRecorder> _recorder;  // --record
+    unsigned long long _lastWindowCounter = 0;  // the window loop's clock at its last frame
 };
 
 // The content roots to use when none is given: the demo game's content.

@@ -45,7 +45,71 @@ ScriptCommand::Place toPlace(const std::string& text) {
     return place;
 }
 
+// The line without its comment: a "#" outside double quotes starts one.
+std::string withoutComment(const std::string& raw) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (quoted && raw[i] == '\\') {
+            ++i;
+        } else if (raw[i] == '"') {
+            quoted = !quoted;
+        } else if (raw[i] == '#' && !quoted) {
+            return raw.substr(0, i);
+        }
+    }
+    return raw;
+}
+
+// Reads a quoted text (quoteText's form) that makes up the whole of `rest`, spaces around it aside.
+bool unquoteText(const std::string& rest, std::string& out) {
+    const std::size_t first = rest.find_first_not_of(" \t");
+    const std::size_t last = rest.find_last_not_of(" \t\r");
+    if (first == std::string::npos || last == first || rest[first] != '"' || rest[last] != '"') return false;
+    out.clear();
+    for (std::size_t i = first + 1; i < last; ++i) {
+        char c = rest[i];
+        if (c == '"') return false;  // an unescaped quote inside
+        if (c == '\\') {
+            if (++i >= last) return false;
+            switch (rest[i]) {
+                case 'n': c = '\n'; break;
+                case 't': c = '\t'; break;
+                case 'r': c = '\r'; break;
+                case '"': c = '"'; break;
+                case '\\': c = '\\'; break;
+                default: return false;
+            }
+        }
+        out += c;
+    }
+    return true;
+}
+
+bool toPoint(const std::vector<std::string>& w, ScriptCommand::Place& place) {
+    double x = 0, y = 0;
+    if (w.size() != 3 || !toNumber(w[1], x) || !toNumber(w[2], y)) return false;
+    place.isPoint = true;
+    place.x = static_cast<float>(x);
+    place.y = static_cast<float>(y);
+    return true;
+}
+
 }  // namespace
+
+std::string quoteText(const std::string& utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default: out += c;
+        }
+    }
+    return out + "\"";
+}
 
 bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {
     commands.clear();
@@ -54,8 +118,8 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
-        const std::size_t hash = raw.find('#');
-        const std::vector<std::string> w = words(hash == std::string::npos ? raw : raw.substr(0, hash));
+        const std::string line = withoutComment(raw);
+        const std::vector<std::string> w = words(line);
         if (w.empty()) continue;
         ScriptCommand c;
         c.line = lineNo;
@@ -95,12 +159,21 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             c.from.path = w[1];
         } else if (name == "tap-at") {
             c.kind = ScriptCommand::Kind::TAP_AT;
-            double x = 0, y = 0;
-            if (argc != 2 || !toNumber(w[1], x) || !toNumber(w[2], y))
-                return fail("tap-at takes X and Y in design points");
-            c.from.isPoint = true;
-            c.from.x = static_cast<float>(x);
-            c.from.y = static_cast<float>(y);
+            if (!toPoint(w, c.from)) return fail("tap-at takes X and Y in design points");
+        } else if (name == "touch-down" || name == "touch-move") {
+            c.kind = name == "touch-down" ? ScriptCommand::Kind::TOUCH_DOWN : ScriptCommand::Kind::TOUCH_MOVE;
+            if (!toPoint(w, c.from)) return fail(name + " takes X and Y in design points");
+        } else if (name == "touch-up") {
+            c.kind = ScriptCommand::Kind::TOUCH_UP;
+            if (argc != 0) return fail("touch-up takes nothing");
+        } else if (name == "type") {
+            c.kind = ScriptCommand::Kind::TYPE;
+            if (!unquoteText(line.substr(line.find("type") + 4), c.text))
+                return fail("type takes the letters in double quotes (\\\" \\\\ \\n \\t \\r escaped)");
+        } else if (name == "dt") {
+            c.kind = ScriptCommand::Kind::FRAME_TIME;
+            if (argc != 1 || !toNumber(w[1], c.seconds) || c.seconds <= 0.0 || c.seconds > 1.0)
+                return fail("dt takes the seconds of a frame (above 0, at most 1)");
         } else if (name == "drag") {
             c.kind = ScriptCommand::Kind::DRAG;
             c.seconds = 0.25;
@@ -108,9 +181,13 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             c.from = toPlace(w[1]);
             c.to = toPlace(w[2]);
             if (argc == 3 && !toSeconds(w[3], c.seconds)) return fail("drag's time must be seconds (0 to 3600)");
-        } else if (name == "key") {
-            c.kind = ScriptCommand::Kind::KEY_BACK;
-            if (argc != 1 || w[1] != "back") return fail("the only key is \"back\"");
+        } else if (name == "key" || name == "press") {
+            const std::string key = argc == 1 ? w[1] : "";
+            c.withFrame = name == "key";
+            if (key == "back") c.kind = ScriptCommand::Kind::KEY_BACK;
+            else if (key == "backspace") c.kind = ScriptCommand::Kind::KEY_BACKSPACE;
+            else if (key == "return") c.kind = ScriptCommand::Kind::KEY_RETURN;
+            else return fail(name + " takes \"back\", \"backspace\" or \"return\"");
         } else if (name == "background" || name == "foreground") {
             c.kind = name == "background" ? ScriptCommand::Kind::BACKGROUND : ScriptCommand::Kind::FOREGROUND;
             if (argc != 0) return fail(name + " takes nothing");

@@ -1,4 +1,5 @@
 // The desktop game: parses the command line and runs the game in a window or headless.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     desktop::GameHost host(options);
     GameApplication* application = GameApplication::create();
     if (!host.start(*application, error)) return fail(error, 1);
+    // Ctrl-C ends the run at the next frame like closing the window, so that the saves and a
+    // recording are left whole.
+    std::signal(SIGINT, [](int) { desktop::GameHost::requestStop(); });
+    std::signal(SIGTERM, [](int) { desktop::GameHost::requestStop(); });
 
     if (options.headless) {
         const int code = host.runScript(script, error);

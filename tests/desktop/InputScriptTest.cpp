@@ -76,10 +76,17 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
         {"tap-at 1\n", "line 1: tap-at takes X and Y"},
         {"drag A\n", "line 1: drag takes FROM TO"},
         {"tap-until MenuSelect1\n", "line 1: tap-until takes a node path, where to tap"},
-        {"key home\n", "line 1: the only key is \"back\""},
+        {"key home\n", "line 1: key takes \"back\""},
         {"\n\n\njump 3\n", "line 4: unknown command \"jump\""},
         {"quit now\n", "line 1: quit takes nothing"},
         {"shot\n", "line 1: shot takes a file name"},
+        {"touch-down 1\n", "line 1: touch-down takes X and Y"},
+        {"touch-up 1 2\n", "line 1: touch-up takes nothing"},
+        {"type hello\n", "line 1: type takes the letters in double quotes"},
+        {"type \"a\" b\n", "line 1: type takes the letters in double quotes"},
+        {"type \"a\\q\"\n", "line 1: type takes the letters in double quotes"},
+        {"press home\n", "line 1: press takes \"back\""},
+        {"dt 0\n", "line 1: dt takes the seconds of a frame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -88,4 +95,25 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
         EXPECT_FALSE(desktop::parseInputScript(c.text, commands, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+TEST(InputScript, ARecordingsLowLevelInputParses) {
+    const std::string typed = "a # \"quoted\" \\ line\nnext\t";
+    const std::string text = "touch-down 320.5 700\ntouch-move 1e2 -3\ntouch-up\npress back\nkey return\n"
+                             "type " + desktop::quoteText(typed) + "   # a comment after it\ndt 0.1\n";
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(desktop::parseInputScript(text, commands, error)) << error;
+    ASSERT_EQ(commands.size(), 7u);
+    EXPECT_EQ(commands[0].kind, Kind::TOUCH_DOWN);
+    EXPECT_FLOAT_EQ(commands[0].from.x, 320.5f);
+    EXPECT_FLOAT_EQ(commands[1].from.y, -3.0f);
+    EXPECT_EQ(commands[2].kind, Kind::TOUCH_UP);
+    EXPECT_EQ(commands[3].kind, Kind::KEY_BACK);
+    EXPECT_FALSE(commands[3].withFrame);  // a recorded press runs no frame of its own
+    EXPECT_EQ(commands[4].kind, Kind::KEY_RETURN);
+    EXPECT_TRUE(commands[4].withFrame);
+    EXPECT_EQ(commands[5].kind, Kind::TYPE);
+    EXPECT_EQ(commands[5].text, typed);  // "#", quotes, backslashes and line ends come back whole
+    EXPECT_DOUBLE_EQ(commands[6].seconds, 0.1);
 }
