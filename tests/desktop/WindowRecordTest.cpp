@@ -18,7 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "game/app/GameApplication.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/save/SaveArchive.h"
 #include "tests/e2e/support/GameRun.h"
 
