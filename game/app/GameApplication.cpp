@@ -197,10 +197,7 @@ void GameApplication::applicationDidEnterBackground() {
     const int now = static_cast<int>(std::time(nullptr));
     game->setLastDateTime(now);
     SaveManager* saves = SaveManager::getInstance();
-    if (SaveCommonData* common = saves->getSaveCommonData()) {
-        common->setLastDateTime(now);
-        common->setPlayTime(game->getPlayTime());
-    }
+    if (saves->getSaveCommonData()) saves->storeCommonData(SaveManager::COMMON_PROGRESS, now);
     saves->writeCommonData();
 }
 

@@ -334,16 +334,8 @@ Node* DialogManager::createConfigDialog(Node* parent, DialogTheme theme) {
         engine::Director::getInstance().setAnimationInterval(highPerformance ? 1.0 / 60.0 : 1.0 / 30.0);
 
         SaveManager* saves = SaveManager::getInstance();
-        // Without a record the write below would make a fresh one and drop these settings: let
-        // the save manager make its first record, then fill it.
-        if (!saves->getSaveCommonData()) saves->writeCommonData();
-        if (SaveCommonData* common = saves->getSaveCommonData()) {
-            common->setConfigBgmVolume(bgmVolume);
-            common->setConfigSeVolume(seVolume);
-            common->setConfigVoiceVolume(voiceVolume);
-            common->setConfigFlashDisabled(flashDisabled);
-            common->setConfigHighPerformance(highPerformance);
-        }
+        // Without a record one is made as the first write makes it, then takes the settings.
+        saves->storeCommonData(SaveManager::COMMON_SETTINGS);
         saves->writeCommonData();
         root->removeFromParent();
     }));

@@ -471,8 +471,7 @@ void TitleScene::gotoChapter(int chapter, int type, int otherNo) {
     playSe("door_close01");
 
     SaveManager* saves = SaveManager::getInstance();
-    if (!saves->getSaveData()) saves->setSaveData(SaveData::create());
-    SaveData* slot = saves->getSaveData();
+    SaveData* slot = saves->getSlotRecord();
     GameManager* state = game();
     state->resetGameChapterData(slot ? slot->getPlayingChapter() : state->getChapterNo(), false);
     state->setSceneType(type);
@@ -486,15 +485,11 @@ void TitleScene::gotoChapter(int chapter, int type, int otherNo) {
             sceneNo = data->getOtherSceneNo(otherNo);
             if (sceneNo < 0) engine::warn("settings: chapter %d lists no other part %d", chapter, otherNo);
         }
-        slot->setEndSceneType(SaveData::isSceneType(type) ? static_cast<SaveData::SceneType>(type)
-                                                          : SaveData::SCENE_TYPE_NONE);
-        slot->setPlayingChapter(data->getChapterNo());
-        slot->setPlayingChapterPart(0);
+        saves->storeSlotData(SaveManager::SLOT_CHAPTER | SaveManager::SLOT_CHAPTER_PART | SaveManager::SLOT_SCENE_TYPE |
+                             SaveManager::SLOT_SWITCHES | SaveManager::SLOT_COUNTERS);
+        saves->storeStoryScene(sceneNo);
         slot->setPlayingGameViewNo(0);
         slot->setPlayingNovelPoint("");
-        slot->setPlayingNovelSceneNo(sceneNo);
-        slot->getSWList() = state->getSWTable();
-        slot->getVertsList() = state->getVertsTable();
         slot->getItemList().clear();
         saves->writeSaveData();
     }
@@ -519,8 +514,7 @@ void TitleScene::checkChapterUnlock() {
     }
     if (recorded) {
         SaveManager* saves = SaveManager::getInstance();
-        if (!saves->getSaveData()) saves->setSaveData(SaveData::create());
-        if (SaveData* slot = saves->getSaveData()) slot->getVertsList() = game()->getVertsTable();
+        saves->storeSlotData(SaveManager::SLOT_COUNTERS);
         saves->writeSaveData();
         return;
     }

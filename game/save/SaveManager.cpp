@@ -134,14 +134,24 @@ bool SaveManager::writeDictionary(int no, const engine::ValueMap& dictionary) {
     return writeFileReplacing(path, archive);
 }
 
-bool SaveManager::writeCommonData() {
+SaveCommonData* SaveManager::getCommonRecord() {
     if (!_saveCommonData) {
         SaveCommonData* data = SaveCommonData::create();
-        if (!data) return false;
+        if (!data) return nullptr;
         data->getChapterUnlockedList()[101] = 2;
         data->setStartDateTime(nowSeconds());
         setSaveCommonData(data);
     }
+    return _saveCommonData.get();
+}
+
+SaveData* SaveManager::getSlotRecord() {
+    if (!_saveData) setSaveData(SaveData::create());
+    return _saveData.get();
+}
+
+bool SaveManager::writeCommonData() {
+    if (!getCommonRecord()) return false;
     if (_saveCommonData->getStartDateTime() == 0) _saveCommonData->setStartDateTime(nowSeconds());
     engine::ValueMap dictionary = _saveCommonData->writeValueMap();
     dictionary["GameVersion"] = engine::Value(GameSettings::GAME_VERSION);
@@ -149,7 +159,6 @@ bool SaveManager::writeCommonData() {
 }
 
 bool SaveManager::writeSaveData() {
-    if (!_saveData) setSaveData(SaveData::create());
-    if (!_saveData) return false;
+    if (!getSlotRecord()) return false;
     return writeDictionary(_saveDataNo, _saveData->writeValueMap());
 }

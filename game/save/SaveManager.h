@@ -78,6 +78,10 @@ public:
     virtual void setSaveData(SaveData* data) { _saveData.reset(data); }
 
     // --- SaveManager.cpp: reading and writing the records
+    // The records, made when there are none, as their first write makes them: the common one
+    // with chapter state 101 = 2 and StartDateTime now. Null only when a record cannot be made.
+    SaveCommonData* getCommonRecord();
+    SaveData* getSlotRecord();
     // True when the archive was written and renamed into place, and its folder flushed. A first
     // write of the common save creates a record with chapter state 101 = 2 and StartDateTime now.
     bool writeCommonData();
@@ -98,6 +102,52 @@ public:
     // The chapter reset's save: the slot record takes copies of the game state's counters and
     // switches, its item lists and memo list are emptied, and it is written.
     bool saveChapterReset();
+
+    // The game state's values that a save copies into the common record, or-ed together.
+    enum CommonPart : unsigned {
+        COMMON_LAST_DATE_TIME = 1u << 0,  // LastDateTime := the time given
+        COMMON_PLAY_TIME = 1u << 1,
+        COMMON_LIFE = 1u << 2,
+        COMMON_RECOVER_TIME = 1u << 3,
+        COMMON_CLEARS = 1u << 4,            // the clear table
+        COMMON_CHAPTER_STATES = 1u << 5,    // the chapter-state table
+        COMMON_SELECTED_NUMBERS = 1u << 6,  // the story choices taken
+        COMMON_SETTINGS = 1u << 7,          // the three volumes, flashes off, high performance
+    };
+    // Every save point's: the time and the play time.
+    static constexpr unsigned COMMON_PROGRESS = COMMON_LAST_DATE_TIME | COMMON_PLAY_TIME;
+    // Copies the parts into the common record (made when missing) in memory; the caller writes.
+    // `now` is in seconds since the epoch; 0 takes the clock's.
+    void storeCommonData(unsigned parts, int now = 0);
+
+    // The slot record's members that every scene's save takes from the game state, or-ed together.
+    enum SlotPart : unsigned {
+        SLOT_CHAPTER = 1u << 0,       // PlayingChapter := ChapterNo
+        SLOT_CHAPTER_PART = 1u << 1,  // PlayingChapterPart := ChapterPartNo
+        SLOT_SCENE_TYPE = 1u << 2,    // EndSceneType := SlotScene::endSceneType, or SceneType
+        SLOT_END_TIME = 1u << 3,      // EndTime := SlotScene::endTime
+        SLOT_VIEW = 1u << 4,          // PlayingGameViewNo := GameViewNo
+        SLOT_SWITCHES = 1u << 5,
+        SLOT_COUNTERS = 1u << 6,
+        SLOT_ITEMS = 1u << 7,  // every inventory group, an emptied one too, its item numbers in order
+        SLOT_MEMO = 1u << 8,   // the memo's item numbers, in the order they were gained
+    };
+    // What the saving scene gives beside the game state.
+    struct SlotScene {
+        static constexpr int GAME_STATE_SCENE_TYPE = -1;
+        // A scene type; GAME_STATE_SCENE_TYPE: the game state's. One that is no save's type
+        // is written as SCENE_TYPE_NONE.
+        int endSceneType = GAME_STATE_SCENE_TYPE;
+        int endTime = 0;  // seconds since the epoch, or 0
+    };
+    // Copies the parts into the slot record (made when missing) in memory; the caller writes.
+    void storeSlotData(unsigned parts, const SlotScene& scene);
+    void storeSlotData(unsigned parts);  // with the game state's scene type and EndTime 0
+    // The story player's part of the slot record: the scene, and with the second form the save
+    // point inside it, the choices taken there and the backlog.
+    void storeStoryScene(int sceneNo);
+    void storeStoryPosition(int sceneNo, const std::string& point, const std::vector<std::string>& sceneSelected,
+                            const std::vector<std::string>& backLog);
 
     // --- SaveManager_files.cpp: files
     // The writable directory + "save/", created when missing each time it is asked for; "" (and

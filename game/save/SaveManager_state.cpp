@@ -2,8 +2,13 @@
 // volumes. They live in lq_game; the rest of the save manager needs none of it.
 #include "game/save/SaveManager.h"
 
+#include <ctime>
+#include <string>
+#include <vector>
+
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/escape/ItemData.h"
 #include "game/escape/ItemManager.h"
 
 // --- the game state
@@ -57,12 +62,83 @@ bool SaveManager::setInstanceFromData() {
 }
 
 bool SaveManager::saveChapterReset() {
-    if (!_saveData) setSaveData(SaveData::create());
-    if (!_saveData) return false;
-    GameManager* game = GameManager::getInstance();
-    _saveData->getVertsList() = game->getVertsTable();
-    _saveData->getSWList() = game->getSWTable();
+    if (!getSlotRecord()) return false;
+    storeSlotData(SLOT_COUNTERS | SLOT_SWITCHES);
     _saveData->getItemList().clear();
     _saveData->getMemoList().clear();
     return writeSaveData();
+}
+
+// --- the game state into the records
+
+void SaveManager::storeCommonData(unsigned parts, int now) {
+    SaveCommonData* record = getCommonRecord();
+    if (!record) return;
+    GameManager* game = GameManager::getInstance();
+    if (parts & COMMON_LAST_DATE_TIME) record->setLastDateTime(now ? now : static_cast<int>(std::time(nullptr)));
+    if (parts & COMMON_PLAY_TIME) record->setPlayTime(game->getPlayTime());
+    if (parts & COMMON_LIFE) record->setPlayerLife(game->getPlayerLife());
+    if (parts & COMMON_RECOVER_TIME) record->setPlayerRecoverTime(game->getPlayerRecoverTime());
+    if (parts & COMMON_CLEARS) record->getGameClearList() = game->getClearTable();
+    if (parts & COMMON_CHAPTER_STATES) record->getChapterUnlockedList() = game->getChapterStateTable();
+    if (parts & COMMON_SELECTED_NUMBERS) record->getNovelSelectedList() = game->getSelectedNumList();
+    if (parts & COMMON_SETTINGS) {
+        record->setConfigBgmVolume(game->getConfigBgmVolume());
+        record->setConfigSeVolume(game->getConfigSeVolume());
+        record->setConfigVoiceVolume(game->getConfigVoiceVolume());
+        record->setConfigFlashDisabled(game->getConfigFlashDisabled());
+        record->setConfigHighPerformance(game->getConfigHighPerformance());
+    }
+}
+
+void SaveManager::storeSlotData(unsigned parts, const SlotScene& scene) {
+    SaveData* record = getSlotRecord();
+    if (!record) return;
+    GameManager* game = GameManager::getInstance();
+    if (parts & SLOT_CHAPTER) record->setPlayingChapter(game->getChapterNo());
+    if (parts & SLOT_CHAPTER_PART) record->setPlayingChapterPart(game->getChapterPartNo());
+    if (parts & SLOT_SCENE_TYPE) {
+        const int type =
+            scene.endSceneType == SlotScene::GAME_STATE_SCENE_TYPE ? game->getSceneType() : scene.endSceneType;
+        record->setEndSceneType(SaveData::isSceneType(type) ? static_cast<SaveData::SceneType>(type)
+                                                            : SaveData::SCENE_TYPE_NONE);
+    }
+    if (parts & SLOT_END_TIME) record->setEndTime(scene.endTime);
+    if (parts & SLOT_VIEW) record->setPlayingGameViewNo(game->getGameViewNo());
+    if (parts & SLOT_SWITCHES) record->getSWList() = game->getSWTable();
+    if (parts & SLOT_COUNTERS) record->getVertsList() = game->getVertsTable();
+    if (parts & SLOT_ITEMS) {
+        SaveData::ItemTable& items = record->getItemList();
+        items.clear();
+        for (const auto& [group, list] : ItemManager::getInstance()->getItemAllList()) {
+            std::vector<int>& numbers = items[group];  // an emptied group is kept, empty
+            for (const auto& item : list) {
+                if (item) numbers.push_back(item->getNo());
+            }
+        }
+    }
+    if (parts & SLOT_MEMO) {
+        std::vector<int>& memo = record->getMemoList();
+        memo.clear();
+        for (const auto& item : game->getMemoList()) {
+            if (const auto* record = dynamic_cast<const ItemData*>(item.get())) memo.push_back(record->getNo());
+        }
+    }
+}
+
+void SaveManager::storeSlotData(unsigned parts) { storeSlotData(parts, SlotScene()); }
+
+void SaveManager::storeStoryScene(int sceneNo) {
+    if (SaveData* record = getSlotRecord()) record->setPlayingNovelSceneNo(sceneNo);
+}
+
+void SaveManager::storeStoryPosition(int sceneNo, const std::string& point,
+                                     const std::vector<std::string>& sceneSelected,
+                                     const std::vector<std::string>& backLog) {
+    SaveData* record = getSlotRecord();
+    if (!record) return;
+    record->setPlayingNovelSceneNo(sceneNo);
+    record->setPlayingNovelPoint(point);
+    record->getSceneSelectedList() = sceneSelected;
+    record->getBackLogList() = backLog;
 }

@@ -79,15 +79,10 @@ constexpr int NEXT_GAME = 9;
 
 SaveManager* saves() { return SaveManager::getInstance(); }
 
-// The records the flow commands write; made when the launch has not made them (a first start
-// whose write failed).
-SaveCommonData& commonRecord() {
-    if (!saves()->getSaveCommonData()) saves()->setSaveCommonData(SaveCommonData::create());
-    return *saves()->getSaveCommonData();
-}
-SaveData& slotRecord() {
-    if (!saves()->getSaveData()) saves()->setSaveData(SaveData::create());
-    return *saves()->getSaveData();
+// The save point a restore replays to.
+std::string savedPoint() {
+    const SaveData* slot = saves()->getSaveData();
+    return slot ? slot->getPlayingNovelPoint() : std::string();
 }
 
 void playSe(const std::string& name) {
@@ -210,7 +205,7 @@ void NovelManager::execChapterState(EventData* event) {
         // A chapter state only ever rises: replaying an early scene must not lock a cleared chapter.
         const auto found = states.find(key);
         if (found == states.end() || found->second < state) states[key] = state;
-        commonRecord().getChapterUnlockedList() = states;
+        saves()->storeCommonData(SaveManager::COMMON_CHAPTER_STATES);
         saves()->writeCommonData();
     }
     stepNextEvent();
@@ -226,7 +221,7 @@ void NovelManager::execSaveSelected(EventData* event) {
             game->removeSelectedNum(no);
         }
         if (Converter::stringToBool(event->getArgs(3), true)) {
-            commonRecord().getNovelSelectedList() = game->getSelectedNumList();
+            saves()->storeCommonData(SaveManager::COMMON_SELECTED_NUMBERS);
             saves()->writeCommonData();
         }
     }
@@ -238,7 +233,7 @@ void NovelManager::execSaveSelected(EventData* event) {
 void NovelManager::execSave(EventData* event) {
     const std::string point = event->getArgs(1);
     if (_isLoadSkip) {
-        if (point == slotRecord().getPlayingNovelPoint()) {
+        if (point == savedPoint()) {
             endLoadSkip();
         } else {
             stepNextEvent();
@@ -256,7 +251,7 @@ void NovelManager::execSave(EventData* event) {
 }
 
 void NovelManager::execDebug(EventData* event) {
-    if (_isLoadSkip && event->getArgs(1) == slotRecord().getPlayingNovelPoint()) {
+    if (_isLoadSkip && event->getArgs(1) == savedPoint()) {
         endLoadSkip();
         return;
     }
@@ -340,11 +335,11 @@ void NovelManager::leaveScene(const std::string& next, const std::string& where,
     resetSceneStatus();
 
     GameManager* game = GameManager::getInstance();
-    SaveData& slot = slotRecord();
     if (game->getSceneType() == SaveData::SCENE_TYPE_GAME) {
         // How many hints the escape chapter took.
         const int current = game->getChapterNo();
-        const int hints = slot.getHintCntList()[current];
+        SaveData* slot = saves()->getSlotRecord();
+        const int hints = slot ? slot->getHintCntList()[current] : 0;
         game->sendAnalyticsEvent(_targetNode ? _targetNode->getName() : std::string(),
                                  formatNumber("第%d章脱出", current), "ヒント回数", formatNumber("第%d章", current),
                                  hints);
@@ -375,13 +370,9 @@ void NovelManager::leaveScene(const std::string& next, const std::string& where,
             }
             _sceneNo = sceneNo;
         }
-        const int type = game->getSceneType();
-        slot.setEndSceneType(SaveData::isSceneType(type) ? static_cast<SaveData::SceneType>(type)
-                                                         : SaveData::SCENE_TYPE_NONE);
-        slot.setPlayingChapter(chapterNo);
-        slot.setPlayingChapterPart(game->getChapterPartNo());
-        slot.setPlayingNovelSceneNo(_sceneNo);
-        slot.setPlayingGameViewNo(game->getGameViewNo());
+        saves()->storeSlotData(SaveManager::SLOT_CHAPTER | SaveManager::SLOT_CHAPTER_PART |
+                               SaveManager::SLOT_SCENE_TYPE | SaveManager::SLOT_VIEW);
+        saves()->storeStoryScene(_sceneNo);
         saves()->writeSaveData();
     }
 

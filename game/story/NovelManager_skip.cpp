@@ -1,6 +1,5 @@
 // Skipping to the next choice, resuming a saved position by replaying its scene at full speed,
 // and what the story writes into and reads from the saves.
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
-#include "game/escape/ItemManager.h"
 #include "game/save/SaveManager.h"
 #include "game/story/NovelManager.h"
 
@@ -28,17 +26,6 @@ constexpr float RESTORE_COVER_FADE = 0.4f;
 const char* const SKIPPED_OVERLAYS[] = {"PanelMain/PanelFadeScreen/SpriteFade", "PanelMain/PanelEffectScreen/SpriteScreen"};
 
 SaveManager* saves() { return SaveManager::getInstance(); }
-
-// The records the story writes; made when the launch has not made them (a first start whose
-// write failed).
-SaveCommonData& commonRecord() {
-    if (!saves()->getSaveCommonData()) saves()->setSaveCommonData(SaveCommonData::create());
-    return *saves()->getSaveCommonData();
-}
-SaveData& slotRecord() {
-    if (!saves()->getSaveData()) saves()->setSaveData(SaveData::create());
-    return *saves()->getSaveData();
-}
 
 void playSe(const char* name) { AudioManager::getInstance()->playSe(name, false); }
 
@@ -101,51 +88,26 @@ void NovelManager::onSkipConfirmed() {
 // --- the save status
 
 void NovelManager::saveNovelStatus(bool updateTime) {
-    GameManager* game = GameManager::getInstance();
-    SaveCommonData& common = commonRecord();
-    if (updateTime) common.setLastDateTime(static_cast<int>(std::time(nullptr)));
-    common.setPlayTime(game->getPlayTime());
-
-    SaveData& slot = slotRecord();
-    slot.setPlayingChapter(game->getChapterNo());
-    slot.setPlayingChapterPart(game->getChapterPartNo());
-    const int type = game->getSceneType();
-    slot.setEndSceneType(SaveData::isSceneType(type) ? static_cast<SaveData::SceneType>(type)
-                                                     : SaveData::SCENE_TYPE_NONE);
-    slot.setPlayingNovelSceneNo(_sceneNo);
-    slot.setEndTime(0);
-    saves()->writeCommonData();
-    saves()->writeSaveData();
+    SaveManager* records = saves();
+    records->storeCommonData(updateTime ? SaveManager::COMMON_PROGRESS : SaveManager::COMMON_PLAY_TIME);
+    records->storeSlotData(SaveManager::SLOT_CHAPTER | SaveManager::SLOT_CHAPTER_PART | SaveManager::SLOT_SCENE_TYPE |
+                           SaveManager::SLOT_END_TIME);
+    records->storeStoryScene(_sceneNo);
+    records->writeCommonData();
+    records->writeSaveData();
 }
 
 void NovelManager::setSaveData(int sceneNo, const std::string& point) {
-    GameManager* game = GameManager::getInstance();
-    SaveCommonData& common = commonRecord();
-    common.setLastDateTime(static_cast<int>(std::time(nullptr)));
-    common.setPlayTime(game->getPlayTime());
-
-    SaveData& slot = slotRecord();
-    slot.setPlayingChapter(game->getChapterNo());
+    SaveManager* records = saves();
+    records->storeCommonData(SaveManager::COMMON_PROGRESS);
+    unsigned parts = SaveManager::SLOT_CHAPTER | SaveManager::SLOT_SWITCHES | SaveManager::SLOT_COUNTERS |
+                     SaveManager::SLOT_ITEMS;
     // A new game's first save point is the slot's first write: without the scene type it would
     // resume as "no scene" and the story would run under type 0.
-    const int type = game->getSceneType();
-    if (SaveData::isSceneType(type) && type != SaveData::SCENE_TYPE_NONE) {
-        slot.setEndSceneType(static_cast<SaveData::SceneType>(type));
-    }
-    slot.setPlayingNovelSceneNo(sceneNo);
-    slot.setPlayingNovelPoint(point);
-    slot.getSceneSelectedList() = _sceneSelectedList;
-    slot.getBackLogList() = _backLog;
-    slot.getSWList() = game->getSWTable();
-    slot.getVertsList() = game->getVertsTable();
-    SaveData::ItemTable& items = slot.getItemList();
-    items.clear();
-    for (const auto& [group, list] : ItemManager::getInstance()->getItemAllList()) {
-        std::vector<int>& numbers = items[group];
-        for (const auto& item : list) {
-            if (item) numbers.push_back(item->getNo());
-        }
-    }
+    const int type = GameManager::getInstance()->getSceneType();
+    if (SaveData::isSceneType(type) && type != SaveData::SCENE_TYPE_NONE) parts |= SaveManager::SLOT_SCENE_TYPE;
+    records->storeSlotData(parts);
+    records->storeStoryPosition(sceneNo, point, _sceneSelectedList, _backLog);
 }
 
 void NovelManager::resetSceneStatus() {
@@ -205,7 +167,7 @@ void NovelManager::beginSceneRestore(NovelMode mode) {
         // choices made before the point, which belong to a replay that no longer happens.
         engine::warn("story: scene %d has no save point \"%s\"; it starts from its first event", _listSceneNo,
                      point.c_str());
-        slotRecord().setPlayingNovelPoint("");
+        saves()->getSaveData()->setPlayingNovelPoint("");
         _sceneSelectedList.clear();
         _isRestartNotice = true;
     }
@@ -261,7 +223,8 @@ void NovelManager::endLoadSkip() {
         _isSkip = false;
         _isLoadSkip = false;
         // The replay added the scene's lines once more; the backlog is the one saved with the point.
-        _backLog = slotRecord().getBackLogList();
+        const SaveData* slot = saves()->getSaveData();
+        _backLog = slot ? slot->getBackLogList() : std::vector<std::string>();
         setEnableSkipButton(true, false);
         setEnableMenu(true);
         _isTouchEnable = true;

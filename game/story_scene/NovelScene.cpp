@@ -355,17 +355,6 @@ void NovelScene::onTouchButtonMessageHide(bool visible) {
 
 void NovelScene::saveCommon() {
     SaveManager* saves = SaveManager::getInstance();
-    SaveCommonData* common = saves->getSaveCommonData();
-    if (!common) {
-        // The first write makes the record; then it takes our values like any other.
-        saves->writeCommonData();
-        common = saves->getSaveCommonData();
-        if (!common) return;
-    }
-    const GameManager* game = GameManager::getInstance();
-    common->setLastDateTime(static_cast<int>(std::time(nullptr)));
-    common->setPlayTime(game->getPlayTime());
-    common->setPlayerLife(game->getPlayerLife());
-    common->setPlayerRecoverTime(game->getPlayerRecoverTime());
+    saves->storeCommonData(SaveManager::COMMON_PROGRESS | SaveManager::COMMON_LIFE | SaveManager::COMMON_RECOVER_TIME);
     saves->writeCommonData();
 }

@@ -62,7 +62,7 @@ void NovelScene::recoverPlayerLife(int hearts) {
     const int life = std::min(game->getPlayerLife() + hearts, MAX_LIFE);
     game->setPlayerLife(life);
     SaveManager* saves = SaveManager::getInstance();
-    if (SaveCommonData* common = saves->getSaveCommonData()) common->setPlayerLife(life);
+    if (saves->getSaveCommonData()) saves->storeCommonData(SaveManager::COMMON_LIFE);
     saves->writeCommonData();
     renderLifeGage(false);
 }

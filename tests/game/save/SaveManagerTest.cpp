@@ -318,3 +318,89 @@ TEST_F(SaveManagerTest, ChapterResetSaveCopiesTheStateAndEmptiesItemsAndMemo) {
     EXPECT_TRUE(fresh->getSaveData()->getMemoList().empty());
     EXPECT_EQ(fresh->getSaveData()->getPlayingNovelPoint(), "kept");
 }
+
+// --- the game state into the records
+
+TEST_F(SaveManagerTest, CommonPartsCopyOnlyWhatIsAsked) {
+    GameManager* game = GameManager::getInstance();
+    game->setPlayTime(321.5);
+    game->setPlayerLife(1);
+    game->setPlayerRecoverTime(42.0f);
+    game->getClearTable()[4] = {{"ClearCount", 1}};
+    game->getChapterStateTable()[201] = 2;
+    game->addSelectedNum(50320);
+    game->setConfigSeVolume(0.25f);
+
+    // No record yet: it is made as a first write makes it, then takes the parts asked.
+    saves()->storeCommonData(SaveManager::COMMON_PROGRESS | SaveManager::COMMON_LIFE, 1234567);
+    const SaveCommonData* common = saves()->getSaveCommonData();
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common->getChapterUnlockedList(), (std::map<int, int>{{101, 2}}));
+    EXPECT_NE(common->getStartDateTime(), 0);
+    EXPECT_EQ(common->getLastDateTime(), 1234567);
+    EXPECT_DOUBLE_EQ(common->getPlayTime(), 321.5);
+    EXPECT_EQ(common->getPlayerLife(), 1);
+    EXPECT_FLOAT_EQ(common->getPlayerRecoverTime(), 0.0f);  // not asked
+    EXPECT_TRUE(common->getGameClearList().empty());
+    EXPECT_TRUE(common->getNovelSelectedList().empty());
+    EXPECT_FLOAT_EQ(common->getConfigSeVolume(), SaveCommonData().getConfigSeVolume());
+
+    saves()->storeCommonData(SaveManager::COMMON_RECOVER_TIME | SaveManager::COMMON_CLEARS |
+                             SaveManager::COMMON_CHAPTER_STATES | SaveManager::COMMON_SELECTED_NUMBERS |
+                             SaveManager::COMMON_SETTINGS);
+    EXPECT_EQ(common->getLastDateTime(), 1234567);  // not asked this time
+    EXPECT_FLOAT_EQ(common->getPlayerRecoverTime(), 42.0f);
+    EXPECT_EQ(common->getGameClearList(), game->getClearTable());
+    EXPECT_EQ(common->getChapterUnlockedList(), (std::map<int, int>{{201, 2}}));  // the game state's table
+    EXPECT_EQ(common->getNovelSelectedList(), std::vector<int>{50320});
+    EXPECT_FLOAT_EQ(common->getConfigSeVolume(), 0.25f);
+}
+
+TEST_F(SaveManagerTest, SlotPartsCopyTheGameStateAndTheScenesOwnValues) {
+    ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(R"({"Items": [{"No": 11}, {"No": 12}, {"No": 31}, {"No": 32}]})"));
+    ItemManager* items = ItemManager::getInstance();
+    items->addPlayerItem(12, 0, false);
+    items->addPlayerItem(11, 0, false);
+    items->addPlayerItem(11, 1, false);
+    items->resetPlayerItem(false, 1);  // group 1 emptied, still there
+    GameManager* game = GameManager::getInstance();
+    game->setChapterNo(4);
+    game->setChapterPartNo(1);
+    game->setGameViewNo(405);
+    game->setSceneType(SaveData::SCENE_TYPE_NOVEL_SECOND);
+    game->setSW(401, true);
+    game->setVerts("hint004", 2);
+    game->setMemoList({items->getItemObject(32), items->getItemObject(31)});
+
+    const unsigned everything = SaveManager::SLOT_CHAPTER | SaveManager::SLOT_CHAPTER_PART |
+                                SaveManager::SLOT_SCENE_TYPE | SaveManager::SLOT_END_TIME | SaveManager::SLOT_VIEW |
+                                SaveManager::SLOT_SWITCHES | SaveManager::SLOT_COUNTERS | SaveManager::SLOT_ITEMS |
+                                SaveManager::SLOT_MEMO;
+    saves()->storeSlotData(everything, {SaveData::SCENE_TYPE_GAME, 1700000000});
+    const SaveData* slot = saves()->getSaveData();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->getPlayingChapter(), 4);
+    EXPECT_EQ(slot->getPlayingChapterPart(), 1);
+    EXPECT_EQ(slot->getEndSceneType(), SaveData::SCENE_TYPE_GAME);
+    EXPECT_EQ(slot->getEndTime(), 1700000000);
+    EXPECT_EQ(slot->getPlayingGameViewNo(), 405);
+    EXPECT_EQ(slot->getSWList(), (SaveData::SwitchTable{{401, true}}));
+    EXPECT_EQ(slot->getVertsList(), (SaveData::CounterTable{{"hint004", 2}}));
+    EXPECT_EQ(slot->getItemList(), (SaveData::ItemTable{{0, {12, 11}}, {1, {}}}));
+    EXPECT_EQ(slot->getMemoList(), (std::vector<int>{32, 31}));  // the order they were gained
+
+    // Without a scene's type the game state's is taken; one that is no save's type is none.
+    saves()->storeSlotData(SaveManager::SLOT_SCENE_TYPE | SaveManager::SLOT_END_TIME);
+    EXPECT_EQ(slot->getEndSceneType(), SaveData::SCENE_TYPE_NOVEL_SECOND);
+    EXPECT_EQ(slot->getEndTime(), 0);
+    saves()->storeSlotData(SaveManager::SLOT_SCENE_TYPE, {5, 0});
+    EXPECT_EQ(slot->getEndSceneType(), SaveData::SCENE_TYPE_NONE);
+
+    // The story's own members; the rest stays.
+    saves()->storeStoryPosition(402, "門の前", {"select_1"}, {"line"});
+    EXPECT_EQ(slot->getPlayingNovelSceneNo(), 402);
+    EXPECT_EQ(slot->getPlayingNovelPoint(), "門の前");
+    EXPECT_EQ(slot->getSceneSelectedList(), std::vector<std::string>{"select_1"});
+    EXPECT_EQ(slot->getBackLogList(), std::vector<std::string>{"line"});
+    EXPECT_EQ(slot->getPlayingGameViewNo(), 405);
+}
