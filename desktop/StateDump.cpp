@@ -18,10 +18,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
+#include "game/front/TitleScene.h"
 #include "game/save/SaveManager.h"
 #include "game/story/NovelManager.h"
 
@@ -254,6 +256,39 @@ void writeStory(Writer& w) {
     w.EndObject();
 }
 
+// The title's ticker of remote notices, while the title runs.
+void writeTitle(Writer& w) {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    auto* title = scene ? dynamic_cast<TitleScene*>(scene->getChildByName(TitleScene::NODE_NAME)) : nullptr;
+    if (!title) return;
+    w.Key("title");
+    w.StartObject();
+    w.Key("notices");
+    w.StartArray();
+    for (const TitleScene::RemoteTitleInfo& info : title->getRemoteInfoList()) {
+        w.StartObject();
+        writeString(w, "text", info.text);
+        writeString(w, "action", info.action);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("noticeIndex");
+    w.Int(title->getNowRemoteInfoIndex());
+    engine::Node* root = title->getMainNode();
+    engine::Node* panel = root ? engine::findNodeByPath(root, "PanelContinue/PanelNotification") : nullptr;
+    auto* text =
+        panel ? dynamic_cast<engine::ui::Text*>(engine::findNodeByPath(panel, "PanelNotifyArea/TextNotification"))
+              : nullptr;
+    w.Key("tickerVisible");
+    w.Bool(panel && panel->isVisible() && panel->getParent() && panel->getParent()->isVisible());
+    if (text) {
+        writeString(w, "tickerText", text->getString());
+        w.Key("tickerX");
+        w.Double(text->getPositionX());
+    }
+    w.EndObject();
+}
+
 // Saves that did not read at launch and were kept aside, for the title to tell the player.
 void writeSaves(Writer& w) {
     w.Key("saveNotices");
@@ -327,6 +362,7 @@ std::string makeStateDump(const DesktopHost* platform, const std::vector<std::st
     writeGame(w);
     writeStory(w);
     writeMusic(w);
+    writeTitle(w);
     writeSaves(w);
     writeStrings(w, "sounds", AudioManager::getInstance()->getPlayedSe());
     writeStrings(w, "warnings", warnings);

@@ -12,7 +12,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/front/DialogManager.h"
 #include "game/front/TitleScene.h"
 
 using engine::Node;
@@ -28,10 +30,13 @@ constexpr float SAVED_VANISH_TIME = 0.5f;
 constexpr float SAVED_TEXT_WAIT = 1.5f;
 constexpr float SAVED_TEXT_FADE = 0.5f;
 
-// The closing animation: a pause, the spinner and text fade, a pause, then on.
+// The closing animation: a pause, then the spinner and text start to fade and, a second after
+// that start, the move on begins (1.75 s after the close began).
 constexpr float CLOSE_WAIT = 0.75f;  // seconds
 constexpr float CLOSE_FADE = 0.5f;
 constexpr float CLOSE_HOLD = 1.0f;
+
+const engine::Size NO_SCENE_NOTICE_SIZE(540.0f, 300.0f);
 
 const char* const SPINNER_PATH = "PanelLoading/SpriteLoadingCircle";
 const char* const LOADING_TEXT_PATH = "PanelLoading/TextLoading";
@@ -140,12 +145,39 @@ void LoadingScene::onEnterTransitionDidFinish() {
     if (_isEndedTransitionDidFinish) return;
     // The next scene is built only now, with the spinner on screen, within this one frame.
     setNextSceneObj(createNextScene());
-    if (_nextSceneObj) {
-        asyncLoadScene(_nextSceneObj.get());
-        _isEndLoadScene = true;
-    }
-    // With nothing built the spinner keeps turning and the scene stays: there is nowhere to go.
     _isEndedTransitionDidFinish = true;
+    if (!_nextSceneObj) {
+        // Nowhere to go (a saved part this build cannot play, or a scene that did not build):
+        // the player is told, and the title comes back.
+        tellNoNextScene();
+        return;
+    }
+    asyncLoadScene(_nextSceneObj.get());
+    _isEndLoadScene = true;
+}
+
+void LoadingScene::tellNoNextScene() {
+    GameManager* game = GameManager::getInstance();
+    const std::string message = game->getTextLanguage(
+        "loading_no_next_scene", "この続きはまだ遊べません。\nタイトルに戻ります。");
+    DialogManager::getInstance()->createOKDialog(
+        this, "", message,
+        [this](engine::Ref*, engine::ui::TouchEventType type) {
+            if (type != engine::ui::TouchEventType::ENDED) return;
+            AudioManager::getInstance()->playSe("ui_ok", false);
+            DialogManager::getInstance()->closeDialog(this);
+            backToTitle();
+        },
+        DialogManager::DIALOG_THEME_0, NO_SCENE_NOTICE_SIZE);
+}
+
+void LoadingScene::backToTitle() {
+    if (_isEndLoadScene) return;  // a second tap while the dialog closes
+    setNextSceneType(NEXT_SCENE_TITLE);
+    setNextSceneObj(createNextScene());
+    if (!_nextSceneObj) return;
+    asyncLoadScene(_nextSceneObj.get());
+    _isEndLoadScene = true;  // the next frame starts the closing animation
 }
 
 void LoadingScene::update(float dt) {
@@ -160,9 +192,9 @@ engine::Scene* LoadingScene::createNextScene() {
     const auto found = factories().find(_nextSceneType);
     if (found == factories().end()) {
         if (const char* what = sceneDescription(_nextSceneType)) {
-            engine::warn("loading scene: %s is not built yet; staying on the loading scene", what);
+            engine::warn("loading scene: %s is not built yet; back to the title", what);
         } else {
-            engine::warn("loading scene: next scene type %d names no scene; staying on the loading scene",
+            engine::warn("loading scene: next scene type %d names no scene; back to the title",
                          static_cast<int>(_nextSceneType));
         }
         return nullptr;
@@ -194,7 +226,6 @@ void LoadingScene::endLoadingAnimation() {
             }
             if (heldText) heldText->runAction(engine::FadeOut::create(CLOSE_FADE));
         }),
-        engine::Wait::create(CLOSE_FADE),
         engine::Wait::create(CLOSE_HOLD),
         engine::CallFunc::create([this, heldSpinner, heldText] {
             if (heldSpinner) heldSpinner->removeFromParent();

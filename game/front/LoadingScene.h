@@ -68,13 +68,18 @@ public:
     void onEnterTransitionDidFinish() override;
     void update(float dt) override;
 
-    // The next scene by NextSceneType; null (with a content warning) for a type nobody builds.
+    // The next scene by NextSceneType; null (with a content warning) for a type nobody builds,
+    // in which case the player is told and the title is built instead.
     engine::Scene* createNextScene();
     void asyncLoadScene(engine::Scene* scene);
     void endLoadingAnimation();
     void moveToNextScene();
 
 private:
+    // The notice that the next scene cannot be shown; its OK goes back to the title.
+    void tellNoNextScene();
+    void backToTitle();
+
     engine::RefPtr<engine::Node> _mainNode;
     NextSceneType _nextSceneType = NEXT_SCENE_NONE;
     engine::RefPtr<engine::Scene> _nextSceneObj;

@@ -121,6 +121,17 @@ int chapterState(int key) {
 }
 bool isUnlocked(int key) { return chapterState(key) > 1; }
 
+// The story scene a chapter part starts with; 0 or below when the chapter has no such part.
+int startSceneNo(const OrvaneNovel::ChapterData* data, int type, int otherNo) {
+    if (!data) return 0;
+    if (type == SaveData::SCENE_TYPE_NOVEL_SECOND) return data->getSecondSceneNo();
+    if (type == SaveData::SCENE_TYPE_NOVEL_OTHER) return data->getOtherSceneNo(otherNo);
+    return data->getFirstSceneNo();
+}
+bool canStart(const OrvaneNovel::ChapterData* data, int type, int otherNo) {
+    return startSceneNo(data, type, otherNo) > 0;
+}
+
 bool isMoving(const Node* panel) { return panel && panel->getNumberOfRunningActions() > 0; }
 
 // A handler that acts on the end of a touch, unless `panel` is still animating.
@@ -297,6 +308,7 @@ void TitleScene::onStartTouch() {
         }
     }
     setPicture(childAt<engine::Sprite>(panel, "ButtonChapter/SpriteImage"), "title_chapter");
+    viewRemoteInfo();
 
     if (panel) {
         panel->setVisible(true);
@@ -322,10 +334,13 @@ void TitleScene::onContinue() {
 }
 
 void TitleScene::changeNextScene(float fadeSeconds) {
-    AudioManager::getInstance()->stopBgm(MUSIC_STOP_FADE, true);
     engine::Scene* scene = LoadingScene::createScene();
     auto* loading = dynamic_cast<LoadingScene*>(scene->getChildByName(LoadingScene::NODE_NAME));
-    if (!loading) return;
+    if (!loading) {
+        giveTitleBack();
+        return;
+    }
+    AudioManager::getInstance()->stopBgm(MUSIC_STOP_FADE, true);
     loading->setNextSceneType(game()->getSceneType() == SaveData::SCENE_TYPE_GAME ? LoadingScene::NEXT_SCENE_GAME
                                                                                   : LoadingScene::NEXT_SCENE_NOVEL);
     loading->setupScene();
@@ -395,7 +410,7 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
             bool shown = false;
             switch (special.key) {
                 case UnlockKey::ALWAYS:
-                    shown = data && button->isVisible();
+                    shown = button->isVisible();
                     break;  // as laid out
                 case UnlockKey::FIRST:
                     shown = data && isUnlocked(data->getFirstNo());
@@ -407,7 +422,8 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
                     shown = isUnlocked(EXTRA_PART_KEY);
                     break;
             }
-            button->setVisible(shown);
+            // A part the chapter data cannot start is never offered, however it is unlocked.
+            button->setVisible(shown && canStart(data, special.type, special.otherNo));
             const int type = special.type;
             const int otherNo = special.otherNo;
             button->addTouchEventListener(
@@ -427,7 +443,8 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
         if (no == GameSettings::EX_CHAPTER_NO) continue;
 
         if (no >= 2 && no <= 5) game()->setCharNameImage(button->getChildByName(numbered("NodeChapter%d", no)), no - 1);
-        const bool shown = no == 1 || isUnlocked(data->getFirstNo());
+        const bool shown = (no == 1 || isUnlocked(data->getFirstNo())) &&
+                           canStart(data, SaveData::SCENE_TYPE_NOVEL_FIRST, 0);
         button->setVisible(shown);
         if (!shown) {
             if (no == 2) showNode(panel->getChildByName("SpriteEscape"), false);
@@ -463,8 +480,15 @@ void TitleScene::confirmChapter(int chapter, int type, int otherNo) {
 
 void TitleScene::gotoChapter(int chapter, int type, int otherNo) {
     const OrvaneNovel::ChapterData* data = game()->getChapterData(chapter);
-    if (!data) {
-        engine::warn("title: chapter %d has no chapter data; it cannot be started", chapter);
+    const int sceneNo = startSceneNo(data, type, otherNo);
+    if (sceneNo <= 0) {
+        if (!data) {
+            engine::warn("title: chapter %d has no chapter data; it cannot be started", chapter);
+        } else {
+            engine::warn("settings: chapter %d has no scene for part type %d (%d); it cannot be started", chapter,
+                         type, otherNo);
+        }
+        giveTitleBack();
         return;
     }
     showNode(getMainNode()->getChildByName("PanelFadeScreen"), true);
@@ -479,12 +503,6 @@ void TitleScene::gotoChapter(int chapter, int type, int otherNo) {
     state->setChapterPartNo(0);
 
     if (slot) {
-        int sceneNo = data->getFirstSceneNo();
-        if (type == SaveData::SCENE_TYPE_NOVEL_SECOND) sceneNo = data->getSecondSceneNo();
-        if (type == SaveData::SCENE_TYPE_NOVEL_OTHER) {
-            sceneNo = data->getOtherSceneNo(otherNo);
-            if (sceneNo < 0) engine::warn("settings: chapter %d lists no other part %d", chapter, otherNo);
-        }
         saves->storeSlotData(SaveManager::SLOT_CHAPTER | SaveManager::SLOT_CHAPTER_PART | SaveManager::SLOT_SCENE_TYPE |
                              SaveManager::SLOT_SWITCHES | SaveManager::SLOT_COUNTERS);
         saves->storeStoryScene(sceneNo);
@@ -494,6 +512,11 @@ void TitleScene::gotoChapter(int chapter, int type, int otherNo) {
         saves->writeSaveData();
     }
     changeNextScene(START_FADE);
+}
+
+void TitleScene::giveTitleBack() {
+    DialogManager::getInstance()->closeDialog(this);
+    showNode(getMainNode()->getChildByName("PanelFadeScreen"), false);
 }
 
 void TitleScene::checkChapterUnlock() {

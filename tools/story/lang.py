@@ -20,6 +20,10 @@ TEXT = {
     "novel_restart_scene": ("セーブした場所が見つからないため、\nこのシーンの最初から始めます。",
                             "找不到存檔的位置，\n將從這個場景的開頭開始。",
                             "找不到存档的位置，\n将从这个场景的开头开始。"),
+    # a saved part that this build has no scene for
+    "loading_no_next_scene": ("この続きはまだ遊べません。\nタイトルに戻ります。",
+                              "接下來的內容尚無法遊玩。\n將返回標題畫面。",
+                              "接下来的内容尚无法游玩。\n将返回标题画面。"),
     # dialogs
     "confirm_yes": ("はい", "是", "是"),
     "confirm_no": ("いいえ", "否", "否"),

@@ -12,6 +12,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
+#include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
@@ -174,47 +175,69 @@ TEST_F(LoadingSceneTest, NextSceneIsBuiltOnceOnScreenPreparedAndMovedToAfterTheC
     EXPECT_NE(loading->getNextSceneObj(), nullptr);
     EXPECT_NE(spinner->getRotation(), 0.0f);  // it turns meanwhile
 
-    // 0.75 s, then the spinner and text fade over 0.5 s, 1 s more, then a 0.5 s fade on.
+    // 0.75 s, then the spinner and text fade over 0.5 s; the move on starts 1 s after the fade
+    // starts (1.75 s into the close) and is a 0.5 s fade. The close began about 0.08 s ago.
     _stage.advance(0.6f);
     EXPECT_EQ(spinner->getOpacity(), 255);
     _stage.advance(0.7f);
     EXPECT_EQ(spinner->getOpacity(), 0);
     EXPECT_EQ(runningName(), "LoadingScene");
-    _stage.advance(1.0f);
+    _stage.advance(0.3f);  // 1.68 s into the close
+    EXPECT_NE(engine::findNodeByPath(loading, "PanelLoading/SpriteLoadingCircle"), nullptr);
+    _stage.advance(0.15f);  // 1.83 s: the move has begun
     EXPECT_EQ(engine::findNodeByPath(loading, "PanelLoading/SpriteLoadingCircle"), nullptr);
-    _stage.advance(0.6f);
+    _stage.advance(0.3f);  // 2.13 s: the fade on still runs
+    EXPECT_NE(runningName(), "GameScene");
+    _stage.advance(0.2f);  // 2.33 s
     EXPECT_EQ(runningName(), "GameScene");
     EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(LoadingSceneTest, TitleTypeBuildsTheTitleScene) {
     fadeToLoading(LoadingScene::NEXT_SCENE_TITLE, false, 0.5f);
-    _stage.advance(0.5f + 2.25f + 0.6f);
+    _stage.advance(0.5f + 1.75f + 0.6f);
     EXPECT_EQ(runningName(), "TitleScene");
 }
 
-TEST_F(LoadingSceneTest, ATypeNobodyBuildsStaysOnTheLoadingSceneWithAWarning) {
+TEST_F(LoadingSceneTest, ATypeNobodyBuildsTellsThePlayerAndGoesBackToTheTitle) {
     struct Case {
         LoadingScene::NextSceneType type;
+        bool factoryFails;  // registered, but its scene does not build
         const char* warning;
     };
     const Case cases[] = {
-        {LoadingScene::NEXT_SCENE_NOVEL, "the story scene is not built yet"},
-        {LoadingScene::NEXT_SCENE_GAME, "the escape scene is not built yet"},
-        {LoadingScene::NEXT_SCENE_NONE, "next scene type 1 names no scene"},
-        {static_cast<LoadingScene::NextSceneType>(5), "next scene type 5 names no scene"},
+        {LoadingScene::NEXT_SCENE_NOVEL, false, "the story scene is not built yet"},
+        {LoadingScene::NEXT_SCENE_GAME, false, "the escape scene is not built yet"},
+        {LoadingScene::NEXT_SCENE_GAME, true, "the next scene (type 9) could not be built"},
+        {LoadingScene::NEXT_SCENE_NONE, false, "next scene type 1 names no scene"},
+        {static_cast<LoadingScene::NextSceneType>(5), false, "next scene type 5 names no scene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
         _warnings.clear();
+        LoadingScene::clearSceneFactories();
+        if (c.factoryFails) {
+            LoadingScene::SceneFactory broken;
+            broken.create = []() -> engine::Scene* { return nullptr; };
+            LoadingScene::setSceneFactory(c.type, broken);
+        }
         LoadingScene* loading = fadeToLoading(c.type, false, 0.5f);
         ASSERT_NE(loading, nullptr);
-        _stage.advance(5.0f);
+        _stage.advance(1.0f);
         EXPECT_TRUE(warned(c.warning));
+        // The player is told, in the game's dialog, and nothing moves until he has read it.
+        const std::string ok = "LoadingScene/DialogLayer/PanelDialog/ButtonOK";
+        ASSERT_NE(_stage.find(ok), nullptr);
+        auto* message =
+            dynamic_cast<engine::ui::Text*>(_stage.find("LoadingScene/DialogLayer/PanelDialog/TextMessage"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_NE(message->getString().find("タイトルに戻ります"), std::string::npos);
+        _stage.advance(5.0f);
         EXPECT_EQ(runningName(), "LoadingScene");
-        EXPECT_EQ(loading->getNextSceneObj(), nullptr);
-        EXPECT_FALSE(loading->getIsEndLoadScene());
-        EXPECT_TRUE(loading->getIsEndedTransitionDidFinish());
+        ASSERT_TRUE(_stage.tap(ok));
+        EXPECT_EQ(_stage.find(ok), nullptr);
+        _stage.advance(1.75f + 0.6f);
+        EXPECT_EQ(runningName(), "TitleScene");
     }
 }
 
@@ -225,7 +248,7 @@ TEST_F(LoadingSceneTest, WithoutItsLayoutTheSceneStillMovesOn) {
     story.create = [] { return sceneWithLayer("NovelScene"); };
     LoadingScene::setSceneFactory(LoadingScene::NEXT_SCENE_NOVEL, story);
     fadeToLoading(LoadingScene::NEXT_SCENE_NOVEL, true, 0.5f);
-    _stage.advance(0.5f + 2.25f + 0.6f);
+    _stage.advance(0.5f + 1.75f + 0.6f);
     EXPECT_TRUE(warned("LoadingScene.csb"));
     EXPECT_EQ(runningName(), "NovelScene");
 }

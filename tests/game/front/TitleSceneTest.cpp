@@ -306,6 +306,34 @@ TEST_F(TitleSceneTest, ChaptersWithoutChapterDataAreNotOffered) {
     EXPECT_EQ(dialogCount(), 1u);
 }
 
+TEST_F(TitleSceneTest, PartsThatCannotStartAreNotOfferedHoweverUnlocked) {
+    // Chapter 9 without its data, and chapter 7 whose second part has no scene: their unlock
+    // states alone once showed buttons whose confirmation froze the title.
+    GameManager::deleteInstance();
+    ASSERT_TRUE(game()->readSettingsJson(R"({"Settings": {
+        "Chapter01": {"ChapterNo": 1, "FirstNo": 101, "FirstSceneNo": 101},
+        "Chapter07": {"ChapterNo": 7, "FirstNo": 701, "FirstSceneNo": 701, "SecondNo": 721}}})"));
+    game()->getChapterStateTable() = {{101, 2}, {721, 2}, {901, 2}, {921, 2}, {941, 2}};
+    openChapterSelect();
+    EXPECT_EQ(shownChapterButtons(), (std::set<std::string>{"ButtonChapter1", "ButtonChapter7"}));
+}
+
+TEST_F(TitleSceneTest, AStartThatFailsAfterTheConfirmationGivesTheTitleBack) {
+    openChapterSelect();
+    // An extra part chapter 9 does not have, as a button of a newer layout might ask for.
+    title()->confirmChapter(9, 7, 942);
+    ASSERT_EQ(dialogCount(), 1u);
+    ASSERT_TRUE(_stage.tap(DIALOG_OK));
+    EXPECT_EQ(dialogCount(), 0u);
+    EXPECT_FALSE(shown("PanelFadeScreen"));
+    EXPECT_FALSE(slotFileExists());
+    // The title still answers: chapter 1 starts.
+    ASSERT_TRUE(_stage.tap("ChapterSelectLayer/PanelChapter/ButtonChapter1"));
+    ASSERT_TRUE(_stage.tap(DIALOG_OK));
+    _stage.advance(2.1f);
+    EXPECT_NE(find<LoadingScene>("LoadingScene"), nullptr);
+}
+
 TEST_F(TitleSceneTest, ChapterButtonsWaitForTheSlideAndCloseSlidesTheLayerAway) {
     startTitle();
     ASSERT_TRUE(_stage.tap("PanelContinue/ButtonChapter"));
