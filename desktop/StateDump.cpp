@@ -285,6 +285,12 @@ void writeTitle(Writer& w) {
         writeString(w, "tickerText", text->getString());
         w.Key("tickerX");
         w.Double(text->getPositionX());
+        w.Key("tickerTextWidth");
+        w.Double(text->getAutoRenderSize().width);
+    }
+    if (engine::Node* area = panel ? panel->getChildByName("PanelNotifyArea") : nullptr) {
+        w.Key("tickerAreaWidth");
+        w.Double(area->getContentSize().width);
     }
     w.EndObject();
 }
