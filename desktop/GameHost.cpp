@@ -204,8 +204,8 @@ void GameHost::enterForeground() {
     _application->applicationWillEnterForeground();
 }
 
-bool GameHost::writeDump(const std::string& file, std::string& error) {
-    const std::string text = makeStateDump(_platform.get(), _warnings);
+bool GameHost::writeDump(const std::string& file, bool nodes, std::string& error) {
+    const std::string text = nodes ? makeNodeDump() : makeStateDump(_platform.get(), _warnings);
     if (!engine::FileUtils::writeStringToFile(text, file)) {
         error = "cannot write the state dump \"" + file + "\"";
         return false;
@@ -329,7 +329,7 @@ bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit
         case Kind::SHOT:
             return writeShot(c.file, error);
         case Kind::DUMP:
-            return writeDump(c.file, error);
+            return writeDump(c.file, c.nodes, error);
         case Kind::QUIT:
             quit = true;
             return true;

@@ -191,9 +191,13 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         } else if (name == "background" || name == "foreground") {
             c.kind = name == "background" ? ScriptCommand::Kind::BACKGROUND : ScriptCommand::Kind::FOREGROUND;
             if (argc != 0) return fail(name + " takes nothing");
+        } else if (name == "dump" && argc == 2 && w[1] == "--nodes") {
+            c.kind = ScriptCommand::Kind::DUMP;
+            c.nodes = true;
+            c.file = w[2];
         } else if (name == "shot" || name == "dump") {
             c.kind = name == "shot" ? ScriptCommand::Kind::SHOT : ScriptCommand::Kind::DUMP;
-            if (argc != 1) return fail(name + " takes a file name");
+            if (argc != 1) return fail(name == "dump" ? "dump takes a file name, or --nodes and a file name" : name + " takes a file name");
             c.file = w[1];
         } else if (name == "quit") {
             c.kind = ScriptCommand::Kind::QUIT;

@@ -30,6 +30,7 @@ struct ScriptCommand {
     std::string file;      // shot, dump
     std::string text;      // type: the letters, unquoted
     bool withFrame = true;  // key: then one frame ("key"); a recording's "press" runs none
+    bool nodes = false;    // dump --nodes: the running scene's node tree instead of the state
 };
 
 // Parses a whole script; false with "line N: ..." in error at the first bad line.

@@ -1,8 +1,13 @@
 // The state dump.
 #include "desktop/StateDump.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <typeinfo>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -356,7 +361,77 @@ void writePlatform(Writer& w, const DesktopHost& platform) {
     w.EndArray();
 }
 
+// "engine::ui::Button" → "Button": the kind a layout file names.
+std::string kindOf(const engine::Node& node) {
+    int status = 0;
+    const char* mangled = typeid(node).name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void writeNode(Writer& w, const engine::Node& node, const std::string& path) {
+    w.StartObject();
+    writeString(w, "name", node.getName());
+    writeString(w, "path", path);
+    writeString(w, "kind", kindOf(node));
+    w.Key("visible");
+    w.Bool(node.isVisible());
+    w.Key("shown");
+    w.Bool(node.isVisibleInScene());
+    // The four corners in world space, so a rotated or scaled node gets the box that holds it.
+    const engine::Size size = node.getContentSize();
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool first = true;
+    for (const engine::Vec2& corner : {engine::Vec2(0, 0), engine::Vec2(size.width, 0), engine::Vec2(0, size.height),
+                                       engine::Vec2(size.width, size.height)}) {
+        const engine::Vec2 p = node.convertToWorldSpace(corner);
+        left = first ? p.x : std::min(left, p.x);
+        right = first ? p.x : std::max(right, p.x);
+        bottom = first ? p.y : std::min(bottom, p.y);
+        top = first ? p.y : std::max(top, p.y);
+        first = false;
+    }
+    w.Key("rect");
+    w.StartArray();
+    for (float v : {left, bottom, right - left, top - bottom}) w.Double(std::round(v * 10.0f) / 10.0);
+    w.EndArray();
+    // A text's letters are nodes of their own: they would bury the tree.
+    if (!node.getChildren().empty() && !dynamic_cast<const engine::Label*>(&node)) {
+        w.Key("children");
+        w.StartArray();
+        for (const engine::Node* child : node.getChildren()) {
+            // Paths name named nodes only: the runner finds each name depth-first below the last.
+            const std::string childPath =
+                child->getName().empty() ? path : (path.empty() ? child->getName() : path + "/" + child->getName());
+            writeNode(w, *child, childPath);
+        }
+        w.EndArray();
+    }
+    w.EndObject();
+}
+
 }  // namespace
+
+std::string makeNodeDump() {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.SetIndent(' ', 2);
+    w.StartObject();
+    writeString(w, "scene", runningSceneName());
+    w.Key("nodes");
+    w.StartArray();
+    if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
+        for (const engine::Node* child : scene->getChildren()) writeNode(w, *child, child->getName());
+    }
+    w.EndArray();
+    w.EndObject();
+    std::string text = buffer.GetString();
+    text += "\n";
+    return text;
+}
 
 std::string makeStateDump(const DesktopHost* platform, const std::vector<std::string>& warnings) {
     rapidjson::StringBuffer buffer;

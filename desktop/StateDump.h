@@ -13,4 +13,8 @@ class DesktopHost;
 // warnings: the content warnings raised this run.
 std::string makeStateDump(const DesktopHost* platform, const std::vector<std::string>& warnings = {});
 
+// The running scene's node tree: every node's path, name, kind, visibility and rectangle on
+// screen, for script writers looking for the path to tap.
+std::string makeNodeDump();
+
 }  // namespace desktop
