@@ -11,6 +11,7 @@
 #include "desktop/StateDump.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
@@ -58,6 +59,9 @@ GameHost::GameHost(Options options) : _options(std::move(options)) {
 }
 
 GameHost::~GameHost() {
+    // A run that ends on an input with no frame after it (a recording's last "press back") left
+    // the objects made for it in the pool: release them while the caches that hold them live.
+    engine::AutoreleasePool::getInstance().clear();
     engine::setWarningSink(nullptr);
     if (_touch) _touch->release();
     engine::AudioEngine::end();
@@ -204,7 +208,7 @@ void GameHost::enterForeground() {
     _application->applicationWillEnterForeground();
 }
 
-bool GameHost::writeDump(const std::string& file, bool nodes, std::string& error) {
+bool GameHost::writeDump(const std::string& file, std::string& error, bool nodes) {
     const std::string text = nodes ? makeNodeDump() : makeStateDump(_platform.get(), _warnings);
     if (!engine::FileUtils::writeStringToFile(text, file)) {
         error = "cannot write the state dump \"" + file + "\"";
@@ -329,7 +333,7 @@ bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit
         case Kind::SHOT:
             return writeShot(c.file, error);
         case Kind::DUMP:
-            return writeDump(c.file, c.nodes, error);
+            return writeDump(c.file, error, c.nodes);
         case Kind::QUIT:
             quit = true;
             return true;

@@ -55,7 +55,7 @@ public:
     void enterBackground();
     void enterForeground();
     bool writeShot(const std::string& file, std::string& error);
-    bool writeDump(const std::string& file, bool nodes, std::string& error);
+    bool writeDump(const std::string& file, std::string& error, bool nodes = false);  // nodes: the node tree
     DesktopHost* getPlatformHost() const { return _platform.get(); }
     // The content warnings raised this run, each told once, in the order first raised.
     const std::vector<std::string>& getWarnings() const { return _warnings; }
