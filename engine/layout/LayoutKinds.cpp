@@ -162,7 +162,11 @@ void applyPanel(ui::Layout& panel, const JsonValue& obj) {
     const std::string image = json::optString(obj, "BackgroundImage", "");
     if (!image.empty()) {
         panel.setBackGroundImage(image, resType(obj));
-        if (json::has(obj, "CapInsets")) panel.setBackGroundImageCapInsets(rect(obj, "CapInsets"));
+        // Cap insets say how the frame stretches: a panel that has them is drawn as a nine-slice
+        // of its own size unless "Scale9" says otherwise.
+        const bool insets = json::has(obj, "CapInsets");
+        if (insets) panel.setBackGroundImageCapInsets(rect(obj, "CapInsets"));
+        panel.setBackGroundImageScale9Enabled(json::optBool(obj, "Scale9", insets));
     }
     panel.setClippingEnabled(json::optBool(obj, "Clipping", false));
     const std::string type = json::optString(obj, "LayoutType", "Absolute");

@@ -376,6 +376,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Node::draw(Renderer&, const AffineTransform&) {}
 
+void placeByAnchor(Node& node, const Vec2& anchor, const Vec2& position) {
+    node.setIgnoreAnchorPointForPosition(false);
+    node.setAnchorPoint(anchor);
+    node.setPosition(position);
+}
+
 Node* findNodeByPath(Node* root, const std::string& path) {
     Node* node = root;
     std::size_t start = 0;

@@ -198,4 +198,9 @@ private:
 // ("PanelMain/PanelMessage"). Null when any name is missing.
 Node* findNodeByPath(Node* root, const std::string& path);
 
+// Puts the point `anchor` (0–1 of the node's size) of `node` at `position` in its parent. A layer
+// or a scene ignores its anchor when placed, so that its position names its lower left corner;
+// here the anchor counts for every kind of node.
+void placeByAnchor(Node& node, const Vec2& anchor, const Vec2& position);
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
@@ -130,9 +131,8 @@ T* requireChild(Layout* panel, const char* name, const char* file, bool& complet
 }
 
 void showDialog(Node* parent, Node* root) {
-    root->setAnchorPoint(Vec2(0.5f, 0.5f));
     const Size& size = parent->getContentSize();
-    root->setPosition(size.width / 2, size.height / 2);
+    engine::placeByAnchor(*root, Vec2(0.5f, 0.5f), Vec2(size.width / 2, size.height / 2));
     parent->addChild(root);
 }
 

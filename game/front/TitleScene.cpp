@@ -14,6 +14,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -354,9 +355,8 @@ void TitleScene::changeNextScene(float fadeSeconds) {
 Node* TitleScene::loadChapterSelectLayer() {
     Node* layer = engine::LayoutReader::createNode(CHAPTER_SELECT_FILE);
     if (!layer) return nullptr;
-    layer->setAnchorPoint(Vec2(0.5f, 0.5f));
     const Size design = engine::Director::getInstance().getWinSize();
-    layer->setPosition(design.width / 2, design.height / 2);
+    engine::placeByAnchor(*layer, Vec2(0.5f, 0.5f), Vec2(design.width / 2, design.height / 2));
     getMainNode()->addChild(layer);
     addChapterButtonEvent(layer);
     return layer;

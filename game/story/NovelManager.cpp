@@ -156,6 +156,10 @@ void NovelManager::asyncLoadNovelEvent() {
     LQ_ASSERT(_targetNode && "call setTargetNode() before asyncLoadNovelEvent()");
     if (!_targetNode) return;
     setNodeVisible("PanelMain/PanelMessage", false);
+    // A scene reached by "goto_scene" arrives through that command's fade colour.
+    if (_novelMode == NOVEL_SCENE) {
+        if (engine::Sprite* cover = getLoadingSprite()) cover->setColor(_loadingColor);
+    }
 
     if (auto* button = dynamic_cast<engine::ui::Widget*>(getNode("PanelMain/PanelMessage/ButtonHide"))) {
         button->addTouchEventListener([this](engine::Ref*, engine::ui::TouchEventType type) {
@@ -217,6 +221,10 @@ void NovelManager::resetNovelSceneData() {
     if (_touchListener) engine::Director::getInstance().getEventDispatcher()->removeEventListener(_touchListener.get());
     _touchListener.reset();
     engine::Director::getInstance().getScheduler()->unscheduleAllForTarget(this);
+    // What the stopped story had started may still end (a wait, a fade during the way out); it
+    // must not step a story that is no longer played.
+    ++_stepNo;
+    ++_runNo;
 }
 
 // --- executing and stepping
@@ -277,8 +285,13 @@ void NovelManager::stepNextEvent(const std::string& label) {
     stepNextEvent(found->second);
 }
 
+void NovelManager::stepNextEventFrom(std::uint64_t stepNo) {
+    if (stepNo == _stepNo) stepNextEvent();
+}
+
 void NovelManager::stepNextEvent(int index) {
     if (_isSelectView) return;   // the choice menu owns the story
+    ++_stepNo;
     _tapWaitPos = 0;
     _tapWaitVoice.clear();
     _viewAcharCount = 0;
@@ -286,6 +299,10 @@ void NovelManager::stepNextEvent(int index) {
     // A negative index cannot name an event: it ends the list like one past its end.
     if (index < 0 || index >= static_cast<int>(_eventList.size())) {
         _eventNum = 0;
+        if (_isLoadSkip && _novelMode == NOVEL_SCENE) {
+            restartRestoredScene("it ran off the end of the scene before its save point");
+            return;
+        }
         endNovelEvent();
         return;
     }
@@ -396,9 +413,10 @@ void NovelManager::onTouchButtonHide() {
 }
 
 engine::Action* NovelManager::setActionTouchEnable(bool enable, bool step) {
-    return engine::CallFunc::create([this, enable, step]() {
+    const std::uint64_t stepNo = _stepNo;
+    return engine::CallFunc::create([this, enable, step, stepNo]() {
         if (!_isSkip) _isTouchEnable = enable;
-        if (step) stepNextEvent();
+        if (step) stepNextEventFrom(stepNo);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -151,6 +152,8 @@ public:
     void replayRestoredScene();   // a frame's share of a restore's silent replay
     void setupEventListener();
     // An instant action that sets IsTouchEnable (left alone while skipping), then steps if asked.
+    // The step is the one the current event owes at its end: it is not taken when the story has
+    // moved on meanwhile (a skip stepped past the event) or was stopped (resetNovelSceneData).
     engine::Action* setActionTouchEnable(bool enable, bool step = false);
     // Argument 1 → index of each event with that command; of two equal arguments the later wins.
     std::map<std::string, int> getCommandMap(const std::string& command, const EventList& events) const;
@@ -198,6 +201,10 @@ private:
     engine::Node* getNode(const std::string& path) const;   // below the target node; null when absent
     void setNodeVisible(const std::string& path, bool visible) const;
     NovelHost* getHost() const;
+    // The step owed by the event that was current when `stepNo` was taken (getStepNo()); nothing
+    // when the story has moved on or was stopped since.
+    std::uint64_t getStepNo() const { return _stepNo; }
+    void stepNextEventFrom(std::uint64_t stepNo);
 
     // --- NovelManager_message.cpp
     void execTalk(OrvaneNovel::EventData* event);
@@ -441,8 +448,16 @@ private:
     void endLoadSkip();
     void onSkipConfirmed();
     bool hasSavePoint(const std::string& point) const;
+public:
+    // A restore that found the scene changed under its save (a saved choice is no label of it, it
+    // meets a choice more than were saved, or it runs off the end before the point): the scene is
+    // built anew and starts from its first event after the notice of a missing save point.
+    // `why` goes to the content warning.
+    void restartRestoredScene(const std::string& why);
 
+private:
     bool _isRestartNotice = false;   // the saved point is not in the scene: it restarts, and says so
+    bool _isRestartPending = false;  // the next scene built starts over, with that notice
 
     static NovelManager* _instance;
 
@@ -454,6 +469,10 @@ private:
     int _sceneNo = 0;
     int _listSceneNo = 0;                      // the started scene's own number; 0 for embedded lists
     bool _isTouchBegan = false;
+    // Counts the story's moves and stops, so that an animation's end knows whether the event
+    // that started it is still the current one.
+    std::uint64_t _stepNo = 0;
+    std::uint64_t _runNo = 0;   // counts the stops alone (resetNovelSceneData)
     int _nowStepNextEventCnt = 0;
     bool _isAutoEvent = false;
     int _eventNum = 0;                         // 0-based

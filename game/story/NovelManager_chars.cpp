@@ -131,13 +131,13 @@ void NovelManager::runCharacterExit(int position, float fade, const std::string&
         setActionTouchEnable(false),
         engine::Parallel::create({sequenceOf(getActionListFromScript(script)), setActionCharacterFade(false, fade)}),
         setActionTouchEnable(true),
-        engine::CallFunc::create([this, position, node, stepWhenEmpty]() {
+        engine::CallFunc::create([this, position, node, stepWhenEmpty, stepNo = getStepNo()]() {
             // The action manager keeps the node alive until this call-back has returned.
             node->stopAllActions();
             node->removeFromParentAndCleanup(true);
             const auto found = _stage.find(position);
             if (found != _stage.end() && found->second.node == node) _stage.erase(found);
-            if (!stepWhenEmpty || _stage.empty()) stepNextEvent();
+            if (!stepWhenEmpty || _stage.empty()) stepNextEventFrom(stepNo);
         }),
     }));
 }

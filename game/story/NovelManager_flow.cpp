@@ -313,7 +313,10 @@ void NovelManager::execEnd(EventData* event) {
     const float seconds = secondsText.empty() ? 1.0f : static_cast<float>(Converter::toDouble(secondsText));
     _targetNode->runAction(engine::Sequence::create(
         {setActionTouchEnable(false), engine::Wait::create(END_PAUSE),
-         engine::CallFunc::create([this, next, where, seconds]() { leaveScene(next, where, seconds); })}));
+         engine::CallFunc::create([this, next, where, seconds, runNo = _runNo]() {
+             // Not after the story was stopped in the pause (back to the title).
+             if (runNo == _runNo) leaveScene(next, where, seconds);
+         })}));
 }
 
 void NovelManager::leaveScene(const std::string& next, const std::string& where, float seconds) {

@@ -393,8 +393,7 @@ void NovelManager::viewBackLog() {
     engine::Node* layer = engine::LayoutReader::createNode("layers/BackLogLayer.csb");
     if (!layer) return;
     const engine::Size win = engine::Director::getInstance().getWinSize();
-    layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    layer->setPosition(win.width / 2, win.height / 2);
+    engine::placeByAnchor(*layer, engine::Vec2(0.5f, 0.5f), engine::Vec2(win.width / 2, win.height / 2));
     _targetNode->addChild(layer);
 
     const std::string font = GameSettings::getInstance()->getFontPath();

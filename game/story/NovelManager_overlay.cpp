@@ -209,8 +209,8 @@ void NovelManager::execEnding(EventData* event) {
     if (center && layout) {
         const engine::Size size = center->getContentSize();
         layout->setName(ENDING_ROOT);
-        layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        layout->setPosition(size.width / 2, ENDING_Y_OFFSET + size.height / 2);
+        engine::placeByAnchor(*layout, engine::Vec2(0.5f, 0.5f),
+                              engine::Vec2(size.width / 2, ENDING_Y_OFFSET + size.height / 2));
         center->addChild(layout);
     } else {
         engine::warn("story: \"ending\" without %s; the credits are left out", ENDING_LAYOUT);

@@ -111,12 +111,17 @@ void NovelManager::execSelectType(EventData* event) {
 void NovelManager::execSelect(EventData* event) {
     ++_sceneSelectCnt;
     // A restore replays the choices made before its save point instead of asking again.
-    if (_isLoadSkip && _sceneSelectCnt > 0 && _sceneSelectedList.size() >= static_cast<std::size_t>(_sceneSelectCnt)) {
-        const std::string& label = _sceneSelectedList[static_cast<std::size_t>(_sceneSelectCnt - 1)];
+    if (_isLoadSkip) {
+        // An update may have changed the scene under the save: a choice more than were saved, or
+        // a saved choice that is no label now. The replay cannot reach the point then.
+        if (_sceneSelectedList.size() < static_cast<std::size_t>(_sceneSelectCnt)) {
+            restartRestoredScene("it meets choice " + std::to_string(_sceneSelectCnt) + " of which no choice was saved");
+            return;
+        }
+        const std::string label = _sceneSelectedList[static_cast<std::size_t>(_sceneSelectCnt - 1)];
         const auto found = _labelList.find(label);
         if (found == _labelList.end()) {
-            engine::warn("story: the saved choice \"%s\" is not a label of scene %d; the restore stops there",
-                         label.c_str(), _listSceneNo);
+            restartRestoredScene("the saved choice \"" + label + "\" is not a label of it");
             return;
         }
         setNodeVisible("PanelMain/PanelMessage", false);

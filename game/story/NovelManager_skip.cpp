@@ -161,7 +161,12 @@ void NovelManager::beginSceneRestore(NovelMode mode) {
     const SaveData* slot = saves()->getSaveData();
     const std::string point = slot ? slot->getPlayingNovelPoint() : std::string();
     const bool restore = !point.empty() && hasSavePoint(point);
-    if (!point.empty() && !restore) {
+    if (_isRestartPending) {
+        // Built anew by restartRestoredScene: the point is gone from the slot already.
+        _isRestartPending = false;
+        _sceneSelectedList.clear();
+        _isRestartNotice = true;
+    } else if (!point.empty() && !restore) {
         // An update took the point out of the scene: replaying would never reach it and the
         // player would wait under the cover for ever. The scene starts over instead, without the
         // choices made before the point, which belong to a replay that no longer happens.
@@ -215,10 +220,30 @@ void NovelManager::startSceneEvents() {
     _frontEnd->createOKDialog(_targetNode, "", message, onOK, engine::Size(DIALOG_WIDTH, DIALOG_HEIGHT));
 }
 
+void NovelManager::restartRestoredScene(const std::string& why) {
+    engine::warn("story: the restore of scene %d stops: %s; the scene starts from its first event", _listSceneNo,
+                 why.c_str());
+    // What the replay built on the stage belongs to a path the scene no longer has: a new story
+    // scene starts clean. The point goes from the slot in memory alone, as for a missing point;
+    // the files stay as they are until the next save point.
+    slotRecord().setPlayingNovelPoint("");
+    resetNovelSceneData();
+    _isRestartPending = true;   // the new scene's start reads it
+    engine::Scene* scene = _frontEnd ? _frontEnd->createNovelScene() : nullptr;
+    if (!scene) {
+        _isRestartPending = false;
+        engine::warn("story: no story scene could be built to start over");
+        return;
+    }
+    _frontEnd->prepareNovelScene(scene);
+    engine::Director::getInstance().replaceScene(scene);
+}
+
 void NovelManager::endLoadSkip() {
     showRestoredMessage();
     viewLoadEndAnimation();
-    const auto goOn = [this]() {
+    const auto goOn = [this, runNo = _runNo]() {
+        if (runNo != _runNo) return;   // the story was stopped meanwhile
         engine::Director::getInstance().setScreenCover(nullptr);
         _isSkip = false;
         _isLoadSkip = false;

@@ -331,10 +331,10 @@ void NovelManager::execPicEnd(EventData* event) {
     picture->runAction(engine::Sequence::create({
         setActionTouchEnable(false),
         engine::FadeOut::create(time),
-        engine::CallFunc::create([this, wait](engine::Node* target) {
+        engine::CallFunc::create([this, wait, stepNo = getStepNo()](engine::Node* target) {
             target->removeFromParentAndCleanup(true);
             if (!_isSkip) _isTouchEnable = true;
-            if (wait) stepNextEvent();
+            if (wait) stepNextEventFrom(stepNo);
         }),
     }));
     if (!wait) stepNextEvent();
@@ -399,15 +399,14 @@ void NovelManager::execLayerAnimation(EventData* event) {
         return;
     }
     const engine::Size win = engine::Director::getInstance().getWinSize();
-    layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    layout->setPosition(win.width / 2, win.height / 2);
+    engine::placeByAnchor(*layout, engine::Vec2(0.5f, 0.5f), engine::Vec2(win.width / 2, win.height / 2));
     _targetNode->addChild(layout);
     execLayerAnimationPreFunction(event->getArgs(4), layout);
 
-    const auto finish = [this, layout, wait]() {
+    const auto finish = [this, layout, wait, stepNo = getStepNo()]() {
         layout->removeFromParentAndCleanup(true);
         _isTouchEnable = true;
-        if (wait) stepNextEvent();
+        if (wait) stepNextEventFrom(stepNo);
     };
     if (timeline->isAnimationInfoExists(animation)) {
         timeline->setAnimationEndCallFunc(animation, finish);

@@ -11,6 +11,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -281,8 +282,8 @@ void NovelScene::openGameMenu() {
     engine::Node* menu = engine::LayoutReader::createNode(GAME_MENU_FILE);
     if (!menu) return;   // the reader has said why
     menu->setName(GAME_MENU_NAME);
-    menu->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    menu->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    engine::placeByAnchor(*menu, engine::Vec2(0.5f, 0.5f),
+                          engine::Vec2(getContentSize().width / 2, getContentSize().height / 2));
     addChild(menu);
 
     GameManager* game = GameManager::getInstance();

@@ -116,6 +116,17 @@ TEST_F(NovelOverlayTest, OverlaysAreMadeOnceAndAgainWhenTheirPanelWasEmptied) {
 
 // --- indicators
 
+TEST_F(NovelOverlayTest, AStorySceneCoversItselfInTheLoadingColour) {
+    // "goto_scene" builds the new scene (which starts its list), then sets the colour that its
+    // fade goes through, then lets the scene prepare.
+    _layout->setName("NovelScene");
+    _player->startNovelEvent(OrvaneNovel::SceneData::create(), NovelManager::NOVEL_SCENE, nullptr);
+    _player->setLoadingColor(engine::Color3B(200, 30, 40));
+    _player->asyncLoadNovelEvent();
+    EXPECT_EQ(_player->getLoadingSprite()->getColor(), engine::Color3B(200, 30, 40));
+    EXPECT_EQ(_player->getLoadingSprite()->getOpacity(), 255);
+}
+
 TEST_F(NovelOverlayTest, SavingIndicatorTurnsOnceAndEndsWithSaved) {
     ASSERT_TRUE(_player->viewSavingAnimation());
     engine::Node* circle = target()->getChildByName("SavingCircle");

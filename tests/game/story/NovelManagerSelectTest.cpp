@@ -273,30 +273,37 @@ protected:
 };
 
 TEST_F(NovelSelectReplayTest, RestoreReplaysSavedChoicesInOrderWithoutMenuOrBacklog) {
+    // A restore never opens a menu under its cover: a question more than were saved, or a saved
+    // label the scene lacks, means the scene changed, and the restore gives up (the scene starts
+    // over; NovelManagerSkipTest follows that).
     struct Case {
         const char* name;
         std::vector<std::string> saved;
         std::vector<std::string> went;
-        bool menuOpen;
+        const char* warning;   // nullptr: the restore runs through
     };
     const Case cases[] = {
-        {"both saved", {"B", "D"}, {"went_B", "went_D"}, false},
-        {"saved before the second question", {"A"}, {"went_A"}, true},
-        {"saved before any question", {}, {}, true},
-        {"a label the scene lacks", {"Z"}, {}, false},
+        {"both saved", {"B", "D"}, {"went_B", "went_D"}, nullptr},
+        {"saved before the second question", {"A"}, {"went_A"}, "meets choice 2"},
+        {"saved before any question", {}, {}, "meets choice 1"},
+        {"a label the scene lacks", {"Z"}, {}, "\"Z\" is not a label"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _player->resetNovelSceneData();
         _host->handed.clear();
+        _warnings.clear();
         _player->setBackLogList({});
         restore(c.saved);
         EXPECT_EQ(_host->handed, c.went);
-        EXPECT_EQ(_player->getIsSelectView(), c.menuOpen);
+        EXPECT_FALSE(_player->getIsSelectView());
         EXPECT_EQ(_player->getSceneSelectedList(), c.saved);
         EXPECT_TRUE(_player->getBackLogList().empty());
+        if (c.warning) {
+            EXPECT_TRUE(warned(c.warning));
+            EXPECT_FALSE(_player->getIsLoadSkip());
+        }
     }
-    EXPECT_TRUE(warned("\"Z\""));
 }
 
 TEST_F(NovelSelectReplayTest, SelectCountStartsOverWithEachList) {

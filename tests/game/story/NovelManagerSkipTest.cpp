@@ -1,5 +1,6 @@
 // Skipping with its confirmation, resuming a saved position by replaying the scene, and the
 // story's save status.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "engine/base/Utf.h"
 #include "engine/files/FileUtils.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -32,8 +34,14 @@ public:
         TouchHandler onOK;
         TouchHandler onCancel;
     };
-    engine::Scene* createLoadingScene(int, bool) override { return nullptr; }
-    engine::Scene* createNovelScene() override { return nullptr; }
+    engine::Scene* createLoadingScene(int, bool) override {
+        ++loadingScenes;
+        return nullptr;
+    }
+    engine::Scene* createNovelScene() override {
+        ++novelScenes;
+        return buildNovelScene ? buildNovelScene() : nullptr;
+    }
     void prepareNovelScene(engine::Scene*) override {}
     void createOKDialog(engine::Node*, const std::string&, const std::string& message, const TouchHandler& onOK,
                         const engine::Size& size) override {
@@ -53,6 +61,9 @@ public:
 
     std::vector<Dialog> dialogs;
     int closed = 0;
+    int loadingScenes = 0;                         // loading scenes asked for
+    int novelScenes = 0;                           // story scenes asked for
+    std::function<engine::Scene*()> buildNovelScene;   // what createNovelScene gives; null: nothing
 };
 
 }  // namespace
@@ -105,6 +116,21 @@ protected:
         _player->execSkip();
         ASSERT_EQ(_front.dialogs.size(), before + 1);
         DialogFrontEnd::press(_front.dialogs.back().onOK);
+    }
+    // A new stage, for a test whose story scene was replaced.
+    void freshStage() {
+        _player->resetNovelSceneData();
+        _stage.reset();
+        _stage = std::make_unique<lqtest::TestStage>(FRAME);
+        _host = RecordingHost::create();
+        _stage->add(_host);
+        _layout = engine::LayoutReader::createNode(std::string(LQ_FIXTURES_DIR) + "/novel/contract_layout.csb");
+        ASSERT_NE(_layout, nullptr);
+        _layout->setName("NovelScene");
+        _host->addChild(_layout);
+        _player->setTargetNode(_layout);
+        _host->known = {"mark", "hold", "after", "wrong"};
+        _host->answer = false;
     }
     engine::Sprite* cover() const { return static_cast<engine::Sprite*>(node("PanelLoading/SpriteFade")); }
     bool enabled(const std::string& path) const {
@@ -217,6 +243,68 @@ TEST_F(NovelManagerSkipTest, SkipLeavesAHalfWayFadeAtItsEnd) {
         _stage->advance(1.5f);
         EXPECT_EQ(_host->handed, std::vector<std::string>{"hold"});
         _player->resetNovelSceneData();
+    }
+}
+
+TEST_F(NovelManagerSkipTest, SkipWhileACommandWaitsStepsOnce) {
+    // Each command holds the story for 3 s; skipped half a second in, the skip's step stands in
+    // for the command's own, which must not come later and run over "hold" to "after".
+    engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_CONTENT_DIR)});
+    engine::FileUtils::getInstance().setSearchResolutionsOrder({"images/16-9", "images"});
+    struct Case {
+        const char* name;
+        std::string command;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a wait", "wait", {"3"}},
+        {"a veil over the background", "bgscreen_set", {"3"}},
+        {"a script with a pause", "script", {"[w time=3]"}},
+        {"a picture fading in", "picset", {"p1", "letter.png", "3"}},
+        {"a character fading in", "charset", {"0", "3,5", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _host->handed.clear();
+        EventData* waiting = event(c.command);
+        waiting->setArgList(c.args);
+        play(scene({waiting, event("hold"), event("after")}), NovelManager::NOVEL_SCENE, "NovelScene");
+        _stage->advance(0.5f);
+        ASSERT_TRUE(_host->handed.empty()) << "the command does not hold the story";
+
+        skip();
+        _stage->advance(4.0f);   // well past the command's own end
+        EXPECT_EQ(_host->handed, std::vector<std::string>{"hold"});
+        EXPECT_EQ(_player->getEventNum(), 1);
+        _player->resetNovelSceneData();
+    }
+}
+
+TEST_F(NovelManagerSkipTest, AStoppedStoryIsNotSteppedByWhatItStarted) {
+    // Back to the title while a wait, a fade or an "end"'s pause runs: nothing of the old list
+    // goes on (its music, a scene change, a save).
+    struct Case {
+        const char* name;
+        std::string command;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a wait", "wait", {"2"}},
+        {"a fade", "fadeout", {"2"}},
+        {"a pause before leaving", "end", {"2", "1,1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _host->handed.clear();
+        EventData* running = event(c.command);
+        running->setArgList(c.args);
+        play(scene({running, event("hold")}), NovelManager::NOVEL_SCENE, "NovelScene");
+        _stage->advance(0.1f);
+        _player->resetNovelSceneData();
+        _stage->advance(3.0f);
+        EXPECT_TRUE(_host->handed.empty());
+        EXPECT_EQ(_player->getEventNum(), 0);
+        EXPECT_EQ(_front.loadingScenes, 0);
     }
 }
 
@@ -365,6 +453,70 @@ TEST_F(NovelManagerSkipTest, AMissingSavePointStartsTheSceneOverAfterANotice) {
     EXPECT_EQ(_front.closed, 1);
     EXPECT_TRUE(messageVisible());
     EXPECT_EQ(_player->getTextProcess(), NovelManager::TEXT_RUNNING);
+}
+
+TEST_F(NovelManagerSkipTest, ARestoreWhoseChoicesNoLongerFitStartsTheSceneOver) {
+    // Scenes changed by an update under a save made at P after choosing A.
+    const auto updated = [](const char* which) {
+        const std::string kind = which;
+        if (kind == "renamed") {   // label A is now A2
+            return scene({event("select", {"a:A2:1", "b:B:2"}), event("label", {"A2"}), event("save", {"P"}),
+                          event("hold")});
+        }
+        if (kind == "added") {   // a new question between the old one and P
+            return scene({event("select", {"a:A:1", "b:B:2"}), event("label", {"A"}), event("select", {"y:Y:3"}),
+                          event("label", {"Y"}), event("save", {"P"}), event("hold")});
+        }
+        // A now leads past P: the replay runs off the end.
+        return scene({event("select", {"a:A:1", "b:B:2"}), event("label", {"B"}), event("save", {"P"}),
+                       event("hold"), event("label", {"A"}), event("talk", {"", "A の先"})});
+    };
+    for (const char* which : {"renamed", "added", "off the end"}) {
+        SCOPED_TRACE(which);
+        freshStage();
+        _front.dialogs.clear();
+        _front.novelScenes = 0;
+        _warnings.clear();
+        slot().setPlayingNovelSceneNo(120);
+        slot().setPlayingNovelPoint("P");
+        slot().getSceneSelectedList() = {"A"};
+
+        // The new story scene, as the story scene's own start builds it.
+        engine::Node* newLayout = nullptr;
+        _front.buildNovelScene = [&]() {
+            engine::Scene* built = engine::Scene::create();
+            RecordingHost* host = RecordingHost::create();
+            built->addChild(host);
+            newLayout = engine::LayoutReader::createNode(std::string(LQ_FIXTURES_DIR) + "/novel/contract_layout.csb");
+            newLayout->setName("NovelScene");
+            host->addChild(newLayout);
+            _player->setTargetNode(newLayout);
+            startScene(updated(which));
+            return built;
+        };
+        startScene(updated(which));
+        ASSERT_TRUE(_player->getIsLoadSkip());
+        _player->execStartupEvent();
+        _stage->advance(0.1f);
+
+        EXPECT_TRUE(warned("starts from its first event"));
+        ASSERT_EQ(_front.novelScenes, 1);
+        ASSERT_NE(newLayout, nullptr);
+        EXPECT_EQ(engine::Director::getInstance().getRunningScene(), newLayout->getParent()->getParent());
+        EXPECT_FALSE(_player->getIsLoadSkip());
+        EXPECT_FALSE(_player->getIsSkip());
+        EXPECT_EQ(slot().getPlayingNovelPoint(), "");
+        EXPECT_TRUE(_player->getSceneSelectedList().empty());
+        EXPECT_TRUE(_front.dialogs.empty());   // nothing is asked under the cover
+
+        // The new scene's entry: the notice of a missing save point, then its first event.
+        _player->execStartupEvent();
+        ASSERT_EQ(_front.dialogs.size(), 1u);
+        EXPECT_EQ(_front.dialogs[0].message, "セーブした場所が見つからないため、このシーンの最初から始めます。");
+        DialogFrontEnd::press(_front.dialogs[0].onOK);
+        EXPECT_TRUE(_player->getIsSelectView());
+        _player->resetNovelSceneData();
+    }
 }
 
 TEST_F(NovelManagerSkipTest, APlainStartLiftsTheCoverAndPlays) {
