@@ -226,7 +226,7 @@ void NovelManager::restartRestoredScene(const std::string& why) {
     // What the replay built on the stage belongs to a path the scene no longer has: a new story
     // scene starts clean. The point goes from the slot in memory alone, as for a missing point;
     // the files stay as they are until the next save point.
-    slotRecord().setPlayingNovelPoint("");
+    if (SaveData* slot = saves()->getSaveData()) slot->setPlayingNovelPoint("");
     resetNovelSceneData();
     _isRestartPending = true;   // the new scene's start reads it
     engine::Scene* scene = _frontEnd ? _frontEnd->createNovelScene() : nullptr;
