@@ -116,6 +116,10 @@ const BrokenCase BROKEN_CASES[] = {
       "NovelScene.csb: node \"PanelMain/PanelBg\": error: missing",
       "NovelScene.csb: node \"PanelMain/PanelMessage/ButtonHide\": error: is not a Button",
       "layers/BackLogLayer.csb: error: layout not found"}},
+    // "frame.png" is cream in one sheet and navy in another; "shared.png" is the same navy in two.
+    {"sheet_frame_clash",
+     "ja",
+     {"images/ui/dialog.plist: frame \"frame.png\": error: is also in images/parts/story.plist with another picture"}},
     {"letters_outside_font", "ja", {"event 0 (talk), argument 2: error: letters missing from the font fonts/ipag.ttf"}},
     {"line_too_wide", "ja", {"event 0 (talk), argument 2: error: line 1 is 700 wide; the message window holds 600"}},
     {"translation_missing_scene",

@@ -517,9 +517,12 @@ def pictures():
     p[g + "game_item_select.png"] = item_select()
     p[g + "game_detail_frame.png"] = panel(600, 600, fill=(20, 22, 40), radius=20, alpha=120)
     c = "parts/common/"
+    # The scenes' own panels and buttons. The dialogs' frames and buttons ("common_dialog_*") are
+    # the pictures of images/ui/dialog/dialog_parts.plist alone: one name, one picture, so no
+    # sheet loaded later can change how a dialog looks.
     for t in (1, 2, 3):
-        p[c + "common_dialog_frame%d.png" % t] = dialog_frame(t)
-        p[c + "common_dialog_btn%d.png" % t] = dialog_button(t)
+        p[c + "common_panel_frame%d.png" % t] = dialog_frame(t)
+        p[c + "common_panel_btn%d.png" % t] = dialog_button(t)
     p[c + "common_button_close.png"] = close_button()
     p[c + "common_bonus.png"] = banner(420, 84, "ボーナス", fill=PALETTE["jade"])
     p[c + "saving_circle.png"] = saving_circle()

@@ -49,8 +49,8 @@ def write_sheet(plist_path, picture_name, frames):
 NOVEL_FRAMES = ["msg_select.png", "msg_select_locked.png", "novel_header_life.png", "novel_header_nolife.png",
                 "novel_item_tab_enabled.png", "novel_item_tab_disabled.png", "msg_next.png", "msg_nameplate.png",
                 "btn_hide.png", "item_frame.png", "item_select.png"]
-COMMON_FRAMES = ["common_dialog_frame1.png", "common_dialog_frame2.png", "common_dialog_frame3.png",
-                 "common_dialog_btn1.png", "common_dialog_btn2.png", "common_dialog_btn3.png",
+COMMON_FRAMES = ["common_panel_frame1.png", "common_panel_frame2.png", "common_panel_frame3.png",
+                 "common_panel_btn1.png", "common_panel_btn2.png", "common_panel_btn3.png",
                  "common_button_close.png", "saving_circle.png", "common_button_yes.png", "common_button_no.png",
                  "common_button_ok.png", "common_check_off.png", "common_check_on.png", "common_slider_ball.png"]
 GAME_FRAMES = ["game_move_left.png", "game_move_right.png", "game_move_back.png", "game_move_close.png",

@@ -115,6 +115,9 @@ private:
     // --- ContentChecker_layouts.cpp: the layouts and the nodes each scene needs
     void checkLayouts();
     void checkLayoutFile(const std::string& file, const std::string& usedBy);
+    // A frame name in two sprite sheets shows whichever sheet was loaded last: what a dialog looks
+    // like would hang on the screens seen before it.
+    void checkSheetFrameNames();
 
     // --- ContentChecker_text.cpp: translations, glyphs, fit
     void checkLanguageFile();

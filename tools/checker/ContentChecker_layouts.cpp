@@ -1,7 +1,18 @@
 // Layouts: each file the game loads builds, and holds the nodes its scene looks up, of the right kind.
 #include "tools/checker/ContentChecker.h"
 
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+
 #include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/PropertyList.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
@@ -316,7 +327,79 @@ void ContentChecker::checkLayouts() {
         if (contracted.count(file) == 0 && exists(file)) checkLayoutFile(file, "");
     }
     if (!exists("data/license.txt")) _out->error("data/license.txt", "", "not found; the information dialog shows it");
+    checkSheetFrameNames();
     engine::AutoreleasePool::getInstance().clear();
+}
+
+void ContentChecker::checkSheetFrameNames() {
+    std::set<std::string> sheets;  // names relative to the roots
+    std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& root,
+                                                                           const std::string& dir) {
+        const std::string full = dir.empty() ? root : root + "/" + dir;
+        for (const std::string& name : engine::FileUtils::listDirectory(full)) {
+            const std::string relative = dir.empty() ? name : dir + "/" + name;
+            if (engine::FileUtils::isDirectoryExist(full + "/" + name)) {
+                walk(root, relative);
+            } else if (relative.size() > 6 && relative.compare(relative.size() - 6, 6, ".plist") == 0) {
+                sheets.insert(relative);
+            }
+        }
+    };
+    for (const std::string& root : _options.contentRoots) walk(root, "");
+
+    struct Place {
+        std::string sheet;
+        engine::Texture2D* picture = nullptr;  // held by the texture cache
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // Two sheets may carry the same picture under one name (the story's and the escape's share
+    // their parts); only a different picture is a fault.
+    auto samePixels = [](const Place& a, const Place& b) {
+        if (a.w != b.w || a.h != b.h || !a.picture || !b.picture) return false;
+        SDL_Surface* sa = a.picture->getSurface();
+        SDL_Surface* sb = b.picture->getSurface();
+        if (!sa || !sb || a.x + a.w > sa->w || a.y + a.h > sa->h || b.x + b.w > sb->w || b.y + b.h > sb->h) return false;
+        for (int row = 0; row < a.h; ++row) {
+            const auto* ra = static_cast<const unsigned char*>(sa->pixels) + (a.y + row) * sa->pitch + a.x * 4;
+            const auto* rb = static_cast<const unsigned char*>(sb->pixels) + (b.y + row) * sb->pitch + b.x * 4;
+            if (std::memcmp(ra, rb, static_cast<std::size_t>(a.w) * 4) != 0) return false;
+        }
+        return true;
+    };
+    std::map<std::string, Place> owner;  // frame name → where it was first found
+    for (const std::string& relative : sheets) {
+        engine::ValueMap plist;
+        // Through the file lookup, as the game reads it: an earlier root's sheet hides a later one's.
+        if (!engine::PropertyList::readValueMapFromFile(relative, plist)) continue;
+        const auto frames = plist.find("frames");
+        if (frames == plist.end() || frames->second.getType() != engine::Value::Type::MAP) continue;
+        engine::Texture2D* picture = nullptr;
+        const auto meta = plist.find("metadata");
+        if (meta != plist.end() && meta->second.getType() == engine::Value::Type::MAP) {
+            const auto file = meta->second.asValueMap().find("textureFileName");
+            if (file != meta->second.asValueMap().end() && file->second.getType() == engine::Value::Type::STRING) {
+                const std::string dir = relative.substr(0, relative.rfind('/') + 1);
+                picture = engine::TextureCache::getInstance().addImage(dir + file->second.asString());
+            }
+        }
+        for (const auto& [name, entry] : frames->second.asValueMap()) {
+            Place place{relative, picture};
+            if (entry.getType() == engine::Value::Type::MAP) {
+                const auto rect = entry.asValueMap().find("rect");
+                if (rect != entry.asValueMap().end() && rect->second.getType() == engine::Value::Type::STRING) {
+                    std::sscanf(rect->second.asString().c_str(), "{{%d,%d},{%d,%d}}", &place.x, &place.y, &place.w,
+                                &place.h);
+                }
+            }
+            const auto [first, added] = owner.emplace(name, place);
+            if (!added && !samePixels(first->second, place)) {
+                _out->error(relative, "frame \"" + name + "\"",
+                            "is also in " + first->second.sheet +
+                                " with another picture; the sheet loaded last decides what it shows: give one of "
+                                "them another name");
+            }
+        }
+    }
 }
 
 void ContentChecker::checkLayoutFile(const std::string& file, const std::string& usedBy) {
