@@ -28,8 +28,16 @@ const char* const SKIP = "tap PanelMenu/ButtonSkip\nuntil DialogLayer/ButtonOK 5
 void dropTimes(rapidjson::Document& dump) {
     dump.RemoveMember("engine");
     if (dump.HasMember("game")) dump["game"].RemoveMember("playTime");
-    if (dump.HasMember("music") && dump["music"].HasMember("tracks")) {
-        for (auto& track : dump["music"]["tracks"].GetArray()) track.RemoveMember("time");
+    if (!dump.HasMember("music") || !dump["music"].HasMember("tracks")) return;
+    // Sound effects that have played to their end are gone: which still sound is a matter of time.
+    rapidjson::Value& tracks = dump["music"]["tracks"];
+    for (auto track = tracks.Begin(); track != tracks.End();) {
+        if (!(*track)["loop"].GetBool()) {
+            track = tracks.Erase(track);
+            continue;
+        }
+        track->RemoveMember("time");
+        ++track;
     }
 }
 
@@ -62,7 +70,15 @@ void expectSkipLeavesTheRecordedState(const std::string& name, const std::string
     ASSERT_TRUE(in) << path;
     std::stringstream expected;
     expected << in.rdbuf();
-    EXPECT_EQ(got, expected.str()) << name;
+    // The first line that differs says more than two whole dumps.
+    std::istringstream gotLines(got), expectedLines(expected.str());
+    std::string a, b;
+    for (int line = 1; std::getline(expectedLines, a);) {
+        if (!std::getline(gotLines, b)) b = "(the dump ends)";
+        ASSERT_EQ(b, a) << name << ".json, line " << line;
+        ++line;
+    }
+    EXPECT_FALSE(std::getline(gotLines, b)) << name << ": the dump goes on: " << b;
 }
 
 }  // namespace
