@@ -1,6 +1,8 @@
 // The director and the frame loop.
 #include "engine/scene/Director.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
@@ -32,6 +34,7 @@ void Director::reset() {
     AutoreleasePool::getInstance().clear();
     _actionManager.removeAllActions();
     _scheduler.unscheduleAll();
+    _beforeDraw.clear();
     _eventDispatcher.removeAllEventListeners();
     _eventDispatcher.setEnabled(true);
     AutoreleasePool::getInstance().clear();
@@ -71,8 +74,22 @@ void Director::runFrame(float dt) {
     _scheduler.update(dt);
     _actionManager.update(dt);
     if (_nextScene) setNextScene();
+    // A call may remove itself or another: each is called from a copy of the list.
+    const auto beforeDraw = _beforeDraw;
+    for (const auto& entry : beforeDraw) entry.second();
     AutoreleasePool::getInstance().clear();
     drawScene();
+}
+
+void Director::setBeforeDraw(const void* owner, std::function<void()> call) {
+    removeBeforeDraw(owner);
+    _beforeDraw.emplace_back(owner, std::move(call));
+}
+
+void Director::removeBeforeDraw(const void* owner) {
+    _beforeDraw.erase(std::remove_if(_beforeDraw.begin(), _beforeDraw.end(),
+                                     [owner](const auto& entry) { return entry.first == owner; }),
+                      _beforeDraw.end());
 }
 
 void Director::mainLoop(float dt) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Color.h"
@@ -56,6 +58,10 @@ public:
     void runFrame(float dt);
     void mainLoop(float dt);
     void drawScene();  // draws the running scene now
+    // Calls made once a frame after its actions and before it is drawn, for what lays out only
+    // what the frame shows. One call per owner; removing an owner that has none does nothing.
+    void setBeforeDraw(const void* owner, std::function<void()> call);
+    void removeBeforeDraw(const void* owner);
 
     // --- scenes
     void runWithScene(Scene* scene);
@@ -88,6 +94,7 @@ private:
     Scene* _runningScene = nullptr;  // retained
     Scene* _nextScene = nullptr;     // retained
     RefPtr<Node> _screenCover;
+    std::vector<std::pair<const void*, std::function<void()>>> _beforeDraw;
     double _animationInterval = 1.0 / 60.0;
     bool _animating = true;
     bool _frameBegun = false;

@@ -63,6 +63,7 @@ void NovelManager::deleteInstance() {
 NovelManager::~NovelManager() {
     // The scheduler and the dispatcher outlive the player; nothing of it may stay with them.
     engine::Director::getInstance().getScheduler()->unscheduleAllForTarget(this);
+    engine::Director::getInstance().removeBeforeDraw(this);
     if (_touchListener) engine::Director::getInstance().getEventDispatcher()->removeEventListener(_touchListener.get());
 }
 
@@ -177,6 +178,10 @@ void NovelManager::asyncLoadNovelEvent() {
     setupEventListener();
     preloadSound();
     engine::Director::getInstance().getScheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });
+    // A skip runs past lines without laying them out; the one a frame shows is laid out for it.
+    engine::Director::getInstance().setBeforeDraw(this, [this]() {
+        if (!_isLoadSkip) showPendingMessage();
+    });
 }
 
 void NovelManager::execStartupEvent() {
@@ -201,7 +206,7 @@ void NovelManager::resetNovelSceneData() {
     setNodeVisible("PanelMain/PanelMessage", false);
     if (_labelMessage) _labelMessage->removeFromParent();
     _labelMessage.reset();
-    _restoredMessage = RestoredMessage();
+    _pendingMessage = PendingMessage();
     if (_isLoadSkip) engine::Director::getInstance().setScreenCover(nullptr);
     _nowStepNextEventCnt = 0;
     _isAutoEvent = false;
@@ -221,6 +226,7 @@ void NovelManager::resetNovelSceneData() {
     if (_touchListener) engine::Director::getInstance().getEventDispatcher()->removeEventListener(_touchListener.get());
     _touchListener.reset();
     engine::Director::getInstance().getScheduler()->unscheduleAllForTarget(this);
+    engine::Director::getInstance().removeBeforeDraw(this);
     // What the stopped story had started may still end (a wait, a fade during the way out); it
     // must not step a story that is no longer played.
     ++_stepNo;
@@ -323,8 +329,8 @@ void NovelManager::update(float dt) {
     if (_nextSprite) {
         _nextSprite->setVisible(!_isSelectView && (_textProcess == TEXT_TAP_WAIT || _textProcess == TEXT_END));
     }
-    if (_isLoadSkip) {
-        replayRestoredScene();
+    if (_isLoadSkip || _isSkip) {
+        runUnattended();
         return;
     }
     if (_isAutoEvent) {
@@ -333,22 +339,25 @@ void NovelManager::update(float dt) {
     }
 }
 
-void NovelManager::replayRestoredScene() {
-    // A restore replays under the opaque cover, where nothing is seen until the point: the deferred
+void NovelManager::runUnattended() {
+    // Nobody reads a skipped line and nobody sees a restore's replay under its cover: the deferred
     // chains run on in this frame one after the other (the stack stays as flat as in play), and
-    // the effects of no length the replay starts end at once instead of a frame each, until the
-    // replay waits on time of its own or its share of the frame is used up.
+    // the effects of no length they start end at once instead of a frame each, until the story
+    // waits on time of its own, the skip or restore ends, or the frame's share is used up.
     engine::ActionManager* actions = engine::Director::getInstance().getActionManager();
+    const bool restoring = _isLoadSkip;
+    const auto slice = restoring ? RESTORE_SLICE : SKIP_SLICE;
     const auto start = std::chrono::steady_clock::now();
-    while (_isLoadSkip && std::chrono::steady_clock::now() - start < RESTORE_SLICE) {
+    while ((restoring ? _isLoadSkip : _isSkip && !_isLoadSkip) &&
+           std::chrono::steady_clock::now() - start < slice) {
         if (_isAutoEvent) {
             _isAutoEvent = false;
             execEvent(nullptr);
             continue;
         }
-        const int before = _eventNum;
+        const std::uint64_t before = _stepNo;
         actions->stepWithoutTime();
-        if (!_isAutoEvent && _eventNum == before) return;
+        if (!_isAutoEvent && _stepNo == before) return;   // the story waits on time
     }
 }
 

@@ -64,6 +64,8 @@ public:
     static constexpr int MAX_NESTED_STEPS = 5;              // the sixth step waits for the next frame
     // How long a frame may replay a restored scene before the loading animation gets its turn.
     static constexpr std::chrono::milliseconds RESTORE_SLICE{12};
+    // How long a frame may run a skip's lines before the frame is drawn (half of a 60 Hz frame).
+    static constexpr std::chrono::milliseconds SKIP_SLICE{8};
     static constexpr std::size_t BACKLOG_LIMIT = 50;        // reaching it drops the oldest entry
     static constexpr float DEFAULT_ESCAPEMENT_SPEED = 0.05f;   // seconds per letter
     static constexpr float LETTER_FADE_TIME = 0.05f;        // seconds a letter takes to appear
@@ -149,7 +151,9 @@ public:
     // story stays where it is.
     void stepNextEvent(const std::string& label);
     void update(float dt);   // seconds
-    void replayRestoredScene();   // a frame's share of a restore's silent replay
+    // A frame's share of a restore's silent replay or of a skip: events one after the other, the
+    // deferred chains and the effects of no length included, until the story waits on time.
+    void runUnattended();
     void setupEventListener();
     // An instant action that sets IsTouchEnable (left alone while skipping), then steps if asked.
     // The step is the one the current event owes at its end: it is not taken when the story has
@@ -209,7 +213,10 @@ private:
     // --- NovelManager_message.cpp
     void execTalk(OrvaneNovel::EventData* event);
     void showMessageLabel(const std::string& text, bool framed);
-    void showRestoredMessage();   // the last line a restore replayed, when it ends
+    // The last line a skip or a restore ran past without laying it out: shown before a frame is
+    // drawn during a skip, when a restore ends.
+    void showPendingMessage();
+    void placeCursorAfter(const engine::Node* letter);
     void execTalkWin(OrvaneNovel::EventData* event);
     void execComment(OrvaneNovel::EventData* event);
     void onLetterShown(int position, engine::Node* letter, float interval, const std::string& voice, bool inGroup);
@@ -501,12 +508,12 @@ private:
     // by whatever text it reads next, and a tap redisplays the message later.
     ScriptManager::CommandIndex _messageCommands;
     int _effectPos = -1;                       // last position of the message whose effects ran
-    // The last line a restore replayed, shown when the restore ends.
-    struct RestoredMessage {
+    // The last line a skip or a restore ran past, laid out only when it is to be seen.
+    struct PendingMessage {
         std::string name;
         std::string text;
         bool framed = true;
         bool pending = false;
-    } _restoredMessage;
+    } _pendingMessage;
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
 };

@@ -54,6 +54,17 @@ void setText(engine::Node* node, const std::string& text, const std::string& fon
 
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+void playSe(const std::string& name) { AudioManager::getInstance()->playSe(name, false); }
+
+// A font command ("f") sets the colour and the size of its letter and of those after it.
+void applyFontCommand(const ScriptCommand& command, engine::Color3B& color, float& scale) {
+    if (command.hasOption("color")) {
+        const engine::Color4B c = Converter::fromARGB(command.getOption("color", ""));
+        color = engine::Color3B(c.r, c.g, c.b);
+    }
+    if (command.hasOption("scale")) scale = static_cast<float>(command.getOptionReal("scale", 1.0));
+}
+
 }  // namespace
 
 // --- commands
@@ -147,12 +158,23 @@ void NovelManager::execTalk(EventData* event) {
 
     _textProcess = TEXT_NONE;
     if (event->getArgs(3) == "-") voice.clear();
-    if (_isLoadSkip) {
-        // The replay's lines are replaced by the next before anyone sees them: only the last one
-        // before the point gets its letters, when the restore ends.
+    if (_isLoadSkip || _isSkip) {
+        // Skipped and replayed lines are replaced by the next before anyone reads them: only the
+        // one a frame shows (a skip) or the last before the point (a restore) gets its letters.
         _labelMessage.reset();
-        _restoredMessage = RestoredMessage{name, text, framed, true};
-        stepNextEvent();
+        _pendingMessage = PendingMessage{name, text, framed, true};
+        if (_isLoadSkip) {
+            stepNextEvent();
+            return;
+        }
+        // As the whole line shown at once would have: its sounds play, and its end steps on.
+        for (const auto& [position, commands] : _messageCommands) {
+            (void)position;
+            for (const auto& command : commands) {
+                if (command->getCommand() == "se") playSe(command->getOption("name", ""));
+            }
+        }
+        onMessageEnd(false);
         return;
     }
     showMessageLabel(text, framed);
@@ -182,12 +204,45 @@ void NovelManager::showMessageLabel(const std::string& text, bool framed) {
     setLabelMessage(label);
 }
 
-void NovelManager::showRestoredMessage() {
-    if (!_restoredMessage.pending) return;
-    _restoredMessage.pending = false;
-    setText(getNode("PanelMain/PanelMessage/TextCharName"), _restoredMessage.name,
+void NovelManager::showPendingMessage() {
+    if (!_pendingMessage.pending) return;
+    _pendingMessage.pending = false;
+    setText(getNode("PanelMain/PanelMessage/TextCharName"), _pendingMessage.name,
             GameSettings::getInstance()->getFontPath());
-    showMessageLabel(_restoredMessage.text, _restoredMessage.framed);
+    showMessageLabel(_pendingMessage.text, _pendingMessage.framed);
+    // Whole, as a line shown at once: every letter in its colour and size, the cursor after the last.
+    engine::Label* label = _labelMessage.get();
+    const std::u16string units = engine::utf::utf8ToUtf16(label->getString());
+    engine::Color3B color = engine::Color3B::WHITE;
+    float scale = 1.0f;
+    engine::Sprite* last = nullptr;
+    int letterIndex = 0;
+    for (int i = 0; i < static_cast<int>(units.size()); ++i) {
+        const auto found = _messageCommands.find(i);
+        if (found != _messageCommands.end()) {
+            for (const auto& command : found->second) {
+                if (command->getCommand() == "f") applyFontCommand(*command, color, scale);
+            }
+        }
+        const char16_t unit = units[static_cast<std::size_t>(i)];
+        if (unit == u'\n' || unit == ScriptManager::MARKER || isLowSurrogate(unit)) continue;
+        if (engine::Sprite* letter = label->getLetter(letterIndex++)) {
+            letter->setColor(color);
+            letter->setScale(scale);
+            last = letter;
+        }
+    }
+    if (last) placeCursorAfter(last);
+}
+
+void NovelManager::placeCursorAfter(const engine::Node* letter) {
+    const engine::Node* label = letter->getParent();
+    if (!_nextSprite || !label) return;
+    const float labelHeight = label->getContentSize().height;
+    _nextSprite->setPosition(letter->getPositionX() + CURSOR_X_OFFSET,
+                             label->getPositionY() -
+                                 (labelHeight - (letter->getPositionY() - letter->getContentSize().height)) +
+                                 CURSOR_Y_OFFSET);
 }
 
 // --- the letter-by-letter display
@@ -240,12 +295,7 @@ void NovelManager::setEscapementEffect(float interval, const std::string& voice)
             // A colour or size set before the tap wait still holds for the letters after it.
             if (commands) {
                 for (const auto& command : *commands) {
-                    if (command->getCommand() != "f") continue;
-                    if (command->hasOption("color")) {
-                        const engine::Color4B c = Converter::fromARGB(command->getOption("color", ""));
-                        color = engine::Color3B(c.r, c.g, c.b);
-                    }
-                    if (command->hasOption("scale")) scale = static_cast<float>(command->getOptionReal("scale", 1.0));
+                    if (command->getCommand() == "f") applyFontCommand(*command, color, scale);
                 }
             }
             continue;
@@ -296,11 +346,7 @@ void NovelManager::setEscapementEffect(float interval, const std::string& voice)
                 actions.push_back(setActionTouchEnable(true, true));
                 aborted = true;
             } else if (name == "f") {
-                if (command->hasOption("color")) {
-                    const engine::Color4B c = Converter::fromARGB(command->getOption("color", ""));
-                    color = engine::Color3B(c.r, c.g, c.b);
-                }
-                if (command->hasOption("scale")) scale = static_cast<float>(command->getOptionReal("scale", 1.0));
+                applyFontCommand(*command, color, scale);
             } else if (name == "w") {
                 if (_isLoadSkip || _isSkip || s == 0.0f || !command->hasOption("time")) continue;
                 const float time = command->getOptionTime("time", 0.0f);
@@ -359,15 +405,7 @@ void NovelManager::onLetterShown(int position, engine::Node* letter, float inter
     if (!_isSkip && interval != 0.0f && !voice.empty() && !inGroup && letter->getContentSize().width > 0.0f) {
         AudioManager::getInstance()->playSe(voice, false, GameManager::getInstance()->getConfigVoiceVolume());
     }
-    // The cursor follows the last letter shown.
-    const engine::Node* label = letter->getParent();
-    if (_nextSprite && label) {
-        const float labelHeight = label->getContentSize().height;
-        _nextSprite->setPosition(letter->getPositionX() + CURSOR_X_OFFSET,
-                                 label->getPositionY() -
-                                     (labelHeight - (letter->getPositionY() - letter->getContentSize().height)) +
-                                     CURSOR_Y_OFFSET);
-    }
+    placeCursorAfter(letter);   // the cursor follows the last letter shown
 }
 
 void NovelManager::onMessageEnd(bool aborted) {

@@ -185,7 +185,7 @@ void NovelManager::beginSceneRestore(NovelMode mode) {
     _isLoadSkip = true;
     _isTouchEnable = false;
     _lastBgmKey.clear();
-    _restoredMessage = RestoredMessage();
+    _pendingMessage = PendingMessage();
     // Nothing under the cover is seen until the point: the frames of the replay draw only the cover.
     engine::Director::getInstance().setScreenCover(getLoadingSprite());
     viewLoadingAnimation();
@@ -240,7 +240,7 @@ void NovelManager::restartRestoredScene(const std::string& why) {
 }
 
 void NovelManager::endLoadSkip() {
-    showRestoredMessage();
+    showPendingMessage();
     viewLoadEndAnimation();
     const auto goOn = [this, runNo = _runNo]() {
         if (runNo != _runNo) return;   // the story was stopped meanwhile

@@ -213,6 +213,48 @@ TEST_F(NovelManagerSkipTest, AMessageCutShortBySkipStepsOnlyOnce) {
     EXPECT_EQ(_player->getEventNum(), 1);
 }
 
+TEST_F(NovelManagerSkipTest, ALongSkipRunsInAFewFramesAndLaysOutOnlyTheLineOnShow) {
+    // 300 lines and 300 switches before the choice: a line a letter's fade and a pause each would
+    // take 300 × 0.1 s. Skipped lines are not laid out; the one on show when the frame is drawn
+    // is, whole, in the colour its font command gives.
+    engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_CONTENT_DIR)});
+    OrvaneNovel::SceneData::EventList events;
+    events.emplace_back(event("talk", {"", "最初の行"}));
+    for (int i = 0; i < 300; ++i) {
+        events.emplace_back(event("talk", {"A" + std::to_string(i), "line " + std::to_string(i)}));
+        events.emplace_back(event("sw_set", {"7", i % 2 ? "true" : "false"}));
+    }
+    events.emplace_back(event("talk", {"B", "ab[f color=0xff00ff00]cd"}));
+    events.emplace_back(event("select", {"はい:A:1"}));
+    events.emplace_back(event("label", {"A"}));
+    OrvaneNovel::SceneData* list = OrvaneNovel::SceneData::create();
+    list->setEventList(events);
+    play(list, NovelManager::NOVEL_SCENE, "NovelScene");
+    _stage->advance(1.0f);
+    ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_END);
+
+    skip();
+    int frames = 0;
+    while (!_player->getIsSelectView() && frames < 100) {
+        _stage->frames(1);
+        ++frames;
+    }
+    EXPECT_LE(frames, 10);   // a share of the frame is a time slice: slower machines take a few more
+    EXPECT_TRUE(game()->getSW(7));
+    EXPECT_FALSE(_player->getIsSkip());
+    EXPECT_EQ(_player->getBackLogList().back(), "B:abcd");
+    engine::Label* shown = _player->getLabelMessage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getString(), "ab\rcd");   // the command's place is marked
+    ASSERT_EQ(shown->getStringLength(), 4);
+    EXPECT_EQ(shown->getLetter(1)->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(shown->getLetter(2)->getColor(), engine::Color3B(0, 255, 0));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(shown->getLetter(i)->getOpacity(), 255) << i;
+    auto* name = dynamic_cast<engine::ui::Text*>(node("PanelMain/PanelMessage/TextCharName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "B");
+}
+
 TEST_F(NovelManagerSkipTest, SkipLeavesAHalfWayFadeAtItsEnd) {
     struct Case {
         const char* command;
