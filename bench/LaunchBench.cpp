@@ -18,6 +18,7 @@
 #include "game/app/GameApplication.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/escape/DialManager.h"
 #include "game/escape/ItemManager.h"
 #include "game/save/SaveManager.h"
 
@@ -47,7 +48,7 @@ void BM_LaunchTables(benchmark::State& state) {
         game->readCharactersFile();
         game->readSettingsFile();
         ItemManager::getInstance()->readItemsFile();
-        game->readDialsFile();
+        DialManager::getInstance()->readDialsFile();
         AudioManager::getInstance()->readAudioListFile("data/audio.json");
         game->readLanguageFile();
         engine::AutoreleasePool::getInstance().clear();

@@ -4,6 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/escape/ItemData.h"
 #include "game/escape/ItemManager.h"
+#include "game/platform/NativeBridge.h"
 #include "game/save/SaveManager.h"
 #include "game/story/ScriptManager.h"
 
@@ -19,6 +20,13 @@ int ApplicationHooks::getItemNo(const MemoItem& item) {
     return record ? record->getNo() : 0;
 }
 
+bool ApplicationHooks::getItemImageDetail(int no, std::string& image) {
+    const ItemData* item = ItemManager::getInstance()->getItemObject(no);
+    if (!item) return false;
+    image = item->getImageDetail();
+    return true;
+}
+
 void ApplicationHooks::resetInventory() { ItemManager::getInstance()->resetPlayerItem(true, -1); }
 
 void ApplicationHooks::saveChapterReset() { SaveManager::getInstance()->saveChapterReset(); }
@@ -28,3 +36,14 @@ void ApplicationHooks::setCharacterData(const std::map<int, engine::RefPtr<Orvan
 }
 
 void ApplicationHooks::playSe(const std::string& name) { AudioManager::getInstance()->playSe(name, false); }
+
+void ApplicationHooks::sendAnalyticsScreen(const std::string& name) { PlatformEx::NativeBridge::sendAnalyticsScreen(name); }
+
+void ApplicationHooks::sendAnalyticsEvent(const std::string& screen, const std::string& category,
+                                          const std::string& action, const std::string& label, int value) {
+    PlatformEx::NativeBridge::sendAnalyticsEvent(screen, category, action, label, value);
+}
+
+void ApplicationHooks::openShareDialog(const std::string& text, const std::string& picturePath) {
+    PlatformEx::NativeBridge::openShareDialog(text.c_str(), picturePath.c_str());
+}

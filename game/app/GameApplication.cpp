@@ -14,10 +14,12 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
+#include "game/escape/DialManager.h"
 #include "game/escape/ItemManager.h"
 #include "game/front/TitleScene.h"
 #include "game/platform/NativeBridge.h"
 #include "game/save/SaveManager.h"
+#include "game/story_scene/NovelFrontEnd.h"
 #include "game/story_scene/NovelScene.h"
 
 engine::Size GameApplication::_designResolutionSize(640.0f, 1136.0f);
@@ -98,14 +100,17 @@ void GameApplication::setUpView() {
     }
 }
 
+void GameApplication::connectGame() {
+    GameManager::getInstance()->setHooks(&ApplicationHooks::getInstance());
+    NovelFrontEnd::install();
+}
+
 void GameApplication::loadTables() {
     GameManager* game = GameManager::getInstance();
-    // The state reaches the items, the saves, the script parser and sound through these.
-    game->setHooks(&ApplicationHooks::getInstance());
     game->readCharactersFile();
     game->readSettingsFile();
     ItemManager::getInstance()->readItemsFile();
-    game->readDialsFile();
+    DialManager::getInstance()->readDialsFile();
     AudioManager::getInstance()->readAudioListFile("data/audio.json");
     game->readLanguageFile();
 }
@@ -116,6 +121,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     _languageCode = PlatformEx::NativeBridge::getLanguageCode();
     GameSettings::setLanguageCode(_languageCode);
 
+    connectGame();
     loadTables();
 
     // The saves. A common save that does not read is a first start: one that is missing, and

@@ -35,6 +35,12 @@ public:
 
     static Resolution chooseResolution(engine::TargetPlatform platform, const engine::Size& frameSize);
 
+    // What the lower folders call up through, put in place before the tables are read: the game
+    // state's hooks (items, saves, script parser, sound, platform) and the story player's front
+    // end (loading scene, story scene, dialogs), which the story and escape scenes both use.
+    // The launch calls it; tests that play scenes without a launch call it too.
+    static void connectGame();
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -1,5 +1,5 @@
-// What the game state reaches above core/: the item catalogue, the saves, the story's script
-// parser and the sound effects. The application installs one implementation at launch; with none
+// What the game state and the story reach above core/: the item catalogue, the saves, the
+// story's script parser, the sound effects and the platform's analytics and share sheet. The application installs one implementation at launch; with none
 // installed (or for any operation left at its default) the game state goes on without it.
 #pragma once
 
@@ -31,6 +31,13 @@ public:
         (void)item;
         return 0;
     }
+    // The close-up picture (a file below "events/") of item `no`; false when the catalogue has
+    // no such item.
+    virtual bool getItemImageDetail(int no, std::string& image) {
+        (void)no;
+        (void)image;
+        return false;
+    }
     // Empties the player's inventories, as the catalogue's reset with (true, -1) does.
     virtual void resetInventory() {}
 
@@ -47,4 +54,20 @@ public:
 
     // --- sound
     virtual void playSe(const std::string& name) { (void)name; }
+
+    // --- the platform
+    virtual void sendAnalyticsScreen(const std::string& name) { (void)name; }
+    virtual void sendAnalyticsEvent(const std::string& screen, const std::string& category, const std::string& action,
+                                    const std::string& label, int value) {
+        (void)screen;
+        (void)category;
+        (void)action;
+        (void)label;
+        (void)value;
+    }
+    // The share sheet with a text and the picture at picturePath.
+    virtual void openShareDialog(const std::string& text, const std::string& picturePath) {
+        (void)text;
+        (void)picturePath;
+    }
 };

@@ -8,7 +8,6 @@
 
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/TextureCache.h"
-#include "game/platform/NativeBridge.h"
 
 GameManager* GameManager::_instance = nullptr;
 
@@ -106,10 +105,6 @@ OrvaneNovel::ChapterData* GameManager::getChapterData(int no) const {
     return it == _chapters.end() ? nullptr : it->second.get();
 }
 
-OrvaneEscape::DialData* GameManager::getDialObject(const std::string& name) const {
-    const auto it = _dials.find(name);
-    return it == _dials.end() ? nullptr : it->second.get();
-}
 
 // --- chapter reset
 
@@ -146,11 +141,13 @@ void GameManager::resetGameChapterData(int chapter, bool save) {
 
 // --- analytics and sharing
 
-void GameManager::sendAnalyticsScreen(const std::string& name) { PlatformEx::NativeBridge::sendAnalyticsScreen(name); }
+void GameManager::sendAnalyticsScreen(const std::string& name) {
+    if (_hooks) _hooks->sendAnalyticsScreen(name);
+}
 
 void GameManager::sendAnalyticsEvent(const std::string& screen, const std::string& category, const std::string& action,
                                      const std::string& label, int value) {
-    PlatformEx::NativeBridge::sendAnalyticsEvent(screen, category, action, label, value);
+    if (_hooks) _hooks->sendAnalyticsEvent(screen, category, action, label, value);
 }
 
 void GameManager::openShareDialog(const std::string& text) {
@@ -169,7 +166,7 @@ void GameManager::openShareDialog(const std::string& text) {
                 engine::TextureCache::getInstance().removeTextureForKey(fullPath);
                 const std::string shareText =
                     text.empty() ? manager->getShareContext() + manager->getShareFooter() : text;
-                PlatformEx::NativeBridge::openShareDialog(shareText.c_str(), fullPath.c_str());
+                if (manager->_hooks) manager->_hooks->openShareDialog(shareText, fullPath);
             }
             manager->setIsCapturing(false);
         },

@@ -12,7 +12,6 @@
 #include "game/core/ChapterData.h"
 #include "game/core/CharacterData.h"
 #include "game/core/GameHooks.h"
-#include "game/escape/DialData.h"
 
 namespace engine {
 class Node;
@@ -29,7 +28,6 @@ class GameManager {
 public:
     using CharacterTable = std::map<int, engine::RefPtr<OrvaneNovel::CharacterData>>;
     using ChapterTable = std::map<int, engine::RefPtr<OrvaneNovel::ChapterData>>;
-    using DialTable = std::map<std::string, engine::RefPtr<OrvaneEscape::DialData>>;
     using SwitchTable = std::map<int, bool>;
     using CounterTable = std::map<std::string, int>;
     using ChapterStateTable = std::map<int, int>;                  // key (such as 101) → state
@@ -116,7 +114,6 @@ public:
     OrvaneNovel::CharacterData* getCharacter(int no) const;
     OrvaneNovel::ChapterData* getChapterData(int no) const;
     OrvaneNovel::ChapterData* getChapterData() const { return getChapterData(_chapterNo); }
-    OrvaneEscape::DialData* getDialObject(const std::string& name) const;
     const CharacterTable& getCharacterTable() const { return _characters; }
     const ChapterTable& getChapterTable() const { return _chapters; }
 
@@ -138,8 +135,6 @@ public:
     bool readCharactersJson(const std::string& text);
     bool readSettingsFile();
     bool readSettingsJson(const std::string& text);
-    bool readDialsFile();
-    bool readDialsJson(const std::string& text);
 
     // --- GameManager_readers.cpp: file paths for the current language
     std::string getFilePathItems(const std::string& name) const;
@@ -186,7 +181,6 @@ private:
     static std::string languagePrefix();
     void loadCharacters(const rapidjson::Value& root);
     void loadSettings(const rapidjson::Value& root);
-    void loadDials(const rapidjson::Value& root);
     // --- GameManager_language.cpp
     void loadLanguage(const rapidjson::Value& root);
     void clearLanguageTables();
@@ -223,7 +217,6 @@ private:
 
     CharacterTable _characters;
     ChapterTable _chapters;  // 0 to 10, by the number in the block's name
-    DialTable _dials;
 
     TextTable _textTable;
     TextTable _imageTable;

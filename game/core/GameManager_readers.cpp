@@ -1,4 +1,4 @@
-// The characters, settings and dials files, and the paths of data and picture files for the
+// The characters and settings files, and the paths of data and picture files for the
 // current language.
 #include "game/core/GameManager.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 const char CHARACTERS_FILE[] = "data/characters.json";
 const char SETTINGS_FILE[] = "data/settings.json";
-const char DIALS_FILE[] = "data/dials.json";  // one file for every language
 
 bool isJapanese() { return GameSettings::getLanguageType() == GameSettings::LANGUAGE_JAPANESE; }
 
@@ -110,32 +109,6 @@ void GameManager::loadSettings(const rapidjson::Value& root) {
         OrvaneNovel::ChapterData* chapter = OrvaneNovel::ChapterData::create();
         chapter->readJson(*block);
         _chapters[no] = chapter;
-    }
-}
-
-// --- dials
-
-bool GameManager::readDialsFile() {
-    rapidjson::Document document;
-    if (!json::parseFile(DIALS_FILE, document)) return false;
-    json::WarnScope scope(DIALS_FILE);
-    loadDials(document);
-    return true;
-}
-
-bool GameManager::readDialsJson(const std::string& text) {
-    rapidjson::Document document;
-    if (!json::parse(text, document)) return false;
-    loadDials(document);
-    return true;
-}
-
-void GameManager::loadDials(const rapidjson::Value& root) {
-    for (const rapidjson::Value& element : json::optArray(root, "Dials")) {
-        if (!element.IsObject()) continue;
-        OrvaneEscape::DialData* dial = OrvaneEscape::DialData::create();
-        dial->readJson(element);
-        _dials[dial->getName()] = dial;
     }
 }
 

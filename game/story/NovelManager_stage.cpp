@@ -22,7 +22,6 @@
 #include "game/core/GameSettings.h"
 // The item catalogue is data the story shares with the escape rooms (evidence are items); only
 // the escape scene itself stays out of story/.
-#include "game/escape/ItemManager.h"
 #include "game/story/NovelManager.h"
 
 using OrvaneNovel::EventData;
@@ -491,11 +490,12 @@ void NovelManager::execEvidenceGet(EventData* event) {
     center->addChild(card);
 
     const int no = Converter::toInt(event->getArgs(1));
-    ItemData* item = ItemManager::getInstance()->getItemObject(no);
+    GameManager* game = GameManager::getInstance();
+    std::string image;
+    const bool item = game->getHooks() && game->getHooks()->getItemImageDetail(no, image);
     engine::Node* frame = card->getChildByName("PanelImage");
     if (item && frame) {
-        engine::Sprite* picture =
-            engine::Sprite::create(GameManager::getInstance()->getFilePathNovelEvents(item->getImageDetail()));
+        engine::Sprite* picture = engine::Sprite::create(game->getFilePathNovelEvents(image));
         picture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         picture->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
         picture->setScale(CARD_PICTURE_SCALE);

@@ -27,7 +27,6 @@
 #include "game/save/SaveManager.h"
 #include "game/story/NovelManager.h"
 #include "game/story/SceneData.h"
-#include "game/story_scene/NovelFrontEnd.h"
 
 using engine::ui::TouchEventType;
 
@@ -72,7 +71,6 @@ void NovelScene::registerSceneFactory() {
         if (auto* layer = dynamic_cast<NovelScene*>(scene->getChildByName(NODE_NAME))) layer->asyncLoadScenes();
     };
     LoadingScene::setSceneFactory(LoadingScene::NEXT_SCENE_NOVEL, factory);
-    NovelFrontEnd::install();
 }
 
 NovelScene::~NovelScene() {
@@ -142,7 +140,6 @@ bool NovelScene::init() {
     dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
 
     NovelManager* player = NovelManager::getInstance();
-    NovelFrontEnd::install();   // the scene changes and dialogs of the story go through it
     player->setTargetNode(layout);
     player->loadFromSaveObject();   // the scene, choices and backlog to resume with
     const int sceneNo = player->getSceneNo();

@@ -58,9 +58,9 @@ public:
     // the layer cannot be built.
     static engine::Scene* createScene();
     static NovelScene* create();
-    // Lets the loading scene build this scene for scene type 2 (and call asyncLoadScenes), and
-    // gives the story player its way to the scenes and dialogs (NovelFrontEnd). The launch calls
-    // it once; calling it again changes nothing.
+    // Lets the loading scene build this scene for scene type 2 (and call asyncLoadScenes). The
+    // launch calls it once; calling it again changes nothing. The story player's way to the
+    // scenes and dialogs (NovelFrontEnd) is the launch's to install, not this scene's.
     static void registerSceneFactory();
 
     NovelScene() = default;

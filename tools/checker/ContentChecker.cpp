@@ -12,6 +12,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
+#include "game/escape/DialManager.h"
 #include "game/escape/ItemManager.h"
 #include "game/story/ScriptManager.h"
 
@@ -134,7 +135,7 @@ void ContentChecker::loadTables() {
     collectWarnings(languagePrefix() + "data/items.json", [&] {
         if (exists(languagePrefix() + "data/items.json")) ItemManager::getInstance()->readItemsFile();
     });
-    game->readDialsFile();
+    DialManager::getInstance()->readDialsFile();
     if (exists("data/audio.json")) {
         collectWarnings("data/audio.json", [&] { AudioManager::getInstance()->readAudioListFile("data/audio.json"); });
     }

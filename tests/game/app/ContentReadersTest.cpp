@@ -11,8 +11,10 @@
 #include "engine/layout/LayoutReader.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/escape/DialManager.h"
 #include "game/escape/ItemManager.h"
 #include "game/story/SceneData.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TestStage.h"
 
 TEST(ContentReaders, EveryJsonReaderSurvivesTheJsonTestSuite) {
@@ -31,7 +33,7 @@ TEST(ContentReaders, EveryJsonReaderSurvivesTheJsonTestSuite) {
         const bool mustFail = name.compare(0, 2, "n_") == 0;
         const bool characters = game->readCharactersJson(text);
         const bool settings = game->readSettingsJson(text);
-        const bool dials = game->readDialsJson(text);
+        const bool dials = DialManager::getInstance()->readDialsJson(text);
         const bool language = game->readLanguageJson(text);
         const bool sounds = audio->readAudioList(text, "suite.json");
         const bool itemList = items->readItemsJson(text);
@@ -45,7 +47,5 @@ TEST(ContentReaders, EveryJsonReaderSurvivesTheJsonTestSuite) {
         stage.frames(1);  // let the pool take what the readers made
     }
     engine::setWarningSink(nullptr);
-    GameManager::deleteInstance();
-    AudioManager::deleteInstance();
-    ItemManager::deleteInstance();
+    lqtest::resetGame();
 }

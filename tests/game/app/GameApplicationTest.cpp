@@ -7,7 +7,12 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "game/app/ApplicationHooks.h"
 #include "game/app/GameApplication.h"
+#include "game/core/GameManager.h"
+#include "game/story/NovelManager.h"
+#include "game/story_scene/NovelFrontEnd.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStage.h"
 
@@ -69,6 +74,7 @@ TEST(GameApplication, LaunchSetsLookupOrderAndFadesToTheFirstScene) {
     stage.advance(1.7f);  // the 1.5 s fade is over
     EXPECT_NE(stage.find("TitleScene"), nullptr);
     delete app;
+    lqtest::resetGame();
     files.reset();
 }
 
@@ -101,6 +107,17 @@ TEST(GameApplication, PreloadLeavesTheFirstFrameAloneThenBuildsOneLayoutAFrame) 
     EXPECT_EQ(built.size(), names.size());  // once each
 
     delete app;
+    lqtest::resetGame();
     engine::setWarningSink(nullptr);
     files.reset();
+}
+
+// The escape scene plays story lists too: the story player's way to dialogs and scenes must not
+// wait for a story scene to be registered or built.
+TEST(GameApplication, ConnectingGivesTheStoryPlayerItsFrontEndWithoutAStoryScene) {
+    lqtest::resetGame();
+    GameApplication::connectGame();
+    EXPECT_EQ(NovelManager::getInstance()->getFrontEnd(), &NovelFrontEnd::getInstance());
+    EXPECT_EQ(GameManager::getInstance()->getHooks(), &ApplicationHooks::getInstance());
+    lqtest::resetGame();
 }

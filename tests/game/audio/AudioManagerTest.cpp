@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "game/audio/AudioManager.h"
 #include "tests/fixtures/audio/SoundFixtures.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TestStage.h"
 
 using engine::AudioEngine;
@@ -48,8 +49,7 @@ protected:
         _audio = AudioManager::getInstance();
     }
     void TearDown() override {
-        AudioManager::deleteInstance();
-        AudioEngine::end();
+        lqtest::resetGame();
         engine::setWarningSink(nullptr);
         engine::Application::setTargetPlatform(_savedPlatform);
         engine::FileUtils::getInstance().setSearchPaths(_savedPaths);

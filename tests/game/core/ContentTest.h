@@ -11,6 +11,7 @@
 #include "engine/files/FileUtils.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
+#include "tests/support/GameReset.h"
 
 class ContentTest : public ::testing::Test {
 protected:
@@ -23,10 +24,7 @@ protected:
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setSearchPaths(_searchPaths);
         files.setSearchResolutionsOrder(_resolutions);
-        GameSettings::setLanguageCode("");
-        GameManager::deleteInstance();
-        GameSettings::deleteInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
     }
 
     // "translated" (Japanese files and a zh-Hant translation) or "untranslated" (no lang/ at all).

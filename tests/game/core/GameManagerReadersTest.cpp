@@ -6,6 +6,7 @@
 #include "game/core/ChapterData.h"
 #include "game/core/CharacterData.h"
 #include "game/escape/DialData.h"
+#include "game/escape/DialManager.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ public:
 };
 
 using ReadersTest = ContentTest;
+
+DialManager* dials() { return DialManager::getInstance(); }
 
 }  // namespace
 
@@ -79,14 +82,14 @@ TEST_F(ReadersTest, BrokenOrOddFilesLeaveTheTablesAsTheyWere) {
     GameManager* gm = manager();
     ASSERT_TRUE(gm->readSettingsJson(R"({"Settings": {"Chapter01": {"Name": "一"}}})"));
     ASSERT_TRUE(gm->readCharactersJson(R"({"Characters": [{"No": 1, "Name": "陽菜"}]})"));
-    ASSERT_TRUE(gm->readDialsJson(R"({"Dials": [{"Name": "d1"}]})"));
+    ASSERT_TRUE(dials()->readDialsJson(R"({"Dials": [{"Name": "d1"}]})"));
 
     const char* broken[] = {"", "{", R"({"Settings": })", "[1,]", "\xEF\xBB"};
     for (const char* text : broken) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(gm->readSettingsJson(text));
         EXPECT_FALSE(gm->readCharactersJson(text));
-        EXPECT_FALSE(gm->readDialsJson(text));
+        EXPECT_FALSE(dials()->readDialsJson(text));
     }
     // Valid JSON outside the format reads as nothing new.
     const char* odd[] = {"[]", "null", "7", R"({"Settings": [], "Characters": {}, "Dials": 3})",
@@ -95,13 +98,13 @@ TEST_F(ReadersTest, BrokenOrOddFilesLeaveTheTablesAsTheyWere) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(gm->readSettingsJson(text));
         EXPECT_TRUE(gm->readCharactersJson(text));
-        EXPECT_TRUE(gm->readDialsJson(text));
+        EXPECT_TRUE(dials()->readDialsJson(text));
     }
     ASSERT_NE(gm->getChapterData(1), nullptr);
     EXPECT_EQ(gm->getChapterData(1)->getName(), "一");
     ASSERT_NE(gm->getCharacter(1), nullptr);
     EXPECT_EQ(gm->getCharacter(1)->getName(), "陽菜");
-    EXPECT_NE(gm->getDialObject("d1"), nullptr);
+    EXPECT_NE(dials()->getDialObject("d1"), nullptr);
 }
 
 TEST_F(ReadersTest, CharactersByNumberTheLaterWins) {
@@ -133,77 +136,22 @@ TEST_F(ReadersTest, CharactersByNumberTheLaterWins) {
     EXPECT_EQ(hooks._names, (std::map<int, std::string>{{0, "番号なし"}, {2, "二番目"}, {3, "蒼"}}));
 }
 
-TEST_F(ReadersTest, DialsReadTheirPlacesButtonsAndWheel) {
-    ASSERT_TRUE(manager()->readDialsJson(R"({"Dials": [
-        {"Name": "dial_box", "Type": 0, "Answer": "old"},
-        {"Name": "dial_box", "Type": 1, "Sound": "se_dial", "ConditionSw": 305, "DefaultChar": "AA", "Answer": "BC",
-         "AnswerEvent": "詳細_箱クリア",
-         "Pos": [{"X": 10.5, "Y": 20}, {"X": 30}, {}],
-         "ButtonRect": [{"Value": "B", "X": 1, "Y": 2, "Width": 3, "Height": 4}, {"Value": "", "X": 9},
-                        {"X": 9}, {"Value": "C", "Width": 5}, {"Value": "B", "X": 6, "Y": 7, "Width": 8, "Height": 9}],
-         "Material": [{"Value": "A", "Image": "a.png"}, {"Value": "B", "Image": ""}, {"Value": "", "Image": "x.png"},
-                      {"Value": "C", "Image": "c.png"}, {"Value": "A", "Image": "a2.png"}, {"Value": "B", "Image": "b.png"}]}
-    ]})"));
-    OrvaneEscape::DialData* dial = manager()->getDialObject("dial_box");
-    ASSERT_NE(dial, nullptr);
-    EXPECT_EQ(dial->getType(), 1) << "the later dial of a name is the one found";
-    EXPECT_EQ(dial->getSoundFileName(), "se_dial");
-    EXPECT_EQ(dial->getConditionSw(), 305);
-    EXPECT_EQ(dial->getDefaultChar(), "AA");
-    EXPECT_EQ(dial->getAnswer(), "BC");
-    EXPECT_EQ(dial->getAnswerEvent(), "詳細_箱クリア");
-    EXPECT_EQ(manager()->getDialObject("dial_none"), nullptr);
-
-    const std::vector<engine::Vec2> places = {{10.5f, 20.0f}, {30.0f, 0.0f}, {0.0f, 0.0f}};
-    EXPECT_EQ(dial->getPositionList(), places);
-    EXPECT_EQ(dial->getPosition(1), engine::Vec2(30.0f, 0.0f));
-
-    const std::map<std::string, engine::Rect> buttons = {{"B", engine::Rect(6, 7, 8, 9)},
-                                                         {"C", engine::Rect(0, 0, 5, 0)}};
-    EXPECT_EQ(dial->getButtonRectDic(), buttons);
-
-    // The wheel cycles through the characters in file order, a repeated one twice; an entry
-    // with an empty image or value adds nothing.
-    struct KeyCase {
-        int index;
-        const char* key;
-    };
-    const KeyCase keys[] = {{0, "A"}, {1, "C"}, {2, "A"}, {3, "B"}, {4, "A"}, {100, "A"}};
-    for (const KeyCase& c : keys) {
-        SCOPED_TRACE(c.index);
-        EXPECT_EQ(dial->getCharKey(c.index), c.key);
-    }
-    EXPECT_EQ(dial->getCharIndex("A"), 0);
-    EXPECT_EQ(dial->getCharIndex("B"), 3);
-    EXPECT_EQ(dial->getCharIndex("Z"), -1);
-    EXPECT_EQ(dial->getMaterialDicKey("A"), "a2.png");
-    EXPECT_EQ(dial->getMaterialDicKey("B"), "b.png");
-}
-
-TEST_F(ReadersTest, DialDataErrorsAnswerSafely) {
-    OrvaneEscape::DialData* dial = OrvaneEscape::DialData::create();
-    EXPECT_EQ(dial->getCharKey(0), "");
-    EXPECT_EQ(dial->getMaterialDicKey("1"), "");
-    EXPECT_EQ(dial->getPosition(0), engine::Vec2());
-    EXPECT_EQ(dial->getPosition(-1), engine::Vec2());
-    EXPECT_EQ(dial->getCharIndex(""), -1);
-}
-
 TEST_F(ReadersTest, FilesOfAnotherLanguageHaveNoJapaneseFallBack) {
     useContent("translated");
     ASSERT_TRUE(manager()->readSettingsFile());
     EXPECT_EQ(manager()->getChapterData(1)->getTitle(), "第一章");
-    ASSERT_TRUE(manager()->readDialsFile());
-    EXPECT_NE(manager()->getDialObject("dial_safe"), nullptr);
+    ASSERT_TRUE(dials()->readDialsFile());
+    EXPECT_NE(dials()->getDialObject("dial_safe"), nullptr);
     GameManager::deleteInstance();
+    DialManager::deleteInstance();
 
     useLanguage("zh-Hant");
     ASSERT_TRUE(manager()->readSettingsFile());
     EXPECT_EQ(manager()->getChapterData(1)->getTitle(), "第一章（繁體）");
     EXPECT_FALSE(manager()->readCharactersFile()) << "the translation has no characters file";
     EXPECT_EQ(manager()->getCharacter(1), nullptr);
-    ASSERT_TRUE(manager()->readDialsFile()) << "one dials file serves every language";
-    EXPECT_NE(manager()->getDialObject("dial_safe"), nullptr);
+    ASSERT_TRUE(dials()->readDialsFile()) << "one dials file serves every language";
+    EXPECT_NE(dials()->getDialObject("dial_safe"), nullptr);
 }
 
 TEST_F(ReadersTest, FilePathsFollowTheLanguage) {

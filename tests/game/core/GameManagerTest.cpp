@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "game/platform/Host.h"
 #include "game/platform/NativeBridge.h"
+#include "tests/support/GameReset.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ public:
         _savedEsctime = GameManager::getInstance()->getVertsTable()["esctime"];
     }
     void playSe(const std::string& name) override { _sounds.push_back(name); }
+    // The platform's calls go on to the bridge, as the application's hooks send them.
+    void sendAnalyticsScreen(const std::string& name) override { PlatformEx::NativeBridge::sendAnalyticsScreen(name); }
+    void sendAnalyticsEvent(const std::string& screen, const std::string& category, const std::string& action,
+                            const std::string& label, int value) override {
+        PlatformEx::NativeBridge::sendAnalyticsEvent(screen, category, action, label, value);
+    }
+    void openShareDialog(const std::string& text, const std::string& picturePath) override {
+        PlatformEx::NativeBridge::openShareDialog(text.c_str(), picturePath.c_str());
+    }
 
     std::map<int, engine::RefPtr<TestItem>> _items;
     int _inventoryResets = 0;
@@ -57,8 +67,7 @@ class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { manager()->setHooks(&_hooks); }
     void TearDown() override {
-        GameManager::deleteInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
     }
     static GameManager* manager() { return GameManager::getInstance(); }
 

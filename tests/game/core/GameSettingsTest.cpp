@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Application.h"
+#include "tests/support/GameReset.h"
 
 namespace {
 
 class GameSettingsTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        GameSettings::setLanguageCode("");
-        GameSettings::deleteInstance();
+        lqtest::resetGame();
         engine::Application::setTargetPlatform(_platform);
     }
 

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/escape/ItemManager.h"
+#include "tests/support/GameReset.h"
 
 using OrvaneEscape::EventData;
 using OrvaneEscape::ViewData;
@@ -25,10 +26,7 @@ protected:
         ASSERT_TRUE(items()->readItemsJson(R"({"Items": [{"No": 12}, {"No": 15}, {"No": 20}]})"));
     }
     void TearDown() override {
-        ItemManager::deleteInstance();
-        GameManager::deleteInstance();
-        GameSettings::deleteInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
     }
     static GameManager* game() { return GameManager::getInstance(); }
     static ItemManager* items() { return ItemManager::getInstance(); }

@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/story/SceneData.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,11 +34,7 @@ protected:
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setSearchPaths(_searchPaths);
         files.setSearchResolutionsOrder(_resolutions);
-        GameSettings::setLanguageCode("");
-        ItemManager::deleteInstance();
-        GameManager::deleteInstance();
-        GameSettings::deleteInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
     }
 
     static ItemManager* items() { return ItemManager::getInstance(); }

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "tests/support/GameReset.h"
 
 using OrvaneEscape::EventData;
 using OrvaneEscape::ViewData;
@@ -21,7 +22,7 @@ protected:
     }
     void TearDown() override {
         engine::setWarningSink({});
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
     }
     // A view whose only event is `event`.
     static engine::RefPtr<EventData> readEvent(const std::string& event) {

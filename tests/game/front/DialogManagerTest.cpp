@@ -26,6 +26,7 @@
 #include "game/platform/NativeBridge.h"
 #include "game/save/SaveManager.h"
 #include "tests/fixtures/audio/SoundFixtures.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStage.h"
 
@@ -86,14 +87,7 @@ protected:
     void TearDown() override {
         engine::setWarningSink(nullptr);
         PlatformEx::NativeBridge::setHost(nullptr);
-        DialogManager::deleteInstance();
-        SaveManager::deleteInstance();
-        AudioManager::deleteInstance();
-        engine::AudioEngine::end();
-        GameManager::deleteInstance();
-        GameSettings::deleteInstance();
-        engine::LayoutReader::purgeCache();
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
         engine::Application::setTargetPlatform(_savedPlatform);
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setSearchPaths(_savedPaths);

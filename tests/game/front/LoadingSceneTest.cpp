@@ -20,6 +20,7 @@
 #include "game/front/LoadingScene.h"
 #include "game/front/TitleScene.h"
 #include "game/save/SaveManager.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStage.h"
 
@@ -43,14 +44,7 @@ protected:
 
     void TearDown() override {
         engine::setWarningSink(nullptr);
-        LoadingScene::clearSceneFactories();
-        DialogManager::deleteInstance();
-        SaveManager::deleteInstance();
-        AudioManager::deleteInstance();
-        engine::AudioEngine::end();
-        GameManager::deleteInstance();
-        GameSettings::deleteInstance();
-        engine::LayoutReader::purgeCache();
+        lqtest::resetGame();
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setSearchPaths(_savedPaths);
         files.setSearchResolutionsOrder(_savedResolutions);

@@ -14,6 +14,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
 #include "game/save/SaveDataReader.h"
+#include "tests/support/GameReset.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override {
         engine::setWarningSink({});
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
     }
     bool warned(const std::string& text) const {
         for (const std::string& line : _warnings) {

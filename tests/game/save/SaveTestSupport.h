@@ -16,6 +16,7 @@
 #include "game/escape/ItemManager.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/save/ZipTestSupport.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
 
 namespace savetest {
@@ -32,11 +33,7 @@ protected:
     void TearDown() override {
         engine::setLogSink({});
         engine::setWarningSink({});
-        SaveManager::deleteInstance();
-        ItemManager::deleteInstance();
-        GameManager::deleteInstance();
-        AudioManager::deleteInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
         engine::FileUtils::getInstance().setWritablePath(_oldWritablePath);  // "" stays ""
     }
 

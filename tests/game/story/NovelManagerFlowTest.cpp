@@ -15,6 +15,7 @@
 #include "game/platform/NativeBridge.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/story/NovelManagerTest.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
 
 using OrvaneNovel::EventData;
@@ -121,8 +122,7 @@ protected:
         NovelManagerTest::TearDown();
         PlatformEx::NativeBridge::setHost(nullptr);
         engine::setLogSink({});
-        SaveManager::deleteInstance();
-        ItemManager::deleteInstance();
+        lqtest::resetGame();
         engine::FileUtils::getInstance().setWritablePath(_oldWritablePath);
     }
 

@@ -17,6 +17,7 @@
 #include "game/escape/ItemManager.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/story/NovelManagerTest.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
 
 using OrvaneNovel::EventData;
@@ -84,8 +85,7 @@ protected:
     void TearDown() override {
         NovelManagerTest::TearDown();
         engine::setLogSink({});
-        SaveManager::deleteInstance();
-        ItemManager::deleteInstance();
+        lqtest::resetGame();
         engine::FileUtils::getInstance().setWritablePath(_oldWritablePath);
     }
 

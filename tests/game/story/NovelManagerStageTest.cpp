@@ -33,11 +33,6 @@ const char* const HALF_SECOND_LAYOUT = R"({"Version": 1,
 
 class NovelStageTest : public NovelManagerTest {
 protected:
-    void TearDown() override {
-        ItemManager::deleteInstance();
-        NovelManagerTest::TearDown();
-    }
-
     // The events, then one the host keeps, so that a step shows as EventNum reaching it.
     void run(std::initializer_list<OrvaneNovel::EventData*> events,
              NovelManager::NovelMode mode = NovelManager::GAME_SCENE) {

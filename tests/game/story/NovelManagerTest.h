@@ -13,6 +13,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Scene.h"
+#include "game/app/ApplicationHooks.h"
 #include "game/audio/AudioManager.h"
 #include "game/story/EventData.h"
 #include "game/story/NovelHost.h"
@@ -20,6 +21,7 @@
 #include "game/story/SceneData.h"
 #include "game/story/ScriptActions.h"
 #include "tests/game/story/StoryTest.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TestStage.h"
 
 class RecordingHost : public engine::Layer, public NovelHost {
@@ -56,15 +58,14 @@ protected:
         _layout = engine::LayoutReader::createNode(std::string(LQ_FIXTURES_DIR) + "/novel/contract_layout.csb");
         ASSERT_NE(_layout, nullptr);
         _host->addChild(_layout);
+        // The launch's hooks (items, sounds, analytics); the front end stays the fixture's to give.
+        GameManager::getInstance()->setHooks(&ApplicationHooks::getInstance());
         _player = NovelManager::getInstance();
         _player->setTargetNode(_layout);
     }
     void TearDown() override {
         _stage.reset();   // stops the actions and listeners that call back into the player
-        NovelManager::deleteInstance();
-        ScriptActions::deleteInstance();
-        AudioManager::deleteInstance();
-        engine::LayoutReader::purgeCache();
+        lqtest::resetGame();
         StoryTest::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "game/audio/AudioManager.h"
 #include "tests/fixtures/audio/SoundFixtures.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TestStage.h"
 
 using engine::Node;
@@ -48,9 +49,7 @@ protected:
         useStage(1.0f / 60.0f);
     }
     void TearDown() override {
-        ScriptActions::deleteInstance();
-        AudioManager::deleteInstance();
-        engine::AudioEngine::end();
+        lqtest::resetGame();
         StoryTest::TearDown();
     }
 

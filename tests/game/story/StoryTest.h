@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/story/ScriptManager.h"
+#include "tests/support/GameReset.h"
 
 class StoryTest : public ::testing::Test {
 protected:
@@ -27,11 +28,7 @@ protected:
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setSearchPaths(_searchPaths);
         files.setSearchResolutionsOrder(_resolutions);
-        GameSettings::setLanguageCode("");
-        ScriptManager::deleteInstance();
-        GameManager::deleteInstance();
-        GameSettings::deleteInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
     }
 
     // A content root below tests/fixtures/story/.

@@ -16,6 +16,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameApplication.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
@@ -28,6 +29,7 @@
 #include "game/story/ScriptActions.h"
 #include "game/story/ScriptManager.h"
 #include "game/story_scene/NovelScene.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStage.h"
 
@@ -43,6 +45,7 @@ protected:
         files.setWritablePath(_data.path());
         engine::setWarningSink([this](const std::string& line) { _warnings.push_back(line); });
         _stage = std::make_unique<lqtest::TestStage>();
+        GameApplication::connectGame();  // the hooks and the story's front end, as the launch has them
         ASSERT_TRUE(GameManager::getInstance()->readSettingsJson(R"({"Settings": {
             "Chapter01": {"ChapterNo": 1, "Title": "第一章　灯籠町の夜"},
             "Chapter07": {"ChapterNo": 7, "Title": "番外編"},
@@ -52,18 +55,7 @@ protected:
     }
     void TearDown() override {
         _stage.reset();  // the scene goes first: it lets go of the player's target
-        NovelManager::deleteInstance();
-        ScriptActions::deleteInstance();
-        ScriptManager::deleteInstance();
-        DialogManager::deleteInstance();
-        SaveManager::deleteInstance();
-        ItemManager::deleteInstance();
-        AudioManager::deleteInstance();
-        GameManager::deleteInstance();
-        GameSettings::deleteInstance();
-        LoadingScene::clearSceneFactories();
-        engine::LayoutReader::purgeCache();
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
         engine::setWarningSink(nullptr);
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setSearchPaths(_searchPaths);

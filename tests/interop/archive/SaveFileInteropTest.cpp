@@ -12,6 +12,7 @@
 #include "game/core/GameSettings.h"
 #include "game/save/SaveManager.h"
 #include "tests/interop/archive/ChildProcess.h"
+#include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -45,8 +46,7 @@ protected:
         engine::FileUtils::getInstance().setWritablePath(_dir.path());
     }
     void TearDown() override {
-        SaveManager::deleteInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        lqtest::resetGame();
         engine::FileUtils::getInstance().setWritablePath(_oldWritablePath);
     }
 
