@@ -120,6 +120,11 @@ const BrokenCase BROKEN_CASES[] = {
     {"sheet_frame_clash",
      "ja",
      {"images/ui/dialog.plist: frame \"frame.png\": error: is also in images/parts/story.plist with another picture"}},
+    // The first picture stands 120 above the centre; the second was placed by its screen corner.
+    {"picture_off_stage",
+     "ja",
+     {"scenes/scene101.json: event 1 (picset): error: argument 4 \"320,640,1\" puts the picture's centre off the "
+      "stage"}},
     {"letters_outside_font", "ja", {"event 0 (talk), argument 2: error: letters missing from the font fonts/ipag.ttf"}},
     {"line_too_wide", "ja", {"event 0 (talk), argument 2: error: line 1 is 700 wide; the message window holds 600"}},
     {"translation_missing_scene",

@@ -1,7 +1,9 @@
 // Story event lists: commands, their arguments, labels, choices and inline commands.
 #include "tools/checker/ContentChecker.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/files/FileUtils.h"
 #include "game/core/Converter.h"
@@ -13,6 +15,10 @@
 namespace checker {
 
 namespace {
+
+// Half the phone stage (640 × 1136): how far from its centre a picture's centre may stand.
+constexpr double PICTURE_REACH_X = 320.0;
+constexpr double PICTURE_REACH_Y = 568.0;
 
 const char* const BLANKS = " \t\v\r\n";
 // The programs "if_program" can compute; any other name computes 0.
@@ -259,9 +265,18 @@ void ContentChecker::checkArgument(const ListPlace& place, const std::string& wh
         case ArgKind::POINT_XY:
             if (!isRealList(value, 2, 2)) bad("is not x,y");
             return;
-        case ArgKind::PICTURE_PLACE:
-            if (!isRealList(value, 1, 3)) bad("is not x,y,scale");
+        case ArgKind::PICTURE_PLACE: {
+            if (!isRealList(value, 1, 3)) return bad("is not x,y,scale");
+            // x and y count from the stage's centre: a picture placed by its screen corner
+            // ("320,640") lands off the stage and the player never sees it.
+            const double x = std::atof(field(0).c_str());
+            const double y = std::atof(field(1).c_str());
+            if (std::fabs(x) > PICTURE_REACH_X || std::fabs(y) > PICTURE_REACH_Y) {
+                bad("puts the picture's centre off the stage: x and y count from its centre (at most 320 and 568 "
+                    "away)");
+            }
             return;
+        }
         case ArgKind::STAGE_SPOT:
             if (fields.size() > 2 || !isInteger(field(0)) || (fields.size() == 2 && !isBool(field(1)))) {
                 bad("is not a stage position, optionally followed by \",true\" (flipped)");

@@ -147,9 +147,7 @@ def make():
               "啊，茶杯底下有張紙……",
               "啊，茶杯底下有张纸……")
     s.c("playse", "paper")
-    s.c("item_get", "102", "5")
-    s.c("evidence_get", "102", "3")
-    s.c("picset", "1", "letter.png", "0.3", "320,640,1")
+    s.c("picset", "1", "letter.png", "0.3", "0,120,1")
     s.talk(1, "手紙です！[w time=0.3]半分にちぎれてる。\n赤い封印が押してあります。",
               "是信！[w time=0.3]被撕成了一半，\n上面蓋著紅色的封印。",
               "是信！[w time=0.3]被撕成了一半，\n上面盖着红色的封印。")
@@ -157,6 +155,8 @@ def make():
               "「今夜　亥時　橋頭\n　等――」",
               "「今夜　亥时　桥头\n　等――」")
     s.c("picend", "1", "0.3")
+    s.c("item_get", "102", "5")
+    s.c("evidence_get", "102", "3")
     s.c("charchange", "1")
     s.c("charset", "1", "2,6", "0")
     s.c("emotion", "1", "silence")

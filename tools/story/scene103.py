@@ -51,9 +51,7 @@ def make():
     s.talk(4, "……呼び出されたんだ。\nこの地図に。",
               "……我是被叫出來的。\n被這張地圖。",
               "……我是被叫出来的。\n被这张地图。")
-    s.c("item_get", "106", "5")
-    s.c("evidence_get", "106", "3")
-    s.c("picset", "1", "river_map.png", "0.3", "320,640,1")
+    s.c("picset", "1", "river_map.png", "0.3", "0,120,1")
     s.c("charchange", "2")
     s.talk(1, "川の地図……\n橋のところに、バツ印がついてる。",
               "河的地圖……\n橋那裡畫了一個叉。",
@@ -62,6 +60,8 @@ def make():
               "咦？這張紙的撕口……",
               "咦？这张纸的撕口……")
     s.c("picend", "1", "0.3")
+    s.c("item_get", "106", "5")
+    s.c("evidence_get", "106", "3")
     s.c("playse", "kiduki")
     s.talk(1, "[flash]あの手紙の、\n残り半分です！",
               "[flash]是那封信的\n另一半！",
