@@ -176,9 +176,9 @@ void NovelManager::beginSceneRestore(NovelMode mode) {
         _sceneSelectedList.clear();
         _isRestartNotice = true;
     }
-    // Nothing is written here: every way into a story scene (a chapter chosen on the title, a
-    // scene change, the end of a part) has written the slot for it already, and entering a scene
-    // leaves the save files as they are.
+    // Entering a scene records where the player is, so that a Continue after a crash or a kill
+    // before the first save point comes back to this scene.
+    saveNovelStatus(false);
     if (!restore) return;
 
     _isSkip = true;

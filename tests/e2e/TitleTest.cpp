@@ -56,8 +56,9 @@ TEST(Title, StartTouchThenBeginStartsChapterOneThroughTheLoadingSceneIntoTheStor
     EXPECT_EQ(loading["game"]["sceneType"].GetInt(), 2);
     EXPECT_EQ(loading["game"]["chapter"].GetInt(), 1);
     EXPECT_EQ(loading["game"]["part"].GetInt(), 0);
-    // Beginning reads and writes no position save.
-    EXPECT_EQ(engine::FileUtils::listDirectory(game.path("save")), std::vector<std::string>{"save000.sav"});
+    // Beginning reads no position save; the story writes one as its scene starts.
+    EXPECT_EQ(engine::FileUtils::listDirectory(game.path("save")),
+              (std::vector<std::string>{"save000.sav", "save001.sav"}));
 }
 
 TEST(Title, ChapterSelectOnAFreshStartOffersChapterOneAndTheExtraOnly) {

@@ -640,3 +640,29 @@ TEST_F(NovelManagerSkipTest, SaveNovelStatusWritesWhereTheStoryIsAndStampsTheTim
         }
     }
 }
+
+TEST_F(NovelManagerSkipTest, AStorySceneWritesTheStatusAsItStartsAndAnEscapeListDoesNot) {
+    slot().setPlayingNovelSceneNo(120);
+    slot().setEndSceneType(SaveData::SCENE_TYPE_NOVEL_SECOND);
+    slot().setPlayingNovelPoint("");
+    game()->setChapterNo(2);
+    game()->setChapterPartNo(1);
+    game()->setPlayTime(12.5);
+    const std::string slotPath = SaveManager::getInstance()->getCryptSavePath(1);
+    const std::string commonPath = SaveManager::getInstance()->getCryptSavePath(0);
+
+    // An escape's short list is no scene of the story: nothing is written.
+    _player->startNovelEvent(scene({event("talk", {"", "扉"})}), NovelManager::GAME_SCENE, nullptr);
+    EXPECT_FALSE(engine::FileUtils::isRegularFile(slotPath));
+    EXPECT_FALSE(engine::FileUtils::isRegularFile(commonPath));
+
+    startScene(scene({event("talk", {"", "はじまり"}), event("hold")}));
+    SaveManager* saves = reread();
+    ASSERT_NE(saves->getSaveData(), nullptr);
+    ASSERT_NE(saves->getSaveCommonData(), nullptr);
+    EXPECT_EQ(saves->getSaveData()->getPlayingNovelSceneNo(), 120);
+    EXPECT_EQ(saves->getSaveData()->getEndSceneType(), SaveData::SCENE_TYPE_NOVEL_SECOND);
+    EXPECT_EQ(saves->getSaveData()->getPlayingChapter(), 2);
+    EXPECT_EQ(saves->getSaveData()->getPlayingChapterPart(), 1);
+    EXPECT_DOUBLE_EQ(saves->getSaveCommonData()->getPlayTime(), 12.5);
+}

@@ -260,7 +260,9 @@ TEST_F(NovelSceneTest, BackKeyClosesTheBacklogThenTheSettingsThenNothing) {
 TEST_F(NovelSceneTest, BackToTitleAsksThenFadesToTheTitleSavingNothing) {
     writeScene(101, TWO_LINES);
     ASSERT_NE(enter(), nullptr);
-    ASSERT_TRUE(saveFolder().empty());
+    // Entering the scene wrote where the player is; returning changes none of it.
+    const std::vector<std::string> entered = saveFiles();
+    ASSERT_EQ(saveFolder(), (std::vector<std::string>{"save000.sav", "save001.sav"}));
     ASSERT_TRUE(_stage->tap("PanelHeader/ButtonMenu"));
     ASSERT_TRUE(_stage->tap("GameMenuLayer/PanelDialog/ButtonTitle"));
     ASSERT_NE(_layer->getChildByName(DialogManager::DIALOG_LAYER), nullptr);
@@ -291,12 +293,13 @@ TEST_F(NovelSceneTest, BackToTitleAsksThenFadesToTheTitleSavingNothing) {
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
     ASSERT_NE(running, nullptr);
     EXPECT_NE(running->getChildByName("TitleScene"), nullptr);
-    EXPECT_TRUE(saveFolder().empty());
+    EXPECT_EQ(saveFiles(), entered);
 }
 
 TEST_F(NovelSceneTest, SaveCommonStoresLifeAndPlayTime) {
     writeScene(101, TWO_LINES);
     ASSERT_NE(enter(), nullptr);
+    const std::vector<std::string> entered = saveFiles();
     GameManager* game = GameManager::getInstance();
     game->setPlayTime(125.5);
     game->setPlayerLife(2);
@@ -306,7 +309,10 @@ TEST_F(NovelSceneTest, SaveCommonStoresLifeAndPlayTime) {
     EXPECT_DOUBLE_EQ(common->getPlayTime(), 125.5);
     EXPECT_EQ(common->getPlayerLife(), 2);
     EXPECT_GT(common->getLastDateTime(), 0);
-    EXPECT_EQ(saveFolder(), std::vector<std::string>{"save000.sav"});
+    // The common save alone is written again.
+    ASSERT_EQ(saveFiles().size(), 2u);
+    EXPECT_NE(saveFiles()[0], entered[0]);
+    EXPECT_EQ(saveFiles()[1], entered[1]);
     // Read back from the file, as the next launch would.
     SaveManager::deleteInstance();
     ASSERT_TRUE(SaveManager::getInstance()->readCommonData());

@@ -75,9 +75,11 @@ protected:
         save->setPlayingNovelSceneNo(no);
         SaveManager::getInstance()->setSaveData(save);
     }
+    // The part under way, as the title leaves it: the game state and the slot save name it.
     static void setPart(int chapter, int type) {
         GameManager::getInstance()->setChapterNo(chapter);
         GameManager::getInstance()->setSceneType(type);
+        SaveManager::getInstance()->getSlotRecord()->setEndSceneType(static_cast<SaveData::SceneType>(type));
     }
 
     // Builds the scene the way the loading scene does and shows it: init, asyncLoadScenes, on
@@ -107,6 +109,16 @@ protected:
         return false;
     }
     std::vector<std::string> saveFolder() const { return engine::FileUtils::listDirectory(_data.path() + "save"); }
+    // The bytes of every save file, by name: what a later step must leave as it was.
+    std::vector<std::string> saveFiles() const {
+        std::vector<std::string> files;
+        for (const std::string& name : saveFolder()) {
+            std::string bytes;
+            engine::FileUtils::readFile(_data.path() + "save/" + name, bytes, 1 << 20);
+            files.push_back(name + ":" + bytes);
+        }
+        return files;
+    }
 
     lqtest::TempDir _content;
     lqtest::TempDir _data;
