@@ -302,6 +302,12 @@ void writeTitle(Writer& w) {
 
 // Saves that did not read at launch and were kept aside, for the title to tell the player.
 void writeSaves(Writer& w) {
+    w.Key("saveWrites");
+    w.StartArray();
+    for (const std::string& file : SaveManager::getInstance()->getWrittenFiles()) {
+        w.String(file.c_str(), static_cast<rapidjson::SizeType>(file.size()));
+    }
+    w.EndArray();
     w.Key("saveNotices");
     w.StartArray();
     for (const auto& notice : SaveManager::getInstance()->getMovedAsideNotices()) {

@@ -210,5 +210,9 @@ void GameApplication::applicationDidEnterBackground() {
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance().startAnimation();
     AudioManager::getInstance()->resumeBgm(1.0f);
-    // An open story scene renews the lives regained meanwhile, once the story scene exists.
+    // An open story scene renews the lives regained while the game was away, and saves them.
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    if (auto* story = running ? dynamic_cast<NovelScene*>(running->getChildByName(NovelScene::NODE_NAME)) : nullptr) {
+        story->renewLifeFromTime();
+    }
 }

@@ -131,7 +131,9 @@ bool SaveManager::writeDictionary(int no, const engine::ValueMap& dictionary) {
         engine::warn("%s: the archive could not be packed", path.c_str());
         return false;
     }
-    return writeFileReplacing(path, archive);
+    if (!writeFileReplacing(path, archive)) return false;
+    _writtenFiles.push_back(path.substr(path.find_last_of('/') + 1));
+    return true;
 }
 
 SaveCommonData* SaveManager::getCommonRecord() {

@@ -165,6 +165,8 @@ public:
     // The saves moved aside since the last clear, oldest first, for the title's dialog.
     const std::vector<MovedAsideNotice>& getMovedAsideNotices() const { return _movedAsideNotices; }
     void clearMovedAsideNotices() { _movedAsideNotices.clear(); }
+    // The save files written since launch, by file name ("save000.sav"), oldest first.
+    const std::vector<std::string>& getWrittenFiles() const { return _writtenFiles; }
     // Null restores the system's calls. The layer is not owned.
     void setFileLayer(FileLayer* layer) { _fileLayer = layer; }
 
@@ -190,6 +192,7 @@ private:
     engine::RefPtr<SaveData> _saveData;
     ReadResult _lastReadResult = ReadResult::NOT_FOUND;
     std::vector<MovedAsideNotice> _movedAsideNotices;
+    std::vector<std::string> _writtenFiles;
     // Slots whose unreadable file could not be moved aside: they are never written over.
     std::set<int> _keptSlots;
     FileLayer* _fileLayer = nullptr;

@@ -130,3 +130,29 @@ TEST(Saves, DamagedSavesAreMovedAsideAndTheGameStartsFresh) {
         EXPECT_EQ(chapterState(dump, "101"), 2);
     }
 }
+
+TEST(Saves, ComingBackToAStorySceneSavesTheLivesRenewedAndTheTitleWritesNothingMore) {
+    struct Case {
+        const char* where;
+        std::string script;
+        std::vector<std::string> writes;  // by going to the background and coming back
+    };
+    const Case cases[] = {
+        {"story", lqtest::script::INTO_STORY + "wait 1\n", {"save000.sav", "save000.sav"}},
+        {"title", "wait 2\n", {"save000.sav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        GameRun game;
+        ASSERT_EQ(game.run(c.script + "dump before.json\nbackground\nforeground\ndump after.json\n"), 0)
+            << game.getStderr();
+        rapidjson::Document before, after;
+        ASSERT_TRUE(game.readJson("before.json", before));
+        ASSERT_TRUE(game.readJson("after.json", after));
+        std::vector<std::string> writes;
+        for (rapidjson::SizeType i = before["saveWrites"].Size(); i < after["saveWrites"].Size(); ++i) {
+            writes.emplace_back(after["saveWrites"][i].GetString());
+        }
+        EXPECT_EQ(writes, c.writes);
+    }
+}
