@@ -24,13 +24,19 @@ void SaveDataReader::warnSkipped(const char* key, int count) const {
 }
 
 bool SaveDataReader::parseKey(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 10) return false;
+    // Written by std::to_string: digits, with a minus sign for the negative numbers (inventory
+    // groups below 0 name the chapter's playable character).
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t digits = text.size() - (negative ? 1 : 0);
+    if (digits == 0 || digits > 10) return false;
     std::int64_t value = 0;
-    for (char c : text) {
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    if (value > INT_MAX) return false;
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) return false;
     out = static_cast<int>(value);
     return true;
 }

@@ -28,7 +28,8 @@ public:
     bool readString(const char* key, std::string& out, const std::string& fallback) const;
 
     // Lists and tables: a present key replaces `out` with its good entries; one of the wrong
-    // container type empties it. Table keys are decimal numbers from 0 to INT_MAX.
+    // container type empties it. Table keys are decimal numbers within int, written as
+    // std::to_string writes them.
     bool readIntList(const char* key, std::vector<int>& out, int min = INT_MIN, int max = INT_MAX) const;
     bool readStringList(const char* key, std::vector<std::string>& out) const;
     bool readIntTable(const char* key, std::map<int, int>& out, int min = INT_MIN, int max = INT_MAX) const;
@@ -41,7 +42,8 @@ public:
     bool readCounterDictionaryTable(const char* key, std::map<int, std::map<std::string, int>>& out,
                                     const std::vector<std::string>& counters, int min, int max) const;
 
-    // A table key: decimal digits only (no sign, no spaces), at most INT_MAX.
+    // A table key: decimal digits with a leading minus for a negative number (no plus, no
+    // spaces), within int.
     static bool parseKey(const std::string& text, int& out);
     // The value as an int when it is an <integer> within [min, max].
     static bool toInt(const engine::Value& value, int min, int max, int& out);

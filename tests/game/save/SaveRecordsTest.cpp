@@ -227,6 +227,21 @@ TEST_F(SaveRecords, RecordToPropertyListToEqualRecord) {
     EXPECT_TRUE(_warnings.empty()) << _warnings.front();
 }
 
+TEST_F(SaveRecords, NegativeKeysSurviveASaveAndARead) {
+    // Inventory group -1 is the chapter's playable character; switches and hint counts may be
+    // numbered below 0 by content. They are written with their sign and read back with it.
+    SaveData* position = SaveData::create();
+    position->getSWList() = {{-5, true}, {-2147483647 - 1, false}, {3, true}};
+    position->getItemList() = {{-1, {11, 12}}, {2, {}}};
+    position->getHintCntList() = {{-2, 4}};
+    SaveData* back = SaveData::create();
+    back->readValueMap(throughText(position->writeValueMap()), "save001.plist");
+    EXPECT_EQ(back->getSWList(), position->getSWList());
+    EXPECT_EQ(back->getItemList(), position->getItemList());
+    EXPECT_EQ(back->getHintCntList(), position->getHintCntList());
+    EXPECT_TRUE(_warnings.empty()) << _warnings.front();
+}
+
 TEST_F(SaveRecords, AbsentKeysKeepTheRecordAndPresentListsReplaceIt) {
     SaveData* position = SaveData::create();
     fillPosition(*position);
@@ -284,7 +299,8 @@ TEST_F(SaveRecords, BadCommonKeysReadAsTheirDefaultsOneByOne) {
          "<key>+7</key><integer>2</integer><key>101</key><integer>2147483647</integer><key>102</key><string>2</string>"
          "<key>99999999999</key><integer>2</integer></dict>",
          [](auto& d) {
-             EXPECT_EQ(d.getChapterUnlockedList(), (std::map<int, int>{{101, INT_MAX}}));
+             // A negative key is read with its sign, as every number-keyed table is.
+             EXPECT_EQ(d.getChapterUnlockedList(), (std::map<int, int>{{-5, 9}, {101, INT_MAX}}));
          }},
         {"<key>GameClearList</key><dict><key>1</key><integer>3</integer>"
          "<key>2</key><dict><key>ClearCount</key><integer>1</integer></dict>"
@@ -351,6 +367,12 @@ TEST_F(SaveRecords, BadPositionKeysReadAsTheirDefaultsOneByOne) {
          "<key>7</key><true/><key>99</key><true/></dict>",
          [](auto& d) {
              EXPECT_EQ(d.getSWList(), (SaveData::SwitchTable{{7, true}, {99, true}, {101, false}, {1000, true}}));
+         }},
+        // A sign is a minus before digits, nothing else; out of range is skipped.
+        {"<key>SWList</key><dict><key>-</key><true/><key>--1</key><true/><key>+3</key><true/>"
+         "<key>-2147483649</key><true/><key>-4x</key><true/><key>-0</key><true/><key>-12</key><true/></dict>",
+         [](auto& d) {
+             EXPECT_EQ(d.getSWList(), (SaveData::SwitchTable{{-12, true}, {0, true}}));
          }},
         {"<key>VertsList</key><string>esctime=345</string>", [](auto& d) { EXPECT_TRUE(d.getVertsList().empty()); }},
         {"<key>VertsList</key><dict><key>esctime</key><integer>345</integer><key>hint001</key><real>2</real></dict>",
@@ -426,7 +448,8 @@ TEST_F(SaveRecords, SharedDamagedSavesReadKeyByKey) {
              EXPECT_FLOAT_EQ(d.getConfigBgmVolume(), 0.6f);
              EXPECT_FLOAT_EQ(d.getConfigSeVolume(), 0.6f);
              EXPECT_EQ(d.getStartDateTime(), 0);
-             EXPECT_EQ(d.getChapterUnlockedList(), (std::map<int, int>{{101, INT_MAX}}));
+             // A negative key is read with its sign, as every number-keyed table is.
+             EXPECT_EQ(d.getChapterUnlockedList(), (std::map<int, int>{{-5, 9}, {101, INT_MAX}}));
              EXPECT_EQ(d.getGameClearList(),
                        (SaveCommonData::ClearTable{{2, {{"ChallengeCount", 0}, {"ClearCount", 1}}}}));
          }},
