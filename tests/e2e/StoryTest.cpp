@@ -2,6 +2,8 @@
 // its lines read by taps, and the game menu's way back to the title.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -82,4 +84,68 @@ TEST(Story, GameMenuLeadsBackToTheTitle) {
                                "dump title.json\n";
     ASSERT_EQ(game.run(script, DEMO), 0) << game.getStderr();
     EXPECT_EQ(sceneOf(game, "title.json"), "TitleScene");
+}
+
+TEST(Story, TheBacklogCoversTheScreenAndItsCloseButtonClosesIt) {
+    GameRun game;
+    // Three lines read, the backlog opened; a tap beside its frame (on the footer, where the
+    // story below would take it) and then its close button; then a tap reads on.
+    std::string script = std::string(INTO_THE_STORY) + "wait 1\n";
+    for (int i = 0; i < 3; ++i) script += "tap-at 320 400\nwait 1\n";
+    script += "dump before.json\n"
+              "tap PanelMenu/ButtonLog\n"
+              "until BackLogLayer/PanelFrame/ButtonClose\n"
+              "tap-at 320 60\nwait 0.5\ntap-at 40 600\nwait 0.5\n"
+              "dump beside.json\n"
+              "tap BackLogLayer/PanelFrame/ButtonClose\n"
+              "wait 0.5\n"
+              "dump closed.json\n"
+              "tap-at 320 400\nwait 0.5\ntap-at 320 400\nwait 0.5\n"
+              "dump read.json\n";
+    ASSERT_EQ(game.run(script, DEMO), 0) << game.getStderr();
+    rapidjson::Document before, beside, closed, read;
+    ASSERT_TRUE(game.readJson("before.json", before));
+    ASSERT_TRUE(game.readJson("beside.json", beside));
+    ASSERT_TRUE(game.readJson("closed.json", closed));
+    ASSERT_TRUE(game.readJson("read.json", read));
+    const int at = before["story"]["eventIndex"].GetInt();
+    EXPECT_EQ(beside["story"]["eventIndex"].GetInt(), at);
+    EXPECT_STREQ(beside["story"]["message"].GetString(), before["story"]["message"].GetString());
+    EXPECT_EQ(closed["story"]["eventIndex"].GetInt(), at);
+    EXPECT_GT(read["story"]["eventIndex"].GetInt(), at);   // the backlog has gone: taps read on
+    const auto& sounds = closed["sounds"];
+    ASSERT_GE(sounds.Size(), 1u);
+    EXPECT_STREQ(sounds[sounds.Size() - 1].GetString(), "ui_cancel");
+}
+
+TEST(Story, BackToTheTitleDuringAWaitStopsTheStory) {
+    GameRun game;
+    // The fixture's scene waits 2 s, then plays its music and saves: the way back to the title,
+    // taken half a second in, fades for 1.5 s, so the wait ends during the fade.
+    const std::string script = std::string(lqtest::script::INTO_STORY) +
+                               "wait 0.5\n"
+                               "dump waiting.json\n"
+                               "tap PanelHeader/ButtonMenu\n"
+                               "tap GameMenuLayer/PanelDialog/ButtonTitle\n"
+                               "tap DialogLayer/PanelDialog/ButtonOK\n"
+                               "wait 5\n"
+                               "dump title.json\n";
+    ASSERT_EQ(game.run(script, {"--dt", "0.1", "--content", std::string(LQ_E2E_FIXTURES) + "/title-during-wait",
+                                "--content", LQ_CONTENT_DIR}),
+              0)
+        << game.getStderr();
+    rapidjson::Document waiting, title;
+    ASSERT_TRUE(game.readJson("waiting.json", waiting));
+    ASSERT_TRUE(game.readJson("title.json", title));
+    ASSERT_EQ(waiting["story"]["eventIndex"].GetInt(), 0);
+    EXPECT_EQ(sceneOf(game, "title.json"), "TitleScene");
+    EXPECT_EQ(title["story"]["eventIndex"].GetInt(), 0);
+    EXPECT_STRNE(title["music"]["key"].GetString(), "mystery");
+    // The slot save is as it was when the player left: no save point of the old list wrote it.
+    struct stat slot = {}, left = {};
+    ASSERT_EQ(::stat(game.path("waiting.json").c_str(), &left), 0);
+    if (::stat(game.path("save/save001.sav").c_str(), &slot) == 0) {
+        EXPECT_LE(slot.st_mtim.tv_sec * 1000000000LL + slot.st_mtim.tv_nsec,
+                  left.st_mtim.tv_sec * 1000000000LL + left.st_mtim.tv_nsec);
+    }
 }

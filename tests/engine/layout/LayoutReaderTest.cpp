@@ -266,6 +266,35 @@ TEST(LayoutReader, EveryKindBuildsItsNodeWithItsSettings) {
     EXPECT_EQ(edit->getMaxLength(), 8);
 }
 
+TEST(LayoutReader, APanelWithCapInsetsDrawsItsPictureAsANineSliceOfItsSize) {
+    lqtest::TestStage stage;
+    Warnings warnings;
+    struct Case {
+        const char* members;
+        bool nineSlice;
+    };
+    const Case cases[] = {
+        {R"("CapInsets": [48, 48, 64, 64])", true},
+        {R"("CapInsets": [48, 48, 64, 64], "Scale9": false)", false},
+        {R"("Scale9": true)", true},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        std::string json = R"({"Root": {"Kind": "Panel", "Name": "PanelDialog", "Size": [460, 520],
+                                         "BackgroundImage": "images/frame.png")";
+        if (*c.members) json += std::string(", ") + c.members;
+        json += "}}";
+        auto* panel = dynamic_cast<ui::Layout*>(LayoutReader::createNodeFromString(json, "panel.csb"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->isBackGroundImageScale9Enabled(), c.nineSlice);
+        ASSERT_NE(panel->getBackGroundImageRenderer(), nullptr);
+        if (c.nineSlice) {
+            EXPECT_EQ(panel->getBackGroundImageRenderer()->getContentSize(), Size(460, 520));
+        }
+    }
+}
+
 TEST(LayoutReader, NestedLayoutsAreFoundByPathAndLoopsAreCut) {
     lqtest::TestStage stage;
     FileUtils& files = FileUtils::getInstance();

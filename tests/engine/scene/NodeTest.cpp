@@ -6,6 +6,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/TestStage.h"
 
 using namespace engine;
@@ -64,6 +65,23 @@ TEST(Node, TransformsConvertBetweenSpaces) {
     child->setRotation(90);  // clockwise: the node's +x points down
     const Vec2 p = child->convertToWorldSpaceAR(Vec2(1, 0));
     EXPECT_TRUE(p.fuzzyEquals(Vec2(110, 208), 1e-3f)) << p.x << "," << p.y;
+}
+
+TEST(Node, PlaceByAnchorCountsTheAnchorOfLayersToo) {
+    lqtest::TestStage stage;
+    // A full-screen layer centred on the screen covers it exactly; placed by position alone it
+    // ignores its anchor and stands half a screen off.
+    Layer* placed = Layer::create();
+    stage.add(placed);
+    placeByAnchor(*placed, Vec2(0.5f, 0.5f), Vec2(320, 568));
+    EXPECT_EQ(placed->getBoundingBox(), Rect(0, 0, 640, 1136));
+    EXPECT_EQ(placed->convertToWorldSpace(Vec2(0, 0)), Vec2(0, 0));
+
+    Node* node = Node::create();
+    node->setContentSize(Size(100, 50));
+    stage.add(node);
+    placeByAnchor(*node, Vec2(1, 0), Vec2(300, 200));
+    EXPECT_EQ(node->getBoundingBox(), Rect(200, 200, 100, 50));
 }
 
 TEST(Node, OpacityAndColourCascadeToChildren) {
