@@ -38,7 +38,6 @@ constexpr int LAST_CHOICE_ARG = 4;
 constexpr int PARTICLE_LOOK = 1;              // SelectViewType of the particle look; anything else is plain
 constexpr float ROW_HEIGHT_PLAIN = 110.0f;
 constexpr float ROW_HEIGHT_PARTICLE = 120.0f;
-constexpr float PARTICLE_LOOK_X_OFFSET = 100.0f;
 constexpr float CHOICE_FONT_SIZE = 28.0f;
 constexpr std::uint8_t DIM_OPACITY = 64;      // 0–255, the stage behind an open menu
 constexpr float OPEN_FADE = 0.3f;             // seconds
@@ -170,34 +169,29 @@ void NovelManager::viewSelectMode(EventData* event) {
         if (!readChoice(event->getArgs(i), choice)) continue;
         const std::string text = script->setTextScript(choice.text, true);
         const bool chosenBefore = GameManager::getInstance()->isExistSelectedNum(choice.number);
-        const float x = size.width / 2 + (particleLook ? PARTICLE_LOOK_X_OFFSET : 0.0f);
+        // Centred in both looks: the particle look's rows stood 100 to the right, off the buttons' line.
+        const float x = size.width / 2;
         const float y = size.height - rowHeight * static_cast<float>(i);
         const bool locked = !chosenBefore && isSelectLocked(choice.number);
 
-        // The particle look shows one bar as both images; the plain look a normal and a pressed
-        // picture. A bar whose file does not read gives way to the plain pictures.
-        engine::Node* normal = nullptr;
-        engine::Node* pressed = nullptr;
-        if (particleLook) {
-            normal = chosenBefore ? makeParticleBar(SELECTED_PARTICLE, "SelectedParticle")
-                                  : makeParticleBar(SELECT_PARTICLE, "SelectParticle");
-            pressed = normal;
-        }
-        if (!normal) {
-            normal = makeFramePicture(BUTTON_FRAME, BUTTON_SIZE);
-            pressed = makeFramePicture(BUTTON_FRAME, BUTTON_SIZE);
-        }
+        // Both looks draw the choice's button picture, so a row always reads as a button; the
+        // particle look sparkles over it. (Its bars alone drew no button, only loose text.)
+        engine::Node* normal = makeFramePicture(BUTTON_FRAME, BUTTON_SIZE);
+        engine::Node* pressed = makeFramePicture(BUTTON_FRAME, BUTTON_SIZE);
         normal->setColor(rgbOf(chosenBefore || locked ? CHOSEN_COLOR : NORMAL_COLOR));
         pressed->setColor(rgbOf(PRESSED_COLOR));
 
         const std::string label = choice.label;
         auto* item = engine::ui::MenuItemSprite::create(
-            normal, pressed == normal ? nullptr : pressed,
-            [this, label, text](engine::Ref*) { onSelectChoice(label, text); });
-        if (pressed == normal) {
-            // The item places its images at its origin; the bar is centred in its own size instead.
-            normal->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-            normal->setPosition(PARTICLE_SIZE.width / 2, PARTICLE_SIZE.height / 2);
+            normal, pressed, [this, label, text](engine::Ref*) { onSelectChoice(label, text); });
+        if (particleLook) {
+            engine::ParticleSystem* bar = chosenBefore ? makeParticleBar(SELECTED_PARTICLE, "SelectedParticle")
+                                                       : makeParticleBar(SELECT_PARTICLE, "SelectParticle");
+            if (bar) {
+                bar->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+                bar->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
+                item->addChild(bar, 1);
+            }
         }
         item->setName("ButtonSelect" + std::to_string(i));
         item->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

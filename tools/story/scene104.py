@@ -67,11 +67,13 @@ def make():
               "說什麼上了鎖，是騙人的。\n……對不起。",
               "说什么上了锁，是骗人的。\n……对不起。")
     s.c("comment", "謎解きその二：巾着を運んだのは誰か。粒子の選択肢、外れは何度でも選びなおせる")
+    # The look is set before the question: a command between the question and its menu would put
+    # the question's window away.
+    s.c("select_type", "1")
     s.c("charchange", "2")
     s.talk(1, "じゃあ、巾着を\nお店の外まで運んだのは……",
               "那麼，把錢袋\n帶出店外的是……",
               "那么，把钱袋\n带出店外的是……")
-    s.c("select_type", "1")
     s.c("label", "A_MENU")
     s.select(("宗太さん", "宗太哥", "宗太哥", "A_SOTA", 1031),
              ("お菊さん", "阿菊姐", "阿菊姐", "A_OKIKU", 1032),

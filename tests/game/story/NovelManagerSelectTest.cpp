@@ -76,11 +76,11 @@ TEST_F(NovelSelectTest, RowsStandAtTheirArgumentsHeightsAndAreCentredAboveTheMes
         int type;
         float rowHeight;
         float x;
-        const char* barName;   // the particle look's bar inside the button; "" for the plain pictures
+        const char* barName;   // the particle look's sparkle over the button; "" for the plain look
     };
     const Case cases[] = {
         {0, 110.0f, 320.0f, ""},
-        {1, 120.0f, 420.0f, "SelectParticle"},
+        {1, 120.0f, 320.0f, "SelectParticle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -102,11 +102,10 @@ TEST_F(NovelSelectTest, RowsStandAtTheirArgumentsHeightsAndAreCentredAboveTheMes
         EXPECT_EQ(static_cast<engine::Label*>(node("PanelMain/PanelCenter/TextSelect3"))->getString(), "いいえ");
         // The last row's height above "PanelMain"'s foot sets how far the rows come down.
         EXPECT_FLOAT_EQ(center()->getPositionY(), CENTER_Y - (CENTER_Y + y3 - MESSAGE_HEIGHT) / 2 + c.rowHeight / 2);
+        // Both looks draw the button picture; the particle look adds its sparkle.
+        EXPECT_NE(dynamic_cast<engine::Sprite*>(button(1)->getNormalImage()), nullptr);
         if (*c.barName) {
             EXPECT_NE(button(1)->getChildByName(c.barName), nullptr);
-            EXPECT_EQ(button(1)->getContentSize(), engine::Size(500, 78));
-        } else {
-            EXPECT_NE(dynamic_cast<engine::Sprite*>(button(1)->getNormalImage()), nullptr);
         }
 
         openMenu();
