@@ -121,3 +121,30 @@ TEST(Title, BackKeyOffersToQuitAndYesEndsTheRunWithTheSavesWhole) {
     ASSERT_EQ(game.run("wait 0.2\n", args({})), 0) << game.getStderr();
     EXPECT_FALSE(contains(game.getStderr(), "save000.sav is not found")) << game.getStderr();
 }
+
+TEST(Title, ContinuingIntoAPartWithoutASceneTellsThePlayerAndGivesTheTitleBack) {
+    // Chapter 1's story in one line, ending into the escape part, which this build has no scene
+    // for: the end of the story, and every Continue after it, once stayed on the loading scene.
+    GameRun game;
+    const std::vector<std::string> content = {
+        "--warnings", "--content", std::string(LQ_E2E_FIXTURES) + "/escape-unbuilt", "--content", LQ_CONTENT_DIR};
+    const std::string told = "tap-until DialogLayer/PanelDialog/ButtonOK 320,400 30\n"
+                             "dump told.json\n"
+                             "tap DialogLayer/PanelDialog/ButtonOK\n"
+                             "until PanelBg/SpriteStart 10\n";
+    ASSERT_EQ(game.run(lqtest::script::INTO_STORY + told + "dump back.json\n", content), 0) << game.getStderr();
+    ASSERT_EQ(game.run(std::string(lqtest::script::TITLE_CONTINUE) + told + "dump again.json\n", content), 0)
+        << game.getStderr();
+
+    rapidjson::Document dump;
+    ASSERT_TRUE(game.readJson("told.json", dump));
+    EXPECT_STREQ(dump["scene"].GetString(), "LoadingScene");
+    EXPECT_EQ(dump["game"]["sceneType"].GetInt(), 9);
+    for (const char* name : {"back.json", "again.json"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(game.readJson(name, dump));
+        EXPECT_STREQ(dump["scene"].GetString(), "TitleScene");
+        EXPECT_EQ(dump["game"]["sceneType"].GetInt(), 9);  // the saved part is kept for a later build
+    }
+    EXPECT_TRUE(contains(game.getStderr(), "the escape scene is not built yet")) << game.getStderr();
+}
