@@ -221,6 +221,25 @@ private:
     void execComment(OrvaneNovel::EventData* event);
     void onLetterShown(int position, engine::Node* letter, float interval, const std::string& voice, bool inGroup);
     void onMessageEnd(bool aborted);
+    // The inline commands of a message, one handler a name, as setEscapementEffect lays out each
+    // position: false ends that position's commands (a tap wait).
+    struct EscapementPass;
+    using InlineHandler = bool (NovelManager::*)(const ScriptCommand& command, EscapementPass& pass);
+    struct InlineCommand {
+        const char* name;
+        InlineHandler handler;
+    };
+    static const InlineCommand INLINE_COMMANDS[];
+    static const std::map<std::string, InlineHandler>& getInlineCommandTable();
+    bool execInlineTapWait(const ScriptCommand& command, EscapementPass& pass);
+    bool execInlineAbort(const ScriptCommand& command, EscapementPass& pass);
+    bool execInlineFont(const ScriptCommand& command, EscapementPass& pass);
+    bool execInlineWait(const ScriptCommand& command, EscapementPass& pass);
+    bool execInlineGroupStart(const ScriptCommand& command, EscapementPass& pass);
+    bool execInlineGroupEnd(const ScriptCommand& command, EscapementPass& pass);
+    bool execInlineScreen(const ScriptCommand& command, EscapementPass& pass);      // shake, flash
+    bool execInlineSound(const ScriptCommand& command, EscapementPass& pass);       // se
+    bool execInlineNodeEffect(const ScriptCommand& command, EscapementPass& pass);  // tint, move, zoom, rotate, jump
 
     // --- NovelManager_flow.cpp: the flow and state commands: tests and jumps, switches and
     // counters, chapter states, save points, scene changes, dialogs, the touch and menu switches

@@ -247,6 +247,25 @@ void NovelManager::placeCursorAfter(const engine::Node* letter) {
 
 // --- the letter-by-letter display
 
+// What the letters of one display share as its positions are laid out.
+struct NovelManager::EscapementPass {
+    float interval = 0.0f;               // seconds per letter; 0 shows everything at once
+    const std::string* voice = nullptr;  // the letter sound
+    bool showingAll = false;             // a redisplay of the whole message
+    bool flashDisabled = false;
+    int position = 0;                    // the position whose commands run
+    bool alreadyRun = false;             // its effects ran in an earlier pass
+    std::vector<engine::Action*> actions;  // what the position runs when the display reaches it
+    engine::Color3B color = engine::Color3B::WHITE;
+    float scale = 1.0f;
+    float pause = 0.0f;  // the pauses met so far, seconds
+    int grouped = 0;     // positions that take no time of their own
+    bool tapped = false;   // a tap wait was laid out: the letters after it wait for the tap
+    bool aborted = false;  // the message ends without waiting for a tap
+    bool inGroup = false;  // between "us" and "ue": the letters appear together
+    float abortTime = 0.0f;
+};
+
 void NovelManager::setEscapementEffect(float interval, const std::string& voice) {
     engine::Label* label = _labelMessage.get();
     if (!label) return;
@@ -266,17 +285,12 @@ void NovelManager::setEscapementEffect(float interval, const std::string& voice)
         letters[static_cast<std::size_t>(i)] = label->getLetter(letterIndex++);
     }
 
-    ScriptActions* effects = ScriptActions::getInstance();
-    const bool flashDisabled = GameManager::getInstance()->getConfigFlashDisabled();
-    engine::Color3B color = engine::Color3B::WHITE;
-    float scale = 1.0f;
-    float pause = 0.0f;     // a: the pauses met so far, seconds
-    int grouped = 0;        // k: positions that take no time of their own
-    bool tapped = false;
-    bool aborted = false;
-    bool inGroup = false;
+    EscapementPass pass;
+    pass.interval = s;
+    pass.voice = &voice;
+    pass.showingAll = showingAll;
+    pass.flashDisabled = GameManager::getInstance()->getConfigFlashDisabled();
     bool resumedHere = false;
-    float abortTime = 0.0f;
     std::vector<engine::Action*> positions;
 
     for (int i = 0; i <= n; ++i) {
@@ -291,20 +305,20 @@ void NovelManager::setEscapementEffect(float interval, const std::string& voice)
         if (letter) letter->stopAllActions();
         if (_textProcess == TEXT_RESUME && i < _tapWaitPos) {
             if (letter) letter->setOpacity(255);
-            ++grouped;
+            ++pass.grouped;
             // A colour or size set before the tap wait still holds for the letters after it.
             if (commands) {
                 for (const auto& command : *commands) {
-                    if (command->getCommand() == "f") applyFontCommand(*command, color, scale);
+                    if (command->getCommand() == "f") applyFontCommand(*command, pass.color, pass.scale);
                 }
             }
             continue;
         }
         if (_textProcess == TEXT_SHOW_ALL && i < _viewAcharCount) {
             if (letter) letter->setOpacity(255);
-            ++grouped;
+            ++pass.grouped;
         } else {
-            if (tapped) {
+            if (pass.tapped) {
                 if (letter) letter->setOpacity(0);
                 continue;
             }
@@ -312,84 +326,43 @@ void NovelManager::setEscapementEffect(float interval, const std::string& voice)
         }
 
         if (letter) letter->setOpacity(s != 0.0f ? 0 : 255);
-        if (inGroup && !resumedHere) ++grouped;
+        if (pass.inGroup && !resumedHere) ++pass.grouped;
 
         // Effects at a position the display has already passed ran then; a redisplay skips them.
-        const bool alreadyRun = showingAll && i <= std::max(_viewAcharCount, _effectPos);
-        std::vector<engine::Action*> actions;
-        for (const auto& command : commands ? *commands : ScriptManager::CommandList()) {
-            const std::string& name = command->getCommand();
-            if (name == "l") {
-                if (_isSkip || _isLoadSkip) continue;
-                if (tapped) break;
-                // A marker at or before the threshold was passed in an earlier pass.
-                const int threshold = showingAll ? _viewAcharCount + 1 : _tapWaitPos;
-                if (i <= threshold) continue;
-                _tapWaitPos = i + 1;
-                _tapWaitSpeed = s;
-                if (!showingAll) _tapWaitVoice = voice;
-                actions.push_back(setActionTouchEnable(false));
-                actions.push_back(engine::CallFunc::create([this]() {
-                    if (_viewAcharCount + 1 < _tapWaitPos) _textProcess = TEXT_TAP_WAIT;
-                }));
-                actions.push_back(setActionTouchEnable(true));
-                tapped = true;
-                break;
-            } else if (name == "abort") {
-                if (_isSkip || _isLoadSkip) continue;
-                if (command->hasOption("time")) abortTime = command->getOptionTime("time", 0.0f);
-                actions.push_back(engine::CallFunc::create([this]() {
-                    _textProcess = TEXT_ABORT;
-                    _isTouchEnable = false;
-                }));
-                actions.push_back(engine::Wait::create(abortTime));
-                actions.push_back(setActionTouchEnable(true, true));
-                aborted = true;
-            } else if (name == "f") {
-                applyFontCommand(*command, color, scale);
-            } else if (name == "w") {
-                if (_isLoadSkip || _isSkip || s == 0.0f || !command->hasOption("time")) continue;
-                const float time = command->getOptionTime("time", 0.0f);
-                pause += time;
-                actions.push_back(setActionTouchEnable(false));
-                actions.push_back(engine::Wait::create(time));
-                actions.push_back(setActionTouchEnable(true));
-            } else if (name == "us") {
-                ++grouped;
-                inGroup = true;
-            } else if (name == "ue") {
-                inGroup = false;
-            } else if (name == "shake" || name == "flash") {
-                if (_isSkip || alreadyRun || tapped) continue;
-                actions.push_back(effects->getActionFromCommand(command.get(), _targetNode, name == "flash" && flashDisabled));
-            } else if (name == "se") {
-                if (_isLoadSkip || alreadyRun || tapped) continue;
-                actions.push_back(effects->getActionFromCommand(command.get(), _targetNode, false));
-            } else if (name == "tint" || name == "move" || name == "zoom" || name == "rotate" || name == "jump") {
-                if (alreadyRun || tapped || _isSkip || _isLoadSkip || s == 0.0f) continue;
-                actions.push_back(effects->getActionFromCommand(command.get(), _targetNode, false));
+        pass.position = i;
+        pass.alreadyRun = showingAll && i <= std::max(_viewAcharCount, _effectPos);
+        pass.actions.clear();
+        if (commands) {
+            const std::map<std::string, InlineHandler>& table = getInlineCommandTable();
+            for (const auto& command : *commands) {
+                const auto handler = table.find(command->getCommand());
+                if (handler != table.end() && !(this->*handler->second)(*command, pass)) break;
             }
         }
+        std::vector<engine::Action*>& actions = pass.actions;
         if (actions.empty()) actions.push_back(engine::CallFunc::create([]() {}));
 
-        const float delay = pause + s * static_cast<float>(i - grouped);
+        const float delay = pass.pause + s * static_cast<float>(i - pass.grouped);
         std::vector<engine::Action*> sequence;
         sequence.push_back(engine::Wait::create(delay));
         sequence.push_back(engine::CallFunc::create([this, i]() { _effectPos = std::max(_effectPos, i); }));
         sequence.insert(sequence.end(), actions.begin(), actions.end());
         sequence.push_back(engine::Wait::create(LETTER_FADE_TIME));
-        if (i == n) sequence.push_back(engine::CallFunc::create([this, aborted]() { onMessageEnd(aborted); }));
+        if (i == n) {
+            const bool aborted = pass.aborted;
+            sequence.push_back(engine::CallFunc::create([this, aborted]() { onMessageEnd(aborted); }));
+        }
         positions.push_back(engine::Sequence::create(sequence));
 
         // A position without a letter (a line feed, a marker, the end) has nothing to show.
         if (!letter) continue;
-        letter->setColor(color);
-        letter->setScale(scale);
-        if (tapped) {
+        letter->setColor(pass.color);
+        letter->setScale(pass.scale);
+        if (pass.tapped) {
             letter->setOpacity(0);
             continue;
         }
-        const bool grouping = inGroup;
+        const bool grouping = pass.inGroup;
         letter->runAction(engine::Sequence::create(
             {engine::Wait::create(delay), engine::FadeTo::create(LETTER_FADE_TIME, 255),
              engine::CallFunc::create([this, i, s, voice, grouping](engine::Node* target) {
@@ -397,6 +370,104 @@ void NovelManager::setEscapementEffect(float interval, const std::string& voice)
              })}));
     }
     label->runAction(engine::Parallel::create(positions));
+}
+
+// --- the inline commands of a message
+
+const NovelManager::InlineCommand NovelManager::INLINE_COMMANDS[] = {
+    {"l", &NovelManager::execInlineTapWait},       {"abort", &NovelManager::execInlineAbort},
+    {"f", &NovelManager::execInlineFont},          {"w", &NovelManager::execInlineWait},
+    {"us", &NovelManager::execInlineGroupStart},   {"ue", &NovelManager::execInlineGroupEnd},
+    {"shake", &NovelManager::execInlineScreen},    {"flash", &NovelManager::execInlineScreen},
+    {"se", &NovelManager::execInlineSound},        {"tint", &NovelManager::execInlineNodeEffect},
+    {"move", &NovelManager::execInlineNodeEffect}, {"zoom", &NovelManager::execInlineNodeEffect},
+    {"rotate", &NovelManager::execInlineNodeEffect}, {"jump", &NovelManager::execInlineNodeEffect},
+};
+
+const std::map<std::string, NovelManager::InlineHandler>& NovelManager::getInlineCommandTable() {
+    static const std::map<std::string, InlineHandler> table(
+        [] {
+            std::map<std::string, InlineHandler> merged;
+            for (const InlineCommand& command : INLINE_COMMANDS) merged.emplace(command.name, command.handler);
+            return merged;
+        }());
+    return table;
+}
+
+bool NovelManager::execInlineTapWait(const ScriptCommand&, EscapementPass& pass) {
+    if (_isSkip || _isLoadSkip) return true;
+    if (pass.tapped) return false;
+    // A marker at or before the threshold was passed in an earlier pass.
+    const int threshold = pass.showingAll ? _viewAcharCount + 1 : _tapWaitPos;
+    if (pass.position <= threshold) return true;
+    _tapWaitPos = pass.position + 1;
+    _tapWaitSpeed = pass.interval;
+    if (!pass.showingAll) _tapWaitVoice = *pass.voice;
+    pass.actions.push_back(setActionTouchEnable(false));
+    pass.actions.push_back(engine::CallFunc::create([this]() {
+        if (_viewAcharCount + 1 < _tapWaitPos) _textProcess = TEXT_TAP_WAIT;
+    }));
+    pass.actions.push_back(setActionTouchEnable(true));
+    pass.tapped = true;
+    return false;
+}
+
+bool NovelManager::execInlineAbort(const ScriptCommand& command, EscapementPass& pass) {
+    if (_isSkip || _isLoadSkip) return true;
+    if (command.hasOption("time")) pass.abortTime = command.getOptionTime("time", 0.0f);
+    pass.actions.push_back(engine::CallFunc::create([this]() {
+        _textProcess = TEXT_ABORT;
+        _isTouchEnable = false;
+    }));
+    pass.actions.push_back(engine::Wait::create(pass.abortTime));
+    pass.actions.push_back(setActionTouchEnable(true, true));
+    pass.aborted = true;
+    return true;
+}
+
+bool NovelManager::execInlineFont(const ScriptCommand& command, EscapementPass& pass) {
+    applyFontCommand(command, pass.color, pass.scale);
+    return true;
+}
+
+bool NovelManager::execInlineWait(const ScriptCommand& command, EscapementPass& pass) {
+    if (_isLoadSkip || _isSkip || pass.interval == 0.0f || !command.hasOption("time")) return true;
+    const float time = command.getOptionTime("time", 0.0f);
+    pass.pause += time;
+    pass.actions.push_back(setActionTouchEnable(false));
+    pass.actions.push_back(engine::Wait::create(time));
+    pass.actions.push_back(setActionTouchEnable(true));
+    return true;
+}
+
+bool NovelManager::execInlineGroupStart(const ScriptCommand&, EscapementPass& pass) {
+    ++pass.grouped;
+    pass.inGroup = true;
+    return true;
+}
+
+bool NovelManager::execInlineGroupEnd(const ScriptCommand&, EscapementPass& pass) {
+    pass.inGroup = false;
+    return true;
+}
+
+bool NovelManager::execInlineScreen(const ScriptCommand& command, EscapementPass& pass) {
+    if (_isSkip || pass.alreadyRun || pass.tapped) return true;
+    const bool skipFlash = command.getCommand() == "flash" && pass.flashDisabled;
+    pass.actions.push_back(ScriptActions::getInstance()->getActionFromCommand(&command, _targetNode, skipFlash));
+    return true;
+}
+
+bool NovelManager::execInlineSound(const ScriptCommand& command, EscapementPass& pass) {
+    if (_isLoadSkip || pass.alreadyRun || pass.tapped) return true;
+    pass.actions.push_back(ScriptActions::getInstance()->getActionFromCommand(&command, _targetNode, false));
+    return true;
+}
+
+bool NovelManager::execInlineNodeEffect(const ScriptCommand& command, EscapementPass& pass) {
+    if (pass.alreadyRun || pass.tapped || _isSkip || _isLoadSkip || pass.interval == 0.0f) return true;
+    pass.actions.push_back(ScriptActions::getInstance()->getActionFromCommand(&command, _targetNode, false));
+    return true;
 }
 
 void NovelManager::onLetterShown(int position, engine::Node* letter, float interval, const std::string& voice,
