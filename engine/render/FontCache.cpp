@@ -42,7 +42,26 @@ TTF_Font* FontCache::getFont(const std::string& fullPath, int size, int outline)
     if (font && outline > 0) TTF_SetFontOutline(font, outline);
     // A failure is remembered too, so a missing font is not retried every time the text changes.
     _fonts[key] = font;
+    if (font) _opened[font] = Opened{size, outline};
     return font;
+}
+
+void FontCache::setFallbackFont(const std::string& fullPath) {
+    if (fullPath == _fallbackPath) return;
+    _fallbackPath = fullPath;
+    _glyphs.clear();  // letters borrowed from the old fallback, or missing without one
+}
+
+TTF_Font* FontCache::fallbackFor(TTF_Font* font, char32_t codePoint) {
+    if (_fallbackPath.empty() || TTF_GlyphIsProvided32(font, codePoint)) return nullptr;
+    const auto opened = _opened.find(font);
+    if (opened == _opened.end()) return nullptr;
+    TTF_Font* fallback = getFont(_fallbackPath, opened->second.size, opened->second.outline);
+    return fallback && fallback != font && TTF_GlyphIsProvided32(fallback, codePoint) ? fallback : nullptr;
+}
+
+bool FontCache::hasGlyph(TTF_Font* font, char32_t codePoint) {
+    return font && (TTF_GlyphIsProvided32(font, codePoint) || fallbackFor(font, codePoint));
 }
 
 const GlyphMask& FontCache::getGlyph(TTF_Font* font, char32_t codePoint) {
@@ -52,6 +71,53 @@ const GlyphMask& FontCache::getGlyph(TTF_Font* font, char32_t codePoint) {
     auto it = _glyphs.find(key);
     if (it != _glyphs.end()) return it->second;
     GlyphMask& glyph = _glyphs[key];
+    TTF_Font* fallback = fallbackFor(font, codePoint);
+    if (!fallback) {
+        render(font, codePoint, glyph);
+        joinDash(codePoint, glyph);
+        return glyph;
+    }
+    render(fallback, codePoint, glyph);
+    joinDash(codePoint, glyph);
+    // Masks start at the font's top: move the borrowed one so both baselines meet.
+    const int shift = TTF_FontAscent(font) - TTF_FontAscent(fallback);
+    if (shift != 0 && glyph.width > 0) {
+        const int height = std::max(0, glyph.height + shift);
+        std::vector<std::uint8_t> moved(static_cast<std::size_t>(glyph.width) * height, 0);
+        for (int y = 0; y < height; ++y) {
+            const int from = y - shift;
+            if (from < 0 || from >= glyph.height) continue;
+            std::copy_n(&glyph.alpha[static_cast<std::size_t>(from) * glyph.width], glyph.width,
+                        &moved[static_cast<std::size_t>(y) * glyph.width]);
+        }
+        glyph.alpha = std::move(moved);
+        glyph.height = height;
+    }
+    return glyph;
+}
+
+namespace {
+
+bool isDash(char32_t c) { return c == U'\u2014' || c == U'\u2015' || c == U'\u2500' || c == U'\u2501'; }
+
+}  // namespace
+
+void FontCache::joinDash(char32_t codePoint, GlyphMask& glyph) {
+    // Fonts leave a gap at both ends of a dash, so "――" reads as two strokes: the bar is drawn
+    // across the whole advance, and dashes side by side make one line.
+    if (!isDash(codePoint) || glyph.width <= 0 || glyph.height <= 0 || glyph.advance <= 0) return;
+    std::vector<std::uint8_t> bar(static_cast<std::size_t>(glyph.advance) * glyph.height, 0);
+    for (int y = 0; y < glyph.height; ++y) {
+        std::uint8_t ink = 0;
+        for (int x = 0; x < glyph.width; ++x) ink = std::max(ink, glyph.alpha[static_cast<std::size_t>(y) * glyph.width + x]);
+        std::fill_n(&bar[static_cast<std::size_t>(y) * glyph.advance], glyph.advance, ink);
+    }
+    glyph.alpha = std::move(bar);
+    glyph.width = glyph.advance;
+    glyph.left = 0;
+}
+
+void FontCache::render(TTF_Font* font, char32_t codePoint, GlyphMask& glyph) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, codePoint, &minx, &maxx, &miny, &maxy, &advance) == 0) {
         glyph.advance = std::max(0, advance);
@@ -72,7 +138,6 @@ const GlyphMask& FontCache::getGlyph(TTF_Font* font, char32_t codePoint) {
         }
         SDL_FreeSurface(surface);
     }
-    return glyph;
 }
 
 void FontCache::removeAllFonts() {
@@ -81,6 +146,7 @@ void FontCache::removeAllFonts() {
         if (entry.second) TTF_CloseFont(entry.second);
     }
     _fonts.clear();
+    _opened.clear();
     _files.clear();  // after the fonts that read from them
 }
 

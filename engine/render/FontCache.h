@@ -36,7 +36,16 @@ public:
     // of one file reads it from one read-only mapping of the file.
     TTF_Font* getFont(const std::string& fullPath, int size, int outline);
     // Rendered the first time it is asked for; a glyph with nothing to draw has an empty mask.
+    // A letter the font lacks comes from the fallback font at the same size, set on the same
+    // baseline, when that font has it.
     const GlyphMask& getGlyph(TTF_Font* font, char32_t codePoint);
+    // True when the font or the fallback font draws the letter.
+    bool hasGlyph(TTF_Font* font, char32_t codePoint);
+
+    // A second font (full path; "" for none) for the letters a text's own font lacks: a Chinese
+    // font without Latin letters and digits borrows them from it.
+    void setFallbackFont(const std::string& fullPath);
+    const std::string& getFallbackFont() const { return _fallbackPath; }
 
     void removeAllFonts();
 
@@ -46,6 +55,16 @@ private:
     std::map<std::string, TTF_Font*> _fonts;
     std::map<std::string, std::shared_ptr<const MappedFile>> _files;  // full path → its bytes
     std::map<std::pair<TTF_Font*, char32_t>, GlyphMask> _glyphs;
+    struct Opened {
+        int size = 0;
+        int outline = 0;
+    };
+    std::map<TTF_Font*, Opened> _opened;  // how each font was opened, to open its fallback alike
+    std::string _fallbackPath;
+
+    TTF_Font* fallbackFor(TTF_Font* font, char32_t codePoint);
+    static void render(TTF_Font* font, char32_t codePoint, GlyphMask& glyph);
+    static void joinDash(char32_t codePoint, GlyphMask& glyph);
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Json.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -80,6 +81,11 @@ void GameManager::loadLanguage(const rapidjson::Value& root) {
         GameSettings* settings = GameSettings::getInstance();
         settings->setOtherFontPath(json::optString(root, "Font", settings->getOtherFontPath()));
     }
+    // Letters the language's font lacks (a Chinese font without Latin letters and digits) are
+    // drawn from this one: a file under the content root, "fonts/ipag.ttf".
+    const std::string fallback = json::optString(root, "FallbackFont", "");
+    engine::FontCache::getInstance().setFallbackFont(
+        fallback.empty() ? std::string() : engine::FileUtils::getInstance().fullPathForFilename(fallback));
     copyStrings(root, "Text", _textTable);
     copyStrings(root, "Image", _imageTable);
     appendStrings(root, "NovelImageBg", _novelImageBg);

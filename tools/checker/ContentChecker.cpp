@@ -111,8 +111,10 @@ void ContentChecker::checkLanguage(const Language& language) {
         return;
     }
     loadTables();
-    checkLanguageFile();
+    // The font first: the language file's own texts (the title, the dialogs, the captions) are
+    // drawn with it too.
     openFont();
+    checkLanguageFile();
     checkCharacters();
     checkChapters();
     checkItems();

@@ -132,6 +132,10 @@ void ContentChecker::checkLanguageFile() {
             checkShownText(file, "text \"" + std::string(it->name.GetString()) + "\"", it->value.GetString(), false);
         }
     }
+    // The title's version line is the text "info_ver" and the build's version number.
+    checkShownText(file, "the title's version line",
+                   GameManager::getInstance()->getTextLanguage("info_ver", "Ver.") + GameSettings::GAME_VERSION_STR,
+                   false);
 }
 
 void ContentChecker::openFont() {
@@ -169,11 +173,17 @@ void ContentChecker::checkShownText(const std::string& file, const std::string& 
     for (char32_t c : engine::utf::utf8ToUtf32(text)) {
         if (c < 0x20 || seen.count(c) != 0) continue;
         seen.insert(c);
-        if (TTF_GlyphIsProvided32(_font, static_cast<Uint32>(c)) == 0) {
+        // The language file's fallback font lends the letters its own font lacks, as in the game.
+        if (!engine::FontCache::getInstance().hasGlyph(_font, c)) {
             missing += (missing.empty() ? "" : " ") + engine::utf::codePointToUtf8(c) + " (" + hexCode(c) + ")";
         }
     }
-    if (!missing.empty()) _out->error(file, where, "letters missing from the font " + _fontPath + ": " + missing);
+    if (!missing.empty()) {
+        const std::string& fallback = engine::FontCache::getInstance().getFallbackFont();
+        _out->error(file, where,
+                    "letters missing from the font " + _fontPath + (fallback.empty() ? "" : " and its fallback font") +
+                        ": " + missing);
+    }
 
     if (!message) return;
     int lineNo = 0;

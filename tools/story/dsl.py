@@ -37,5 +37,6 @@ class Scene:
         return {"SceneNo": self.no, "InitBg": self.init_bg, "Events": events}
 
 def zh_fix(text):
-    # The Chinese font has no ellipsis, dash or ASCII letters: full-width stops stand in.
-    return text.replace("……", "．．．").replace("…", "．．．").replace("――", "．．．").replace("―", "．．．")
+    # The Chinese texts keep their ellipses and dashes: the letters the Chinese font lacks come from
+    # the language file's fallback font.
+    return text

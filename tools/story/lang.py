@@ -4,9 +4,9 @@ FONTS = {"ja": "ipag.ttf", "hant": "DroidSansFallbackFull.ttf", "hans": "DroidSa
 
 TEXT = {
     # indicators and story player
-    "saving": ("保存中...", "儲存中．．．", "保存中．．．"),
+    "saving": ("保存中...", "儲存中……", "保存中……"),
     "saved": ("保存完了", "儲存完成", "保存完成"),
-    "loading": ("読み込み中...", "讀取中．．．", "读取中．．．"),
+    "loading": ("読み込み中...", "讀取中……", "读取中……"),
     "novel_log_title": ("バックログ", "對話紀錄", "对话记录"),
     "novel_confirm_skip": ("次のシーンまでスキップしますか？", "要跳到下一個場景嗎？", "要跳到下一个场景吗？"),
     # saves that could not be read, and a save point a scene no longer has
@@ -121,7 +121,7 @@ IMAGE = {
 
 def lang_file(lang):
     i = ("ja", "hant", "hans").index(lang)
-    return {
+    body = {
         "Font": FONTS[lang],
         "Text": {k: (v[i] if i == 0 else zh_fix(v[i])) for k, v in TEXT.items()},
         "Image": dict(IMAGE),
@@ -129,3 +129,7 @@ def lang_file(lang):
         "NovelImageEvents": [],
         "NovelImagePictures": [],
     }
+    if lang != "ja":
+        # The Chinese font has no Latin letters, digits, ellipsis or dash: the Japanese font lends them.
+        body["FallbackFont"] = "fonts/ipag.ttf"
+    return body
