@@ -287,6 +287,9 @@ void NovelScene::openGameMenu() {
     engine::Node* panel = menu->getChildByName("PanelDialog");
     if (!panel) panel = menu->findDescendant("PanelDialog");
     if (!panel) return;
+    if (auto* heading = dynamic_cast<engine::ui::Text*>(panel->findDescendant("TextTitle"))) {
+        game->setTextLanguage(heading, "menu_title", "メニュー");
+    }
     const auto button = [panel](const char* name) {
         return dynamic_cast<engine::ui::Button*>(panel->findDescendant(name));
     };

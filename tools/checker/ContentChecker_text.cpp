@@ -38,6 +38,7 @@ const GameTextKey GAME_TEXT_KEYS[] = {
     {"review_dialog_yes", true},
     {"review_dialog_no", true},
     {"confirm_back_title", true},
+    {"menu_title", true},
     {"menu_config", false},
     {"menu_help_discussion", true},
     {"menu_back_title", false},

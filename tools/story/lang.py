@@ -58,6 +58,7 @@ TEXT = {
     "chapter_unlock3": ("第五章 が\n解放されました", "第五章\n已解鎖", "第五章\n已解锁"),
     "chapter_unlock4": ("エピローグ が\n解放されました", "尾聲\n已解鎖", "尾声\n已解锁"),
     # story scene menu, evidence file, debate, lives
+    "menu_title": ("メニュー", "選單", "菜单"),
     "menu_config": ("設定", "設定", "设置"),
     "menu_help_discussion": ("議論方法", "辯論方法", "辩论方法"),
     "menu_help_game": ("遊び方", "玩法說明", "玩法说明"),
