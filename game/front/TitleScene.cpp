@@ -376,6 +376,27 @@ void TitleScene::openChapterSelect() {
     }
 }
 
+void TitleScene::closeChapterSelect(Node* layer) {
+    Node* panel = layer ? layer->getChildByName("PanelChapter") : nullptr;
+    if (!panel) return;
+    playSe("slide_close");
+    panel->runAction(engine::MoveBy::create(SLIDE_OUT_TIME, Vec2(layer->getContentSize().width, 0)));
+    layer->runAction(engine::Sequence::create({engine::Wait::create(SLIDE_OUT_TIME), engine::RemoveSelf::create()}));
+}
+
+// The chapter select shown last (the one opened by its button, or the one an unlock announcement
+// put up), unless it is already on its way out.
+Node* TitleScene::getOpenChapterSelect() const {
+    Node* main = getMainNode();
+    if (!main) return nullptr;
+    const auto& children = main->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Node* panel = (*it)->getChildByName("PanelChapter");
+        if (panel && (*it)->getNumberOfRunningActions() == 0) return *it;
+    }
+    return nullptr;
+}
+
 void TitleScene::addChapterButtonEvent(Node* layer) {
     Node* panel = layer ? layer->getChildByName("PanelChapter") : nullptr;
     if (!panel) {
@@ -385,12 +406,7 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
 
     if (auto* close = childAt<Button>(panel, "ButtonClose")) {
         setButtonPictures(close, "title_chapter_title");
-        close->addTouchEventListener(onRelease(panel, [layer, panel] {
-            playSe("slide_close");
-            panel->runAction(engine::MoveBy::create(SLIDE_OUT_TIME, Vec2(layer->getContentSize().width, 0)));
-            layer->runAction(
-                engine::Sequence::create({engine::Wait::create(SLIDE_OUT_TIME), engine::RemoveSelf::create()}));
-        }));
+        close->addTouchEventListener(onRelease(panel, [layer] { closeChapterSelect(layer); }));
     }
     setButtonPictures(childAt<Button>(panel, "ButtonChapter1"), "title_chapter_prologue");
     setButtonPictures(childAt<Button>(panel, "ButtonChapter6"), "title_chapter_epilogue");
@@ -560,6 +576,12 @@ void TitleScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key != engine::KeyCode::KEY_BACK) return;
     DialogManager* dialogs = DialogManager::getInstance();
     if (dialogs->closeNonConfirmDialog(this)) return;
+    // On a phone the back key closes what is open before it asks to leave the game.
+    if (Node* chapters = getOpenChapterSelect()) {
+        Node* panel = chapters->getChildByName("PanelChapter");
+        if (panel->getNumberOfRunningActions() == 0) closeChapterSelect(chapters);
+        return;
+    }
     const std::string message = game()->getTextLanguage("confirm_exit_game", "ゲームを終了しますか？");
     // Yes ends the game as soon as it is touched; saves are complete files at every moment.
     dialogs->createConfirmDialog(

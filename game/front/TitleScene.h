@@ -98,6 +98,8 @@ private:
     // announcements.
     void showNextSaveNotice();
     engine::Node* loadChapterSelectLayer();
+    static void closeChapterSelect(engine::Node* layer);  // slides it out and removes it
+    engine::Node* getOpenChapterSelect() const;
     // After a start that failed: the confirmation closes and the title takes touches again.
     void giveTitleBack();
 

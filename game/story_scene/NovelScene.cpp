@@ -245,7 +245,21 @@ void NovelScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
         _mainNode->removeChildByName(BACKLOG_NAME);
         return;
     }
-    DialogManager::getInstance()->closeNonConfirmDialog(this);
+    // The settings close; a question (back to the title, skip) waits for its own buttons.
+    if (DialogManager::getInstance()->closeNonConfirmDialog(this)) return;
+    // Then what a phone player expects: the back key closes what is open, and with nothing open
+    // it opens the game menu. Panels of later features (the evidence file) join the table.
+    for (const char* name : BACK_KEY_CLOSES) {
+        if (engine::Node* open = getChildByName(name)) {
+            playSe("ui_cancel");
+            open->removeFromParent();
+            return;
+        }
+    }
+    // Only when the menu button could be tapped: not while a skip or a restore holds the menu.
+    engine::Node* header = _mainNode ? _mainNode->findDescendant("PanelHeader") : nullptr;
+    auto* menuButton = dynamic_cast<engine::ui::Button*>(header ? header->getChildByName("ButtonMenu") : nullptr);
+    if (menuButton && menuButton->isVisibleInScene() && menuButton->isEnabled()) openGameMenu();
 }
 
 // --- buttons

@@ -39,6 +39,8 @@ public:
     static constexpr const char* GAME_MENU_FILE = "layers/GameMenuLayer.csb";
     static constexpr const char* GAME_MENU_NAME = "GameMenuLayer";
     static constexpr const char* BACKLOG_NAME = "BackLogLayer";
+    // Panels on this layer that the back key closes, topmost kind first (the evidence file adds its own).
+    static constexpr const char* BACK_KEY_CLOSES[] = {GAME_MENU_NAME};
     static constexpr const char* GAME_OVER_NAME = "gameover_dialog";
     static constexpr const char* LIFE_FULL_FRAME = "images/parts/novel/novel_header_life.png";
     static constexpr const char* LIFE_EMPTY_FRAME = "images/parts/novel/novel_header_nolife.png";

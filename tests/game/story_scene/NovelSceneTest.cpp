@@ -235,7 +235,7 @@ TEST_F(NovelSceneTest, MenuBarAndGameMenuButtons) {
     EXPECT_EQ(NovelManager::getInstance()->getEventNum(), eventNum);
 }
 
-TEST_F(NovelSceneTest, BackKeyClosesTheBacklogThenTheSettingsThenNothing) {
+TEST_F(NovelSceneTest, BackKeyClosesTheBacklogThenTheSettingsThenTheMenuThenOpensIt) {
     writeScene(101, TWO_LINES);
     ASSERT_NE(enter(), nullptr);
     ASSERT_TRUE(_stage->tap("PanelHeader/ButtonMenu"));
@@ -250,7 +250,10 @@ TEST_F(NovelSceneTest, BackKeyClosesTheBacklogThenTheSettingsThenNothing) {
     _stage->backKey();
     _stage->frames(1);
     EXPECT_EQ(_layer->getChildByName(DialogManager::CONFIG_LAYER), nullptr);
-    // With neither open the key does nothing: the game menu stays, the story goes on.
+    // Then the game menu under them closes, and with nothing open the key opens it again.
+    _stage->backKey();
+    _stage->frames(1);
+    EXPECT_EQ(_layer->getChildByName(NovelScene::GAME_MENU_NAME), nullptr);
     _stage->backKey();
     _stage->frames(1);
     EXPECT_NE(_layer->getChildByName(NovelScene::GAME_MENU_NAME), nullptr);
