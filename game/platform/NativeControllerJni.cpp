@@ -52,14 +52,24 @@ std::string utf8FromJava(JNIEnv* env, jstring text) {
     return engine::utf::utf16ToUtf8(std::u16string(chars.begin(), chars.end()));
 }
 
-// One static method of the host class, looked up for the calling thread.
+JNIEnv* threadEnv(JavaVM* vm) {
+    void* env = nullptr;
+    if (!vm || vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return nullptr;
+    return static_cast<JNIEnv*>(env);
+}
+
+// One static method of the host class, looked up for the calling thread: in the class kept at
+// start-up when there is one, else in the class found by name now.
 class HostMethod {
 public:
-    HostMethod(JavaVM* vm, const std::string& className, const char* name, const char* signature) {
-        void* env = nullptr;
-        if (!vm || className.empty() || vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return;
-        _env = static_cast<JNIEnv*>(env);
-        _class = _env->FindClass(className.c_str());
+    HostMethod(JavaVM* vm, jclass kept, const std::string& className, const char* name, const char* signature) {
+        _env = threadEnv(vm);
+        if (!_env || className.empty()) return;
+        _class = kept;
+        if (!_class) {
+            _class = _env->FindClass(className.c_str());
+            _ownsClass = _class != nullptr;
+        }
         if (!_class) {
             clearPendingException(_env);  // NoClassDefFoundError
             return;
@@ -68,7 +78,7 @@ public:
         if (!_id) clearPendingException(_env);  // NoSuchMethodError
     }
     ~HostMethod() {
-        if (_class) _env->DeleteLocalRef(_class);
+        if (_ownsClass) _env->DeleteLocalRef(_class);
     }
     HostMethod(const HostMethod&) = delete;
     HostMethod& operator=(const HostMethod&) = delete;
@@ -92,6 +102,7 @@ public:
 private:
     JNIEnv* _env = nullptr;
     jclass _class = nullptr;
+    bool _ownsClass = false;  // a local reference of this call
     jmethodID _id = nullptr;
 };
 
@@ -128,20 +139,36 @@ public:
 
 JavaVM* NativeControllerJni::_vm = nullptr;
 std::string NativeControllerJni::_hostClassName;
+jclass NativeControllerJni::_hostClass = nullptr;
 
 void NativeControllerJni::setJavaVM(JavaVM* vm, const char* hostClassName) {
+    if (_hostClass) {
+        // Released through the VM it came from; a thread without it leaves the reference to the
+        // VM's end (a phone sets the VM once).
+        if (JNIEnv* env = threadEnv(_vm)) env->DeleteGlobalRef(_hostClass);
+        _hostClass = nullptr;
+    }
     _vm = vm;
     _hostClassName = hostClassName ? hostClassName : "";
+    JNIEnv* env = threadEnv(_vm);
+    if (!env || _hostClassName.empty()) return;
+    jclass found = env->FindClass(_hostClassName.c_str());
+    if (!found) {
+        clearPendingException(env);
+        return;
+    }
+    _hostClass = static_cast<jclass>(env->NewGlobalRef(found));
+    env->DeleteLocalRef(found);
 }
 
 void NativeControllerJni::sendAnalyticsScreen(const char* name) {
-    HostMethod method(_vm, _hostClassName, "sendAnalyticsScreen", "(Ljava/lang/String;)V");
+    HostMethod method(_vm, _hostClass, _hostClassName, "sendAnalyticsScreen", "(Ljava/lang/String;)V");
     callWithText(method, name);
 }
 
 void NativeControllerJni::sendAnalyticsEvent(const char* screen, const char* category, const char* action,
                                              const char* label, int value) {
-    HostMethod method(_vm, _hostClassName, "sendAnalyticsEvent",
+    HostMethod method(_vm, _hostClass, _hostClassName, "sendAnalyticsEvent",
                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
     if (!method.found()) return;
     JNIEnv* env = method.env();
@@ -154,20 +181,20 @@ void NativeControllerJni::sendAnalyticsEvent(const char* screen, const char* cat
 }
 
 void NativeControllerJni::openStorePage(const char* address) {
-    HostMethod method(_vm, _hostClassName, "openStorePage", "(Ljava/lang/String;)V");
+    HostMethod method(_vm, _hostClass, _hostClassName, "openStorePage", "(Ljava/lang/String;)V");
     callWithText(method, address);
 }
 
 void NativeControllerJni::openReview(const char* address) { openStorePage(address); }
 
 std::string NativeControllerJni::getLanguageCode() {
-    HostMethod method(_vm, _hostClassName, "getLanguageCode", "()Ljava/lang/String;");
+    HostMethod method(_vm, _hostClass, _hostClassName, "getLanguageCode", "()Ljava/lang/String;");
     if (!method.found()) return std::string();
     return method.callString();
 }
 
 void NativeControllerJni::openShareDialog(const char* text, const char* path) {
-    HostMethod method(_vm, _hostClassName, "openShareDialog", "(Ljava/lang/String;Ljava/lang/String;)V");
+    HostMethod method(_vm, _hostClass, _hostClassName, "openShareDialog", "(Ljava/lang/String;Ljava/lang/String;)V");
     if (!method.found()) return;
     JNIEnv* env = method.env();
     LocalRef jtext(env, newJavaString(env, text));
@@ -176,7 +203,7 @@ void NativeControllerJni::openShareDialog(const char* text, const char* path) {
 }
 
 std::string NativeControllerJni::getRemoteConfig(const char* key) {
-    HostMethod method(_vm, _hostClassName, "getRemoteConfig", "(Ljava/lang/String;)Ljava/lang/String;");
+    HostMethod method(_vm, _hostClass, _hostClassName, "getRemoteConfig", "(Ljava/lang/String;)Ljava/lang/String;");
     if (!method.found()) return std::string();
     LocalRef jkey(method.env(), newJavaString(method.env(), key));
     if (!jkey.get()) return std::string();

@@ -13,7 +13,10 @@ class Host;
 class NativeControllerJni {
 public:
     // Set once at start-up (from JNI_OnLoad): the VM and the host activity class in JNI form
-    // ("org/example/GameActivity"). Until then every call is quiet.
+    // ("org/example/GameActivity"). Until then every call is quiet. The class is looked up here,
+    // on the calling thread, and kept: from JNI_OnLoad that finds it through the app's class
+    // loader, which a thread the engine attached later (the game's main thread) cannot reach.
+    // A class not found here is looked up again at each call.
     static void setJavaVM(JavaVM* vm, const char* hostClassName);
     static JavaVM* getJavaVM() { return _vm; }
 
@@ -35,6 +38,7 @@ public:
 private:
     static JavaVM* _vm;
     static std::string _hostClassName;
+    static jclass _hostClass;  // a global reference, or null
 };
 
 }  // namespace PlatformEx

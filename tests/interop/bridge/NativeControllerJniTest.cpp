@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/base/Utf.h"
 #include "game/platform/NativeBridge.h"
 #include "tests/interop/bridge/TestJvm.h"
 
@@ -19,17 +16,7 @@ using PlatformEx::NativeControllerJni;
 
 const char* const RECORDING_HOST = "bridgetest/RecordingHost";
 
-// How RecordingHost writes a text it received: its code points in hex.
-std::string codePoints(const std::string& utf8) {
-    std::string out = "[";
-    for (char32_t c : engine::utf::utf8ToUtf32(utf8)) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(c));
-        if (out.size() > 1) out += ",";
-        out += hex;
-    }
-    return out + "]";
-}
+using lqtest::codePoints;
 
 class NativeControllerJniTest : public ::testing::Test {
 protected:
@@ -52,26 +39,7 @@ protected:
         PlatformEx::NativeBridge::setHost(nullptr);
     }
 
-    // The calls RecordingHost has seen since the last time, one a line.
-    std::vector<std::string> takeHostCalls() {
-        jclass host = _env->FindClass(RECORDING_HOST);
-        if (!host) return {"RecordingHost not found"};
-        jmethodID take = _env->GetStaticMethodID(host, "takeCalls", "()Ljava/lang/String;");
-        auto text = static_cast<jstring>(_env->CallStaticObjectMethod(host, take));
-        if (_env->ExceptionCheck() || !text) {
-            _env->ExceptionClear();
-            _env->DeleteLocalRef(host);
-            return {"takeCalls failed"};
-        }
-        const char* chars = _env->GetStringUTFChars(text, nullptr);  // the record is ASCII
-        std::vector<std::string> lines;
-        std::istringstream in(chars);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        _env->ReleaseStringUTFChars(text, chars);
-        _env->DeleteLocalRef(text);
-        _env->DeleteLocalRef(host);
-        return lines;
-    }
+    std::vector<std::string> takeHostCalls() { return lqtest::takeRecordedCalls(); }
 
     // Every call of the bridge once, with answers ignored.
     static void callEverything(const char* text) {

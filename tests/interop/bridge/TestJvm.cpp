@@ -4,7 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <sstream>
 #include <vector>
+
+#include "engine/base/Utf.h"
 
 namespace lqtest {
 namespace {
@@ -79,6 +82,42 @@ std::string takeJvmOutput() {
     std::string text;
     text.swap(output());
     return text;
+}
+
+std::vector<std::string> takeRecordedCalls() {
+    JNIEnv* env = testJniEnv();
+    if (!env) return {"no Java VM"};
+    jclass host = env->FindClass("bridgetest/RecordingHost");
+    if (!host) {
+        env->ExceptionClear();
+        return {"RecordingHost not found"};
+    }
+    jmethodID take = env->GetStaticMethodID(host, "takeCalls", "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(env->CallStaticObjectMethod(host, take));
+    if (env->ExceptionCheck() || !text) {
+        env->ExceptionClear();
+        env->DeleteLocalRef(host);
+        return {"takeCalls failed"};
+    }
+    const char* chars = env->GetStringUTFChars(text, nullptr);  // the record is ASCII
+    std::vector<std::string> lines;
+    std::istringstream in(chars);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    env->ReleaseStringUTFChars(text, chars);
+    env->DeleteLocalRef(text);
+    env->DeleteLocalRef(host);
+    return lines;
+}
+
+std::string codePoints(const std::string& utf8) {
+    std::string out = "[";
+    for (char32_t c : engine::utf::utf8ToUtf32(utf8)) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(c));
+        if (out.size() > 1) out += ",";
+        out += hex;
+    }
+    return out + "]";
 }
 
 }  // namespace lqtest

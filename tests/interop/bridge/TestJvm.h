@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <jni.h>
 
@@ -13,5 +14,10 @@ JNIEnv* testJniEnv();  // of the calling thread, which must be the one that star
 
 // What the VM printed since the last call (its JNI-checking warnings among it), and forgets it.
 std::string takeJvmOutput();
+
+// The calls bridgetest/RecordingHost has seen since the last time, one a line.
+std::vector<std::string> takeRecordedCalls();
+// How RecordingHost writes a text it received: its code points in hex ("[41,3042]").
+std::string codePoints(const std::string& utf8);
 
 }  // namespace lqtest
