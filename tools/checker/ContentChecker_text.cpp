@@ -62,6 +62,7 @@ const GameTextKey GAME_TEXT_KEYS[] = {
     {"info_Quindle", false},
     {"info_Pelmora", false},
     {"game_confirm_hint", true},
+    {"loading_no_next_scene", true},
 };
 
 std::string hexCode(char32_t c) {
