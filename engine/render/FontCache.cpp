@@ -50,6 +50,7 @@ void FontCache::setFallbackFont(const std::string& fullPath) {
     if (fullPath == _fallbackPath) return;
     _fallbackPath = fullPath;
     _glyphs.clear();  // letters borrowed from the old fallback, or missing without one
+    _advances.clear();
 }
 
 TTF_Font* FontCache::fallbackFor(TTF_Font* font, char32_t codePoint) {
@@ -140,8 +141,24 @@ void FontCache::render(TTF_Font* font, char32_t codePoint, GlyphMask& glyph) {
     }
 }
 
+int FontCache::getAdvance(TTF_Font* font, char32_t codePoint) {
+    if (!font) return 0;
+    const auto key = std::make_pair(font, codePoint);
+    const auto it = _advances.find(key);
+    if (it != _advances.end()) return it->second;
+    TTF_Font* drawing = fallbackFor(font, codePoint);
+    if (!drawing) drawing = font;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    const int value = TTF_GlyphMetrics32(drawing, codePoint, &minx, &maxx, &miny, &maxy, &advance) == 0
+                          ? std::max(0, advance)
+                          : 0;
+    _advances.emplace(key, value);
+    return value;
+}
+
 void FontCache::removeAllFonts() {
     _glyphs.clear();
+    _advances.clear();
     for (auto& entry : _fonts) {
         if (entry.second) TTF_CloseFont(entry.second);
     }

@@ -46,6 +46,9 @@ public:
     // font without Latin letters and digits borrows them from it.
     void setFallbackFont(const std::string& fullPath);
     const std::string& getFallbackFont() const { return _fallbackPath; }
+    // The pen's advance past the letter, pixels, from the metrics of the font that draws it (the
+    // fallback's for a borrowed letter) alone, nothing drawn: the same as its glyph's.
+    int getAdvance(TTF_Font* font, char32_t codePoint);
 
     void removeAllFonts();
 
@@ -55,6 +58,7 @@ private:
     std::map<std::string, TTF_Font*> _fonts;
     std::map<std::string, std::shared_ptr<const MappedFile>> _files;  // full path → its bytes
     std::map<std::pair<TTF_Font*, char32_t>, GlyphMask> _glyphs;
+    std::map<std::pair<TTF_Font*, char32_t>, int> _advances;
     struct Opened {
         int size = 0;
         int outline = 0;

@@ -10,56 +10,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf.h"
-#include "engine/files/FileUtils.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 namespace {
 
-constexpr int MAX_FONT_SIZE = 512;  // pixels; larger sizes are a content mistake
 constexpr int MAX_OUTLINE = 32;     // pixels
 constexpr int ATLAS_WIDTH = 2048;   // pixels per row of the letters' picture
-
-// Japanese and Chinese wrap between any two letters; this is everything from the CJK radicals on
-// (kana, ideographs, full-width forms), which is all that text of ours holds above Latin.
-bool isWideScript(char32_t c) { return c >= 0x2E80; }
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
-// Japanese lines never start with closing marks and small kana, nor end with opening brackets.
-bool isNoLineStart(char32_t c) {
-    static const std::u32string MARKS =
-        U"、。，．・：；？！ー…‥）」』】〕〉》］｝"
-        U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
-    return MARKS.find(c) != std::u32string::npos;
-}
-bool isNoLineEnd(char32_t c) {
-    static const std::u32string MARKS = U"（「『【〔〈《［｛";
-    return MARKS.find(c) != std::u32string::npos;
-}
-// A line may break between a and b.
-bool isBreak(char32_t a, char32_t b) {
-    if (isNoLineStart(b) || isNoLineEnd(a)) return false;
-    return isSpace(a) || isWideScript(a) || isWideScript(b);
-}
-
-struct PlacedLetter {
-    char32_t code = 0;
-    float x = 0.0f;  // pen position on the line, pixels from its start
-    float advance = 0.0f;
-};
-
-using Line = std::vector<PlacedLetter>;
-
-float lineWidth(const Line& line) { return line.empty() ? 0.0f : line.back().x + line.back().advance; }
-
-void relayFrom(Line& line, TTF_Font* font) {
-    float x = 0.0f;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (i > 0) x += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, line[i - 1].code, line[i].code));
-        line[i].x = x;
-        x += line[i].advance;
-    }
-}
 
 // One letter's picture: shadow, then outline, then the letter, composed with straight alpha.
 struct Cell {
@@ -191,20 +149,11 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     updateContent();
 }
 
-namespace {
-int pixelSize(float fontSize) { return std::clamp(static_cast<int>(std::lround(fontSize)), 1, MAX_FONT_SIZE); }
-
-TTF_Font* openFont(const std::string& fontFile, float fontSize, int outline) {
-    const std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
-    return FontCache::getInstance().getFont(path, pixelSize(fontSize), outline);
-}
-}  // namespace
-
-bool Label::isFontLoaded() const { return openFont(_fontFile, _fontSize, 0) != nullptr; }
+bool Label::isFontLoaded() const { return openLabelFont(_fontFile, _fontSize, 0) != nullptr; }
 
 float Label::getLineHeight() const {
     if (_lineHeight > 0) return _lineHeight;
-    TTF_Font* font = openFont(_fontFile, _fontSize, 0);
+    TTF_Font* font = openLabelFont(_fontFile, _fontSize, 0);
     return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;
 }
 
@@ -215,93 +164,83 @@ Sprite* Label::getLetter(int index) const {
 
 void Label::clearLetters() {
     // Letters are held as well as parented, so a letter someone removed is never a dangling pointer.
-    for (Sprite* letter : _letters) {
-        if (letter->getParent() == this) removeChild(letter, true);
-        letter->release();
+    // When the letters are all the children (as they are unless someone moved one), they go in
+    // one pass: one by one, each removal would shift the rest.
+    bool allChildren = getChildrenCount() == _letters.size();
+    for (std::size_t i = 0; allChildren && i < _letters.size(); ++i) allChildren = _letters[i]->getParent() == this;
+    if (allChildren) {
+        removeAllChildrenWithCleanup(true);
+    } else {
+        for (Sprite* letter : _letters) {
+            if (letter->getParent() == this) removeChild(letter, true);
+        }
     }
+    for (Sprite* letter : _letters) letter->release();
     _letters.clear();
 }
 
+void Label::addLetter(Sprite* letter) {
+    addChild(letter);
+    letter->retain();
+    _letters.push_back(letter);
+}
+
+// Wrap, measure, place: the lines from the font's advances, the label's size from their widths,
+// then the letters' picture and the letter sprites where the letters are drawn.
 void Label::updateContent() {
     if (!_initialised) return;
     clearLetters();
     const std::u32string codes = utf::utf8ToUtf32(_text);
-    TTF_Font* font = _fontFile.empty() ? nullptr : openFont(_fontFile, _fontSize, 0);
+    TTF_Font* font = _fontFile.empty() ? nullptr : openLabelFont(_fontFile, _fontSize, 0);
     if (!font) {
         if (!_fontFile.empty()) warn("font \"%s\" is not found or does not open", _fontFile.c_str());
         // Still one (empty) letter per code point, so letter-by-letter display goes on.
         for (char32_t c : codes) {
-            if (c == U'\n' || c == U'\r') continue;
-            Sprite* letter = Sprite::create();
-            addChild(letter);
-            letter->retain();
-            _letters.push_back(letter);
+            if (c != U'\n' && c != U'\r') addLetter(Sprite::create());
         }
         _lineCount = 0;
         setContentSize(_dimensions);
         return;
     }
-    const int outline = _outlineSize;
-    TTF_Font* outlineFont = outline > 0 ? openFont(_fontFile, _fontSize, outline) : nullptr;
-    FontCache& fonts = FontCache::getInstance();
-
-    // --- lines: breaks at line feeds, and wrapping at the width when there is one
-    const float wrapWidth = _dimensions.width > 0 ? std::max(1.0f, _dimensions.width - 2.0f * outline) : 0.0f;
-    std::vector<Line> lines(1);
-    for (char32_t c : codes) {
-        if (c == U'\r') continue;
-        if (c == U'\n') {
-            lines.emplace_back();
-            continue;
-        }
-        Line& line = lines.back();
-        PlacedLetter letter;
-        letter.code = c;
-        letter.advance = static_cast<float>(fonts.getGlyph(font, c).advance);
-        letter.x = line.empty() ? 0.0f
-                                : lineWidth(line) +
-                                      static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, line.back().code, c));
-        if (wrapWidth > 0 && !line.empty() && !isSpace(c) && letter.x + letter.advance > wrapWidth) {
-            // Break at the last place a line may break; a word longer than the line breaks anywhere.
-            std::size_t at = line.size();
-            for (std::size_t p = line.size(); p >= 1; --p) {
-                const char32_t next = p < line.size() ? line[p].code : c;
-                if (isBreak(line[p - 1].code, next)) {
-                    at = p;
-                    break;
-                }
-            }
-            Line moved(line.begin() + static_cast<std::ptrdiff_t>(at), line.end());
-            line.erase(line.begin() + static_cast<std::ptrdiff_t>(at), line.end());
-            moved.push_back(letter);
-            relayFrom(moved, font);
-            lines.push_back(std::move(moved));
-            continue;
-        }
-        line.push_back(letter);
-    }
-    if (codes.empty()) lines.clear();
+    const std::vector<TextLine> lines = wrapLines(font, codes);
     _lineCount = static_cast<int>(lines.size());
+    const Box box = measure(lines);
+    placeLetters(font, lines, box);
+}
 
-    // --- measures
-    const float lineHeight = getLineHeight();
-    float widest = 0.0f;
-    for (const Line& line : lines) widest = std::max(widest, lineWidth(line));
-    const float textWidth = widest + 2.0f * outline;
-    const float textHeight = lines.empty() ? 0.0f : static_cast<float>(lines.size()) * lineHeight + 2.0f * outline;
-    const Size size(_dimensions.width > 0 ? _dimensions.width : std::ceil(textWidth),
+std::vector<TextLine> Label::wrapLines(TTF_Font* font, const std::u32string& codes) const {
+    const float wrapWidth =
+        _dimensions.width > 0 ? std::max(1.0f, _dimensions.width - 2.0f * static_cast<float>(_outlineSize)) : 0.0f;
+    return wrapText(font, codes, wrapWidth);
+}
+
+Label::Box Label::measure(const std::vector<TextLine>& lines) {
+    const float outline = static_cast<float>(_outlineSize);
+    Box box;
+    box.lineHeight = getLineHeight();
+    box.textWidth = measureLines(lines, _outlineSize);
+    box.widest = box.textWidth - 2.0f * outline;
+    const float textHeight = lines.empty() ? 0.0f : static_cast<float>(lines.size()) * box.lineHeight + 2.0f * outline;
+    const Size size(_dimensions.width > 0 ? _dimensions.width : std::ceil(box.textWidth),
                     _dimensions.height > 0 ? _dimensions.height : std::ceil(textHeight));
     setContentSize(size);
-    float textTop = size.height;
-    if (_vAlignment == TextVAlignment::CENTER) textTop = size.height - (size.height - textHeight) / 2.0f;
-    if (_vAlignment == TextVAlignment::BOTTOM) textTop = textHeight;
+    box.textTop = size.height;
+    if (_vAlignment == TextVAlignment::CENTER) box.textTop = size.height - (size.height - textHeight) / 2.0f;
+    if (_vAlignment == TextVAlignment::BOTTOM) box.textTop = textHeight;
+    return box;
+}
+
+void Label::placeLetters(TTF_Font* font, const std::vector<TextLine>& lines, const Box& box) {
+    const int outline = _outlineSize;
+    TTF_Font* outlineFont = outline > 0 ? openLabelFont(_fontFile, _fontSize, outline) : nullptr;
+    FontCache& fonts = FontCache::getInstance();
 
     // --- the letters' picture: one cell per distinct letter, in rows
     const bool shadow = _shadowEnabled && _shadowColor.a > 0;
     const int shadowX = shadow ? static_cast<int>(std::lround(_shadowOffset.width)) : 0;
     const int shadowY = shadow ? -static_cast<int>(std::lround(_shadowOffset.height)) : 0;  // pixels, y down
     std::map<char32_t, Cell> cells;
-    for (const Line& line : lines) {
+    for (const TextLine& line : lines) {
         for (const PlacedLetter& placed : line) {
             if (cells.count(placed.code)) continue;
             const GlyphMask& fill = fonts.getGlyph(font, placed.code);
@@ -364,13 +303,13 @@ void Label::updateContent() {
     Texture2D* atlas = Texture2D::createWithRgba(atlasPixels.data(), atlasWidth, atlasHeight);
 
     // --- the letter sprites, each centred on its cell where the letter is drawn
-    const float boxWidth = _dimensions.width > 0 ? _dimensions.width - 2.0f * outline : widest;
+    const float boxWidth = _dimensions.width > 0 ? _dimensions.width - 2.0f * outline : box.widest;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
+        const TextLine& line = lines[i];
         float shift = 0.0f;
         if (_hAlignment == TextHAlignment::CENTER) shift = (boxWidth - lineWidth(line)) / 2.0f;
         if (_hAlignment == TextHAlignment::RIGHT) shift = boxWidth - lineWidth(line);
-        const float lineTop = textTop - outline - static_cast<float>(i) * lineHeight;
+        const float lineTop = box.textTop - outline - static_cast<float>(i) * box.lineHeight;
         for (const PlacedLetter& placed : line) {
             const Cell& cell = cells[placed.code];
             const GlyphMask& fill = fonts.getGlyph(font, placed.code);
@@ -381,16 +320,14 @@ void Label::updateContent() {
             } else {
                 letter = Sprite::create();
                 // Nothing to draw (a space): it still takes its advance on the line.
-                letter->setContentSize(Size(placed.advance, lineHeight));
+                letter->setContentSize(Size(placed.advance, box.lineHeight));
             }
             const float left =
                 outline + shift + placed.x + static_cast<float>(fill.left) - static_cast<float>(cell.originX);
             const float top = lineTop + static_cast<float>(cell.originY);
-            const Size& box = letter->getContentSize();
-            letter->setPosition(left + box.width / 2.0f, top - box.height / 2.0f);
-            addChild(letter);
-            letter->retain();
-            _letters.push_back(letter);
+            const Size& size = letter->getContentSize();
+            letter->setPosition(left + size.width / 2.0f, top - size.height / 2.0f);
+            addLetter(letter);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/TextLayout.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -71,7 +72,18 @@ public:
     Sprite* getLetter(int index) const;                                        // 0-based; null outside the range
 
 private:
+    // Where the lines lie in the label, as measured.
+    struct Box {
+        float lineHeight = 0.0f;
+        float widest = 0.0f;     // the widest line, pixels
+        float textWidth = 0.0f;  // with the outline
+        float textTop = 0.0f;    // y of the text's top in the label
+    };
     void updateContent();
+    std::vector<TextLine> wrapLines(TTF_Font* font, const std::u32string& codes) const;
+    Box measure(const std::vector<TextLine>& lines);  // sets the content size
+    void placeLetters(TTF_Font* font, const std::vector<TextLine>& lines, const Box& box);
+    void addLetter(Sprite* letter);
     void clearLetters();
 
     std::string _text;

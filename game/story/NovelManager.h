@@ -70,6 +70,8 @@ public:
     static constexpr float DEFAULT_ESCAPEMENT_SPEED = 0.05f;   // seconds per letter
     static constexpr float LETTER_FADE_TIME = 0.05f;        // seconds a letter takes to appear
     static constexpr float MESSAGE_FONT_SIZE = 28.0f;
+    // Letters one message lays out at most; the window shows some 60 in its three lines.
+    static constexpr std::size_t MAX_MESSAGE_LETTERS = 4096;
     static constexpr float MESSAGE_X = 30.0f;               // message label in "PanelText"
     static constexpr float MESSAGE_Y_OFFSET = 62.0f;        // below the top of "PanelText"
     static constexpr float BUTTON_HIDE_X = 610.0f;
@@ -212,6 +214,7 @@ private:
 
     // --- NovelManager_message.cpp
     void execTalk(OrvaneNovel::EventData* event);
+    void capMessage(std::string& text);
     void showMessageLabel(const std::string& text, bool framed);
     // The last line a skip or a restore ran past without laying it out: shown before a frame is
     // drawn during a skip, when a restore ends.

@@ -7,6 +7,7 @@
 #include "engine/actions/Composites.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/NodeAnimations.h"
+#include "engine/base/Log.h"
 #include "engine/base/Utf.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/Label.h"
@@ -146,11 +147,12 @@ void NovelManager::execTalk(EventData* event) {
         plate->setColor(engine::Color3B(color.r, color.g, color.b));
         plate->setVisible(!name.empty());
     }
-    if (!_isLoadSkip) setText(getNode("PanelMain/PanelMessage/TextCharName"), name, font);
+    if (!_isLoadSkip && !_isSkip) setText(getNode("PanelMain/PanelMessage/TextCharName"), name, font);
     if (engine::Node* hide = getNode("PanelMain/PanelMessage/ButtonHide")) hide->setPositionX(BUTTON_HIDE_X);
 
-    const std::string text = script->setTextScript(event->getArgs(2), true);
+    std::string text = script->setTextScript(event->getArgs(2), true);
     _messageCommands = script->getCommandIndex();
+    capMessage(text);
     _effectPos = -1;
     const engine::Node* frame = getNode("PanelMain/PanelMessage/SpriteMsgBg");
     const bool framed = frame && frame->isVisible();
@@ -183,6 +185,33 @@ void NovelManager::execTalk(EventData* event) {
     if (!(interval >= 0.0f)) interval = 0.0f;   // negative or NaN
     interval = std::min(interval, MAX_LETTER_INTERVAL);
     setEscapementEffect(_isSkip ? 0.0f : interval, voice);
+}
+
+// A message lays out at most MAX_MESSAGE_LETTERS letters (far more than the window holds): the
+// rest and the commands in it are cut, and the content author is told.
+void NovelManager::capMessage(std::string& text) {
+    if (text.size() <= MAX_MESSAGE_LETTERS) return;   // a letter takes a byte at least
+    const std::u16string units = engine::utf::utf8ToUtf16(text);
+    std::size_t letters = 0;
+    std::size_t cut = 0;
+    for (; cut < units.size(); ++cut) {
+        const char16_t unit = units[cut];
+        if (unit == u'\n' || unit == ScriptManager::MARKER || isLowSurrogate(unit)) continue;
+        if (letters == MAX_MESSAGE_LETTERS) break;
+        ++letters;
+    }
+    if (cut == units.size()) return;
+    std::size_t total = letters;
+    for (std::size_t i = cut; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit != u'\n' && unit != ScriptManager::MARKER && !isLowSurrogate(unit)) ++total;
+    }
+    const std::string where =
+        _listSceneNo != 0 ? "scene " + std::to_string(_listSceneNo) : std::string("an embedded event list");
+    engine::warn("story: the message at event %d of %s has %zu letters; only the first %zu are shown", _eventNum,
+                 where.c_str(), total, MAX_MESSAGE_LETTERS);
+    text = engine::utf::utf16ToUtf8(units.substr(0, cut));
+    _messageCommands.erase(_messageCommands.lower_bound(static_cast<int>(cut)), _messageCommands.end());
 }
 
 // The message's label, in the text panel. The label keeps the size it measures, so that its

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/Label.h"
+#include "game/story/NovelManager.h"
 #include "tests/support/TempDir.h"
 #include "tools/checker/CheckerMain.h"
+#include "tools/checker/ContentChecker.h"
 
 namespace {
 
@@ -127,6 +131,10 @@ const BrokenCase BROKEN_CASES[] = {
       "stage"}},
     {"letters_outside_font", "ja", {"event 0 (talk), argument 2: error: letters missing from the font fonts/ipag.ttf"}},
     {"line_too_wide", "ja", {"event 0 (talk), argument 2: error: line 1 is 700 wide; the message window holds 600"}},
+    // 209 short lines of 20 letters: each fits, the whole is more than a message lays out.
+    {"message_too_long",
+     "ja",
+     {"event 0 (talk), argument 2: error: the message has 4180 letters; the game shows only the first 4096"}},
     {"translation_missing_scene",
      "zh-Hant",
      {"lang/zh-Hant/scenes/scene101.json: error: missing: the game reads this language's scenes only from "
@@ -183,6 +191,32 @@ TEST(Checker, BadUsageExitsWithTwo) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(check({"--help"}).code, checker::EXIT_CLEAN);
+}
+
+// The checker measures message lines without drawing them; the game's message label must come out
+// exactly as wide, for every line of the demo in every language.
+TEST(Checker, MeasuresEveryDemoLineAsWideAsTheMessageLabelDrawsIt) {
+    if (!engine::FileUtils::isDirectoryExist(CONTENT + "/scenes")) GTEST_SKIP() << "content/scenes is not written yet";
+    for (const checker::Language& language : checker::ContentChecker::getLanguages()) {
+        SCOPED_TRACE(language.code);
+        checker::CheckerOptions options;
+        options.contentRoots = {CONTENT};
+        options.language = language.code;
+        options.keepLineWidths = true;
+        checker::ContentChecker check(options);
+        check.run();
+        const auto& widths = check.getLineWidths();
+        EXPECT_GT(widths.size(), 100u);
+        for (const checker::LineWidth& measured : widths) {
+            engine::RefPtr<engine::Label> label(engine::Label::createWithTTF(
+                measured.line, measured.fontPath, NovelManager::MESSAGE_FONT_SIZE, engine::Size(0, 0),
+                engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP));
+            label->setLineHeight(NovelManager::MESSAGE_FONT_SIZE + 14.0f);
+            ASSERT_GT(measured.width, 0.0f) << measured.line;
+            ASSERT_EQ(measured.width, label->getContentSize().width) << measured.line;
+        }
+        engine::AutoreleasePool::getInstance().clear();
+    }
 }
 
 TEST(Checker, DemoContentIsClean) {

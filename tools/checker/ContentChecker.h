@@ -23,6 +23,14 @@ struct CheckerOptions {
     std::vector<std::string> contentRoots;  // earlier roots are searched first, as in the game
     std::string language;                   // "ja", "zh-Hant" or "zh-Hans"; "" for all three
     bool warningsAsErrors = false;
+    bool keepLineWidths = false;  // keep every message line's measured width (getLineWidths)
+};
+
+// A message line as the checker measured it, in the language's font at the message size.
+struct LineWidth {
+    std::string fontPath;
+    std::string line;
+    float width = 0.0f;
 };
 
 struct Language {
@@ -46,6 +54,9 @@ public:
     int getExitCode() const;
 
     static const std::vector<Language>& getLanguages();
+    // The width of one message line in a font, as the game's message label lays it out.
+    static float measureMessageLine(const std::string& fontPath, const std::string& line);
+    const std::vector<LineWidth>& getLineWidths() const { return _lineWidths; }
 
 private:
     // A story event list being checked: where it lives, and who hosts it.
@@ -140,6 +151,7 @@ private:
     TTF_Font* _font = nullptr;            // not owned (the font cache's)
     std::set<std::string> _usedLayouts;   // layouts named by story commands
     std::set<std::string> _usedCommands;  // commands seen, for the layouts they need
+    std::vector<LineWidth> _lineWidths;   // with keepLineWidths
 };
 
 }  // namespace checker

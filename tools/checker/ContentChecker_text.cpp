@@ -6,14 +6,14 @@
 
 #include <SDL_ttf.h>
 
-#include "engine/base/Ref.h"
 #include "engine/base/Utf.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Json.h"
 #include "engine/render/FontCache.h"
-#include "engine/render/Label.h"
+#include "engine/render/TextLayout.h"
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
+#include "game/story/NovelManager.h"
 #include "game/core/GameSettings.h"
 
 namespace checker {
@@ -188,12 +188,20 @@ void ContentChecker::checkShownText(const std::string& file, const std::string& 
     }
 
     if (!message) return;
+    std::size_t letters = 0;
+    for (char32_t c : engine::utf::utf8ToUtf32(text)) letters += c != U'\n' && c != U'\r' ? 1 : 0;
+    if (letters > NovelManager::MAX_MESSAGE_LETTERS) {
+        _out->error(file, where,
+                    "the message has " + std::to_string(letters) + " letters; the game shows only the first " +
+                        std::to_string(NovelManager::MAX_MESSAGE_LETTERS));
+        return;   // its lines would be reported wide by the thousand
+    }
     int lineNo = 0;
     for (const std::string& line : Converter::split(text, '\n')) {
         ++lineNo;
         if (line.empty()) continue;
-        engine::RefPtr<engine::Label> label(engine::Label::createWithTTF(line, _fontPath, MESSAGE_FONT_SIZE));
-        const float width = label ? label->getContentSize().width : 0.0f;
+        const float width = measureMessageLine(_fontPath, line);
+        if (_options.keepLineWidths) _lineWidths.push_back({_fontPath, line, width});
         if (width > MESSAGE_WIDTH) {
             _out->error(file, where,
                         "line " + std::to_string(lineNo) + " is " + std::to_string(static_cast<int>(std::ceil(width))) +
@@ -201,7 +209,10 @@ void ContentChecker::checkShownText(const std::string& file, const std::string& 
                             " (lines break only at line feeds): \"" + line + "\"");
         }
     }
-    engine::AutoreleasePool::getInstance().clear();
+}
+
+float ContentChecker::measureMessageLine(const std::string& fontPath, const std::string& line) {
+    return engine::measureTextWidth(fontPath, MESSAGE_FONT_SIZE, line);
 }
 
 void ContentChecker::useShape(const std::string& file, const std::string& japaneseFile, const Shape& shape) {

@@ -24,6 +24,8 @@ public:
 
     const std::string& getDataDir() const { return _dataDir; }
     const std::string& getStderr() const { return _stderr; }
+    // The peak resident memory of the last run, as the system counted it for the process (KiB).
+    long getPeakRssKb() const { return _peakRssKb; }
     std::string path(const std::string& name) const { return _dataDir + "/" + name; }
     // Parses the JSON file NAME of the data directory (a state dump); false when it does not parse.
     bool readJson(const std::string& name, rapidjson::Document& out) const;
@@ -31,6 +33,7 @@ public:
 private:
     std::string _dataDir;
     std::string _stderr;
+    long _peakRssKb = 0;
     int spawn(std::vector<std::string> args, const std::vector<std::string>& env);
 };
 
