@@ -1,7 +1,8 @@
 // A skip to the next choice leaves the player where the skip of old did, with the same switches,
 // counters, backlog, music and stage, however fast it runs. The expected dumps were written by
 // the frame-bound skip (one line at least every 0.05 s of game time, each line laid out and
-// drawn); LQ_RECORD_SKIP=1 writes them afresh from the build under test.
+// drawn); LQ_RECORD_SKIP=1 writes them afresh from the build under test. Members the dump gains
+// later are not compared.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,6 +42,43 @@ void dropTimes(rapidjson::Document& dump) {
     }
 }
 
+std::string pretty(const rapidjson::Value& value);
+
+// Whether `got` holds everything `expected` does, with the same values; members the dump gained
+// after the recording are not compared. `where` names the first difference.
+bool matches(const rapidjson::Value& expected, const rapidjson::Value& got, const std::string& path,
+             std::string& where) {
+    if (expected.IsObject()) {
+        if (!got.IsObject()) {
+            where = path + " is not an object";
+            return false;
+        }
+        for (auto it = expected.MemberBegin(); it != expected.MemberEnd(); ++it) {
+            const std::string member = path + "." + it->name.GetString();
+            if (!got.HasMember(it->name)) {
+                where = member + " is missing";
+                return false;
+            }
+            if (!matches(it->value, got[it->name], member, where)) return false;
+        }
+        return true;
+    }
+    if (expected.IsArray()) {
+        if (!got.IsArray() || got.Size() != expected.Size()) {
+            where = path + " has " + (got.IsArray() ? std::to_string(got.Size()) : "no") + " entries, not " +
+                    std::to_string(expected.Size());
+            return false;
+        }
+        for (rapidjson::SizeType i = 0; i < expected.Size(); ++i) {
+            if (!matches(expected[i], got[i], path + "[" + std::to_string(i) + "]", where)) return false;
+        }
+        return true;
+    }
+    if (expected == got) return true;
+    where = path + " is " + pretty(got) + " where the recording has " + pretty(expected);
+    return false;
+}
+
 std::string pretty(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
@@ -68,17 +106,12 @@ void expectSkipLeavesTheRecordedState(const std::string& name, const std::string
     }
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    // The first line that differs says more than two whole dumps.
-    std::istringstream gotLines(got), expectedLines(expected.str());
-    std::string a, b;
-    for (int line = 1; std::getline(expectedLines, a);) {
-        if (!std::getline(gotLines, b)) b = "(the dump ends)";
-        ASSERT_EQ(b, a) << name << ".json, line " << line;
-        ++line;
-    }
-    EXPECT_FALSE(std::getline(gotLines, b)) << name << ": the dump goes on: " << b;
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document expected;
+    ASSERT_FALSE(expected.Parse(text.str().c_str()).HasParseError()) << path;
+    std::string where;
+    EXPECT_TRUE(matches(expected, dump, name, where)) << where;
 }
 
 }  // namespace
