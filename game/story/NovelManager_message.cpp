@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Utf.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -533,6 +534,12 @@ void NovelManager::viewBackLog() {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     engine::placeByAnchor(*layer, engine::Vec2(0.5f, 0.5f), engine::Vec2(win.width / 2, win.height / 2));
     _targetNode->addChild(layer);
+    // While it is open the backlog takes every touch on the screen that its own widgets leave,
+    // whatever its layout covers: none reaches the story below.
+    auto* cover = engine::EventListenerTouchOneByOne::create();
+    cover->setSwallowTouches(true);
+    cover->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(cover, layer);
 
     const std::string font = GameSettings::getInstance()->getFontPath();
     engine::Node* frame = layer->getChildByName("PanelFrame");

@@ -267,6 +267,33 @@ TEST_F(NovelMessageTest, BacklogViewerListsEntriesWithNamePlates) {
     EXPECT_EQ(_layout->getChildByName("BackLogLayer"), nullptr);
 }
 
+TEST_F(NovelMessageTest, TheOpenBacklogTakesEveryTouchOnTheScreen) {
+    // A backlog layout without a panel of its own over the screen: taps beside its frame still
+    // never reach the story below; its close button closes it, and then taps read on.
+    engine::FileUtils::getInstance().setSearchPaths(
+        {std::string(LQ_FIXTURES_DIR) + "/backlog-bare", std::string(LQ_CONTENT_DIR)});
+    _host->known = {"next"};
+    _host->answer = false;
+    play(scene({event("talk", {"", "一行"}), event("next")}));
+    _stage->advance(1.0f);
+    ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_END);
+
+    _player->viewBackLog();
+    ASSERT_NE(_layout->getChildByName("BackLogLayer"), nullptr);
+    for (const engine::Vec2& beside : {engine::Vec2(320, 40), engine::Vec2(5, 600), engine::Vec2(320, 500)}) {
+        _stage->tapAt(beside);
+    }
+    _stage->frames(1);
+    EXPECT_TRUE(_host->handed.empty());
+    EXPECT_EQ(_player->getEventNum(), 0);
+
+    ASSERT_TRUE(_stage->tap("BackLogLayer/PanelFrame/ButtonClose"));
+    _stage->frames(1);
+    EXPECT_EQ(_layout->getChildByName("BackLogLayer"), nullptr);
+    tapStage();
+    EXPECT_EQ(_host->handed, std::vector<std::string>{"next"});
+}
+
 // Draws a line half typed out with its name plate, as the game shows it; a check of the drawing,
 // and the source of docs/pictures/message_half_typed.png: with LQ_PICTURE_DIR set, the frame is
 // also written into that folder.
