@@ -244,11 +244,18 @@ ScriptActions::ActionList NovelManager::getEndingAction() {
         if (i == 0) {
             if (auto* logo = dynamic_cast<engine::Sprite*>(panel->getChildByName("SpriteLogo")))
                 game->setImageLanguage(logo, "title_logo", engine::ui::TextureResType::LOCAL);
-        } else if (auto* title = dynamic_cast<engine::ui::Text*>(panel->getChildByName("TextTitle"))) {
+        } else {
+            // Without a translation the layout's own (Japanese) title and names stay.
             char key[32];
-            std::snprintf(key, sizeof key, "ending_title%d", i);
-            // Without a translation the layout's own (Japanese) title stays.
-            game->setTextLanguage(title, key, "");
+            if (auto* title = dynamic_cast<engine::ui::Text*>(panel->getChildByName("TextTitle"))) {
+                std::snprintf(key, sizeof key, "ending_title%d", i);
+                game->setTextLanguage(title, key, "");
+            }
+            // The names under a title are written in the player's script too.
+            if (auto* names = dynamic_cast<engine::ui::Text*>(panel->getChildByName("TextName"))) {
+                std::snprintf(key, sizeof key, "ending_name%d", i);
+                game->setTextLanguage(names, key, "");
+            }
         }
         const engine::RefPtr<engine::Node> credit(panel);
         actions.emplace_back(engine::Sequence::create({

@@ -92,6 +92,10 @@ TEXT = {
     "ending_title2": ("グラフィック", "美術", "美术"),
     "ending_title3": ("サウンド", "音樂與音效", "音乐与音效"),
     "ending_title4": ("プログラム", "程式", "程序"),
+    "ending_name1": ("灯籠町事件帖 制作室", "燈籠町事件帖 製作室", "灯笼町事件帖 制作室"),
+    "ending_name2": ("灯籠町事件帖 制作室", "燈籠町事件帖 製作室", "灯笼町事件帖 制作室"),
+    "ending_name3": ("灯籠町事件帖 制作室", "燈籠町事件帖 製作室", "灯笼町事件帖 制作室"),
+    "ending_name4": ("灯籠町事件帖 制作室", "燈籠町事件帖 製作室", "灯笼町事件帖 制作室"),
 }
 
 # Image keys and the pictures that carry their writing. For Japanese the name is looked up from
