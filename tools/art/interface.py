@@ -282,7 +282,7 @@ def evidence_card():
 
 # ---- title ------------------------------------------------------------------------------------
 
-def title_logo():
+def title_logo(sub="灯 籠 町 事 件 帖"):
     w, h = 600, 330
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     # the big lantern that stands for the letter "a" of the mark, behind the word
@@ -299,23 +299,22 @@ def title_logo():
                        stroke_fill=_c((255, 150, 60), 150))
     img = Image.alpha_composite(img, blur(word, 8))
     draw_text_centered(img, w / 2, 228, "Lanternquill", f, _c(CREAM), stroke=4, stroke_fill=_c(INK))
-    sub = font(SERIF_BOLD, 30)
-    draw_text_centered(img, w / 2, 300, "灯 籠 町 事 件 帖", sub, _c(GOLD), stroke=2, stroke_fill=_c(INK))
+    draw_text_centered(img, w / 2, 300, sub, font(SERIF_BOLD, 30), _c(GOLD), stroke=2, stroke_fill=_c(INK))
     return img
 
 
-def title_prompt():
-    return lettering(480, 70, "タップしてはじめる", 36, col=CREAM, glow=PALETTE["amber"])
+def title_prompt(text="タップしてはじめる"):
+    return lettering(480, 70, text, 36, col=CREAM, glow=PALETTE["amber"])
 
 
-def footer_text():
+def footer_text(text="Lanternquill ～ 灯籠町事件帖 ～"):
     w, h = 640, 80
     L = Layer(w, h)
     L.rect(0, 0, w, h, fill=_c(LACQUER, 230))
     L.rect(0, 0, w, 4, fill=_c(GOLD))
     img = L.finish()
     f = font(SERIF_BOLD, 28)
-    draw_text_centered(img, w / 2, h / 2 + 2, "Lanternquill ～ 灯籠町事件帖 ～", f, _c(CREAM))
+    draw_text_centered(img, w / 2, h / 2 + 2, text, f, _c(CREAM))
     return img
 
 

@@ -24,10 +24,11 @@ import items  # noqa: E402
 import layouts  # noqa: E402
 import music  # noqa: E402
 import sheets  # noqa: E402
+import translated  # noqa: E402
 import sounds  # noqa: E402
 
 GROUPS = {
-    "pictures": [backgrounds, figures, interface, items, effects, sheets],
+    "pictures": [backgrounds, figures, interface, items, effects, sheets, translated],
     "layouts": [layouts],
     "sounds": [sounds],
     "music": [music],

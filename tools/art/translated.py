@@ -1,0 +1,63 @@
+"""The translated copies of the pictures that carry writing, under content/lang/<key>/images/ with
+the names the language files give them (tools/story/lang.py, "Image"). Drawn by the same
+functions as the Japanese pictures, with the language's words.
+"""
+
+import os
+
+from common import CONTENT, save_png
+import interface
+from common import PALETTE
+from interface import LACQUER_HI
+
+# Japanese, Traditional, Simplified.
+WORDS = {
+    "touch": ("タップしてはじめる", "點擊開始", "点击开始"),
+    "beginning": ("はじめから", "從頭開始", "从头开始"),
+    "continue": ("つづきから", "繼續遊戲", "继续游戏"),
+    "footer": ("Lanternquill ～ 灯籠町事件帖 ～", "Lanternquill ～ 燈籠町事件帖 ～", "Lanternquill ～ 灯笼町事件帖 ～"),
+    "logo": ("灯 籠 町 事 件 帖", "燈 籠 町 事 件 帖", "灯 笼 町 事 件 帖"),
+    "skip": ("スキップ", "快進", "快进"),
+    "log": ("ログ", "記錄", "记录"),
+    "evidence": ("証拠品", "證物", "证物"),
+    "criminal": ("犯人は誰だ？", "犯人是誰？", "犯人是谁？"),
+}
+NAMES = {1: ("灯里", "燈里", "灯里"), 2: ("筆塚 蓮", "筆塚 蓮", "笔冢 莲"), 3: ("お菊", "阿菊", "阿菊"),
+         4: ("柳 宗太", "柳 宗太", "柳 宗太")}
+LANGUAGES = (("zh-Hant", 1), ("zh-Hans", 2))
+
+
+def pictures(i):
+    w = {k: v[i] for k, v in WORDS.items()}
+    p = {
+        "parts/title/title_logo.png": interface.title_logo(w["logo"]),
+        "parts/title/title_touch.png": interface.title_prompt(w["touch"]),
+        "parts/title/title_beginning.png": interface.button(320, 84, w["beginning"], fill=PALETTE["vermilion"]),
+        "parts/title/title_continue.png": interface.button(320, 84, w["continue"], fill=LACQUER_HI),
+        "parts/title/title_new.png": interface.banner(120, 44, "NEW", fill=PALETTE["vermilion"], serif=False),
+        "parts/common/footer_text.png": interface.footer_text(w["footer"]),
+        "parts/novel/novel_menu_top.png": interface.header_bar(),
+        "parts/novel/novel_criminal_title.png": interface.banner(520, 84, w["criminal"]),
+    }
+    for key in ("skip", "log", "evidence"):
+        p["parts/novel/btn_%s.png" % key] = interface.button(140, 56, w[key], fill=LACQUER_HI)
+        p["parts/novel/btn_%s_on.png" % key] = interface.button(140, 56, w[key], fill=LACQUER_HI, pressed=True)
+    for no, names in NAMES.items():
+        p["parts/novel/char_name%02d.png" % no] = interface.name_plate(names[i])
+    return p
+
+
+def make(only=None):
+    del only
+    written = []
+    for key, i in LANGUAGES:
+        for name, img in sorted(pictures(i).items()):
+            path = os.path.join(CONTENT, "lang", key, "images", name)
+            save_png(img, path)
+            written.append(path)
+    return written
+
+
+if __name__ == "__main__":
+    for p in make():
+        print(p)
