@@ -137,6 +137,9 @@ bool NovelScene::init() {
     };
     _touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
     _touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    _touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchCancelled(touch, event);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
 
     NovelManager* player = NovelManager::getInstance();
@@ -206,12 +209,12 @@ void NovelScene::onEnterTransitionDidFinish() {
 
 void NovelScene::update(float dt) {
     recoverLifeTime(dt);
-    // The game-over dialog keeps its resume button up to date while it is open; it comes with
-    // the game-over dialog itself.
+    if (_isGameOver && _mainNode && _mainNode->getChildByName(GAME_OVER_NAME)) refreshGameOver();
     viewLifeBalloon(_isLifeGage && !_lifeFlags[MAX_LIFE - 1]);
     GameManager* game = GameManager::getInstance();
     game->setPlayTime(game->getPlayTime() + dt);
     game->setSessionPlayTime(game->getSessionPlayTime() + dt);
+    if (_isRecoverPending) recoverFromGameOver();
 }
 
 // --- touches and keys
@@ -220,21 +223,6 @@ bool NovelScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     (void)touch;
     (void)event;
     return true;
-}
-
-void NovelScene::onTouchMoved(engine::Touch* touch, engine::Event* event) {
-    (void)event;
-    // Only the debate drags anything: the evidence picture follows the finger.
-    if (!_itemHoldSprite || !touch) return;
-    _itemHoldSprite->setPosition(_itemHoldSprite->getParent()
-                                     ? _itemHoldSprite->getParent()->convertToNodeSpace(touch->getLocation())
-                                     : touch->getLocation());
-}
-
-void NovelScene::onTouchEnded(engine::Touch* touch, engine::Event* event) {
-    (void)touch;
-    (void)event;
-    // Dropping evidence on a statement belongs to the debate; nothing is held outside it.
 }
 
 void NovelScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
@@ -279,7 +267,8 @@ void NovelScene::onTouchButtonLog(engine::Ref* sender, TouchEventType type) {
 void NovelScene::onTouchButtonEvidence(engine::Ref* sender, TouchEventType type) {
     (void)sender;
     if (!isEnd(type)) return;
-    engine::warn("story scene: the evidence file cannot be opened in this build");
+    const bool extra = GameManager::getInstance()->getChapterNo() == GameSettings::EX_CHAPTER_NO;
+    viewEvidence(extra ? EX_EVIDENCE_FIRST_ITEM : EVIDENCE_FIRST_ITEM);
 }
 
 void NovelScene::onTouchButtonMenu(engine::Ref* sender, TouchEventType type) {

@@ -55,6 +55,51 @@ public:
     static constexpr float BALLOON_PULSE = 0.2f;     // seconds each way
     static constexpr float CONFIRM_WIDTH = 540.0f;   // points, the back-to-title confirmation
     static constexpr float CONFIRM_HEIGHT = 300.0f;
+    // The evidence file and its pieces
+    static constexpr const char* EVIDENCE_FILE = "layers/EvidenceViewNode.csb";
+    static constexpr const char* EVIDENCE_NAME = "EvidenceViewNode";
+    static constexpr const char* ITEM_NODE_FILE = "layers/ItemNode.csb";
+    static constexpr const char* VIEW_TEXT_FILE = "layers/ViewTextLayer.csb";
+    static constexpr const char* DETAIL_FILE = "layers/NovelDetailViewLayer.csb";
+    static constexpr const char* DETAIL_NAME = "NovelDetailViewLayer";
+    static constexpr const char* TAB_ENABLED_FRAME = "images/parts/novel/novel_item_tab_enabled.png";
+    static constexpr const char* TAB_DISABLED_FRAME = "images/parts/novel/novel_item_tab_disabled.png";
+    static constexpr int EVIDENCE_TABS = 5;
+    static constexpr int EVIDENCE_FIRST_ITEM = 101;     // the button opens the file here
+    static constexpr int EX_EVIDENCE_FIRST_ITEM = 121;  // ... and here in the extra chapter
+    static constexpr float SLIDE_IN_TIME = 0.1f;        // seconds, then the bounce back
+    static constexpr float SLIDE_BOUNCE_TIME = 0.03f;
+    static constexpr float SLIDE_OUT_TIME = 0.08f;
+    static constexpr float SLIDE_BOUNCE = 15.0f;        // points
+    static constexpr float DETAIL_PICTURE_SCALE = 0.5f;
+    static constexpr int DESCRIPTION_LINES = 20;        // the description's text area grows to at most this
+    // The debate
+    static constexpr const char* ARGUMENT_FILE = "layers/ArgumentLayer.csb";
+    static constexpr const char* ARGUMENT_START_FILE = "layers/ArgumentStartLayer.csb";
+    static constexpr const char* ARGUMENT_SUBMIT_FILE = "layers/ArgumentSubmitLayer.csb";
+    static constexpr const char* CRIMINAL_FILE = "layers/CriminalLayer.csb";
+    static constexpr const char* CRIMINAL_NAME = "CriminalLayer";
+    static constexpr const char* ARGUMENT_ANIMATION = "animation_0";
+    static constexpr float HOLD_SCALE = 2.0f;            // the picture under the finger
+    static constexpr float HOLD_LIFT = 100.0f;           // points above the finger
+    static constexpr float BANNER_X = -64.0f;            // points, the ticker's left edge
+    static constexpr float BANNER_RISE = 20.0f;          // points above the panel
+    static constexpr float BANNER_FIRST_RUN = 5.0f;      // seconds
+    static constexpr float BANNER_RUN = 10.0f;           // seconds for one whole width
+    static constexpr float BANNER_BLINK_WAIT = 0.5f;
+    static constexpr float BANNER_BLINK = 0.4f;
+    static constexpr float CRIMINAL_SOUND_GAP = 0.15f;   // seconds between the four sounds
+    static constexpr int CRIMINAL_CHARACTERS = 4;
+    // The game-over dialog, the tutorials and the rule pages
+    static constexpr const char* GAME_OVER_FILE = "layers/GameOverLayer.csb";
+    static constexpr const char* TUTORIAL_FILE = "layers/NovelTutorialLayer.csb";
+    static constexpr const char* TUTORIAL_NAME = "NovelTutorialLayer";
+    static constexpr const char* RULE_FILE = "layers/RuleViewLayer.csb";
+    static constexpr int TUTORIAL_HELP = 0;      // opened from the game menu
+    static constexpr int TUTORIAL_DEBATE = 1;    // the debate tutorial, once per play
+    static constexpr int TUTORIAL_DEBATE_SW = 21;
+    static constexpr float TUTORIAL_FADE_IN = 0.6f;   // seconds
+    static constexpr float TUTORIAL_FADE_OUT = 0.3f;
 
     // A scene holding one initialised story layer named "NovelScene" (autoreleased); null when
     // the layer cannot be built.
@@ -119,6 +164,7 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);  // always true: every touch is ours
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
     // The back key closes the backlog, else an open settings dialog; other keys are ignored.
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
@@ -152,11 +198,52 @@ public:
     void viewLifeBalloon(bool visible);
     bool getLifeFlag(int heart) const;  // heart 1–3 was last drawn full
 
-    // --- seams filled by the evidence file, the debate, the game-over dialog and the tutorials.
-    // Until they land each says so in a content warning and leaves the story running.
-    void viewArgumentLayer(bool visible, float fadeSeconds);
+    // The game-over dialog: opened by the story's life check, the debate and the life balloon.
     void viewGameOver();
+    void closeGameOver();  // nothing without a dialog
+    void setGameOverEnabled(bool enabled);
+
+    // --- NovelScene_evidence.cpp: the evidence file and the picture popups
+    // Slides the file in on item's group: on item when the player holds it, else on the group's
+    // first held item, else with an empty detail area. Does nothing while the file is open.
+    void viewEvidence(int item);
+    // Slides the open file out (the close button and the back key); false when none is open.
+    bool closeEvidence();
+    bool isEvidenceOpen() const;
+    void renderEvidenceList(engine::Node* panel, int item);
+    void viewEvidenceDetail(engine::Node* panel, int item);
+    static void setSelectedItemRender(const WidgetList& cells, int item);
+    // The picture popup; from the story it has no shade and no close button and is DetailNode.
+    void viewDetail(const std::string& image, bool fromStory);
+    void closeDetail(engine::Node* popup);
+    int getEvidenceGroup() const { return _evidenceGroup; }   // tab shown, 0 when closed
+    int getEvidenceItem() const { return _evidenceItem; }     // item in the detail area, 0 for none
+    float getEvidenceDescriptionHeight() const { return _evidenceDescriptionHeight; }  // points
+    // The height the description's node takes for a text that needs textHeight points: its laid-out
+    // height, grown by what the text needs beyond its laid-out text height.
+    static float descriptionNodeHeight(float nodeHeight, float textHeight, float neededHeight);
+
+    // --- NovelScene_debate.cpp: debates, choices and the culprit selection
+    void setupArgument(bool single);
+    // Fades the debate panel in or out and runs or removes the chance banner ticker.
+    void viewArgumentLayer(bool visible, float fadeSeconds);
+    void selectedItemEvent(engine::Ref* sender, int eventType);
+    int getArgumentRowNum(const std::string& label) const;  // -1 when no statement has it
+    // Registers a statement at event row; a label registered before becomes the statement on screen
+    // again (the records after it are dropped) and keeps its first row.
+    void registerArgumentLabel(const std::string& label, int row, const std::string& gotoLabel);
+    void stepArgumentBack();  // the back button
+    const std::vector<ArgumentLabel>& getArgumentLabels() const { return _argumentLabels; }
+    bool getIsArgumentBusy() const { return _isArgumentBusy; }  // an opening, objection or culprit animation plays
+    // Where a drop of item at the statement on screen leads; "" when nothing is to be judged.
+    std::string judgeArgument(int item) const;
+
+    // --- NovelScene_tutorial.cpp: tutorials and rule pages
+    // 0: help from the game menu; 1: the debate tutorial; other: a story tutorial. The callback runs
+    // when a tutorial other than help is closed.
     void execTutorial(int no, const std::function<void()>& callback);
+    void viewRule(int no, bool fromStory);
+    int getTutorialNo() const { return _tutorialNo; }  // the open tutorial's number, -1 when none
 
 private:
     using Command = bool (NovelScene::*)(OrvaneNovel::EventData* event);
@@ -179,7 +266,33 @@ private:
     bool execLifeRecover(OrvaneNovel::EventData* event);
     bool execLifeApply(OrvaneNovel::EventData* event);
     bool execLifeCheck(OrvaneNovel::EventData* event);
-    bool execNotYetHere(OrvaneNovel::EventData* event);
+    bool execArgumentStart(OrvaneNovel::EventData* event);
+    bool execArgumentShow(OrvaneNovel::EventData* event);
+    bool execArgumentLabel(OrvaneNovel::EventData* event);
+    bool execArgumentHide(OrvaneNovel::EventData* event);
+    bool execArgumentEnd(OrvaneNovel::EventData* event);
+    bool execCriminalShow(OrvaneNovel::EventData* event);
+    bool execFrameView(OrvaneNovel::EventData* event);
+    bool execFrameClose(OrvaneNovel::EventData* event);
+    bool execTutorialCommand(OrvaneNovel::EventData* event);
+
+    // --- NovelScene_debate.cpp
+    bool startArgument(OrvaneNovel::EventData* event);
+    void pickUpItem(ItemData* item, engine::ui::Widget* cell);
+    void dropItem(const engine::Vec2* location);  // null: the touch was cancelled
+    // Plays a layout's "animation_0" once, centred at `at` in parent; finished gets the layout
+    // (null when it does not load) when the animation, or without it the timeline, has ended.
+    void playArgumentLayer(const char* file, engine::Node* parent, const engine::Vec2& at,
+                           const std::function<void(engine::Node*)>& prepare,
+                           const std::function<void(engine::Node*)>& finished);
+    void pickCriminal(int no, int correct, const std::string& label);
+    // --- NovelScene_life.cpp
+    void refreshGameOver();      // the open dialog's resume button, every frame
+    void recoverFromGameOver();  // the recover button's heart, a frame after the press
+    // --- NovelScene_evidence.cpp
+    void closeEvidenceNode(engine::Node* file);
+    // A list cell of an item: a widget named with its number holding "layers/ItemNode.csb".
+    static engine::ui::Widget* createItemCell(ItemData* item);
 
     engine::RefPtr<engine::Node> _mainNode;
     engine::RefPtr<engine::Node> _detailNode;
@@ -202,6 +315,12 @@ private:
     std::vector<ArgumentLabel> _argumentLabels;
     bool _lifeFlags[MAX_LIFE] = {false, false, false};
     bool _isRecoverPending = false;  // the game-over dialog's recover button was pressed
+    bool _isArgumentBusy = false;    // an opening, objection or culprit animation plays
+    int _evidenceGroup = 0;
+    int _evidenceItem = 0;
+    float _evidenceDescriptionHeight = 0.0f;
+    engine::Node* _evidenceNode = nullptr;  // in MainNode while open
+    int _tutorialNo = -1;
     engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
 };

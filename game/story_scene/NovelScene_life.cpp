@@ -1,11 +1,15 @@
-// The life gauge in the story scene's header: three hearts that the scene keeps full.
+// The life gauge in the story scene's header, three hearts that the scene keeps full, and the
+// game-over dialog.
 #include <algorithm>
 #include <ctime>
 #include <string>
 
+#include "engine/layout/LayoutReader.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/app/GameApplication.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
@@ -16,6 +20,8 @@
 namespace {
 
 std::string heartPath(int heart) { return "PanelHeader/SpriteLife" + std::to_string(heart); }
+
+engine::Node* findIn(engine::Node* root, const std::string& name) { return root ? root->findDescendant(name) : nullptr; }
 
 }  // namespace
 
@@ -93,3 +99,76 @@ void NovelScene::viewLifeBalloon(bool visible) {
 }
 
 bool NovelScene::getLifeFlag(int heart) const { return heart >= 1 && heart <= MAX_LIFE && _lifeFlags[heart - 1]; }
+
+// --- the game-over dialog
+
+void NovelScene::viewGameOver() {
+    if (!_mainNode) return;
+    AudioManager::getInstance()->playSe("slide_open", false);
+    if (_gameOverNode) _gameOverNode->removeFromParent();
+    engine::Node* dialog = engine::LayoutReader::createNode(GAME_OVER_FILE);
+    if (!dialog) return;   // the reader has said why
+    dialog->setName(GAME_OVER_NAME);
+    dialog->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    const engine::Size design = GameApplication::_designResolutionSize;
+    dialog->setPosition(design.width / 2, design.height / 2);
+    _mainNode->addChild(dialog);
+    setGameOverNode(dialog);
+    _isGameOver = true;
+
+    GameManager* game = GameManager::getInstance();
+    engine::Node* panel = dialog->getChildByName("PanelDialog");
+    if (auto* text = dynamic_cast<engine::ui::Text*>(findIn(panel, "TextDescription"))) {
+        if (game->getPlayerLife() < 1) {
+            game->setTextLanguage(text, "life_gameover", "");
+        } else {
+            game->setTextLanguage(text, "life_dialog_recover", "ライフを回復");
+        }
+    }
+    if (auto* video = dynamic_cast<engine::ui::Button*>(findIn(panel, "ButtonVideo"))) {
+        game->setTextLanguage(video, "life_recover_video", "");
+        video->addTouchEventListener([this](engine::Ref*, engine::ui::TouchEventType type) {
+            if (type == engine::ui::TouchEventType::ENDED) _isRecoverPending = true;
+        });
+    }
+    if (auto* close = dynamic_cast<engine::ui::Button*>(findIn(panel, "ButtonClose"))) {
+        close->setTitleFontName(GameSettings::getInstance()->getFontPath());
+        close->addTouchEventListener([this](engine::Ref*, engine::ui::TouchEventType type) {
+            if (type == engine::ui::TouchEventType::ENDED) closeGameOver();
+        });
+    }
+}
+
+void NovelScene::closeGameOver() {
+    if (!_gameOverNode) return;
+    AudioManager::getInstance()->playSe("ui_ok", false);
+    _isGameOver = false;
+    _gameOverNode->removeFromParent();
+    setGameOverNode(nullptr);
+}
+
+void NovelScene::setGameOverEnabled(bool enabled) {
+    engine::Node* panel = _gameOverNode ? _gameOverNode->getChildByName("PanelDialog") : nullptr;
+    for (const char* name : {"ButtonVideo", "ButtonClose"}) {
+        if (auto* button = dynamic_cast<engine::ui::Widget*>(findIn(panel, name))) button->setEnabled(enabled);
+    }
+}
+
+void NovelScene::refreshGameOver() {
+    engine::Node* dialog = _mainNode->getChildByName(GAME_OVER_NAME);
+    auto* close = dynamic_cast<engine::ui::Button*>(findIn(dialog->getChildByName("PanelDialog"), "ButtonClose"));
+    if (!close) return;
+    close->setEnabled(true);
+    close->setColor(engine::Color3B::WHITE);
+    close->setTitleText(GameManager::getInstance()->getTextLanguage("life_recover_close", "再開する"));
+    close->setTitleColor(engine::Color3B::WHITE);
+}
+
+void NovelScene::recoverFromGameOver() {
+    recoverPlayerLife(1);
+    closeGameOver();
+    _isRecoverPending = false;
+    saveCommon();
+    AudioManager::getInstance()->resumeBgm(1.0f);
+    setGameOverEnabled(true);
+}

@@ -1,5 +1,5 @@
 // The story commands the player hands to the story scene: items, the evidence button, lives,
-// and the commands whose screens are not built, which must not stall the story.
+// and the names the scene does not know, which must not stall the story.
 #include <initializer_list>
 
 #include "engine/particles/ParticleSystem.h"
@@ -107,15 +107,11 @@ TEST_F(NovelSceneCommandsTest, DamageIsSavedAndDrawnThenTheHeartsRefill) {
     EXPECT_EQ(node("PanelHeader/DamageParticle")->getPosition(), node("PanelHeader/SpriteLife2")->getPosition());
 }
 
-TEST_F(NovelSceneCommandsTest, CommandsWithoutTheirScreenWarnAndLetTheStoryGoOn) {
+TEST_F(NovelSceneCommandsTest, EveryCommandOfTheSceneIsKnownAndOthersAreNot) {
     ASSERT_NE(enter(), nullptr);
     for (const char* command : {"argument_start", "argument_show", "argument_label", "argument_hide", "argument_end",
                                 "criminal_show", "frame_view", "frame_open", "frame_close", "tutorial"}) {
-        SCOPED_TRACE(command);
-        _warnings.clear();
-        EXPECT_TRUE(_layer->hasNovelCommand(command));
-        EXPECT_TRUE(run(command, {"1"}));
-        EXPECT_TRUE(warned(command));
+        EXPECT_TRUE(_layer->hasNovelCommand(command)) << command;
     }
     // A name no table has is not the scene's: the player reports it, and the story goes on.
     EXPECT_FALSE(_layer->hasNovelCommand("no_such_command"));
