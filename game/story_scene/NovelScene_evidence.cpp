@@ -7,6 +7,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/NodeAnimations.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -58,6 +59,12 @@ void scaleIn(engine::Node* events) {
     events->stopAllActions();
     events->runAction(engine::ScaleTo::create(time, 1.0f));
     if (time > 0.0f) playSe("ui_open");
+}
+
+// The game font, unless its file is missing: then the laid-out font still shows the text.
+void setGameFont(engine::ui::Text* text) {
+    const std::string font = GameSettings::getInstance()->getFontPath();
+    if (text && engine::FileUtils::getInstance().isFileExist(font)) text->setFontName(font);
 }
 
 void setLabel(engine::Node* node, const std::string& key) {
@@ -240,7 +247,6 @@ void NovelScene::viewEvidenceDetail(engine::Node* panel, int item) {
     if (!panel || !data) return;
     _evidenceItem = item;
     GameManager* game = GameManager::getInstance();
-    const std::string font = GameSettings::getInstance()->getFontPath();
 
     if (engine::Node* image = find(panel, "PanelImage")) {
         image->removeAllChildren();
@@ -253,7 +259,7 @@ void NovelScene::viewEvidenceDetail(engine::Node* panel, int item) {
         }
     }
     if (auto* name = find<engine::ui::Text>(panel, "PanelDetail/TextName")) {
-        name->setFontName(font);
+        setGameFont(name);
         name->setString(data->getName());
     }
     if (auto* scroll = find<engine::ui::ScrollView>(panel, "PanelDetail/ScrollViewDescription")) {
@@ -263,12 +269,12 @@ void NovelScene::viewEvidenceDetail(engine::Node* panel, int item) {
         if (node && text) {
             const engine::Size nodeSize = node->getContentSize();
             const engine::Size textSize = text->getContentSize();
-            text->setFontName(font);
+            setGameFont(text);
             text->ignoreContentAdaptWithSize(false);
-            text->setTextAreaSize(engine::Size(textSize.width, textSize.height * DESCRIPTION_LINES));
+            // Measured as high as the text wants, up to DESCRIPTION_LINES of the laid-out line.
             text->setContentSize(engine::Size(textSize.width, textSize.height * DESCRIPTION_LINES));
             text->setString(data->getDescription());
-            const float needed = text->getAutoRenderSize().height;
+            const float needed = std::min(text->getAutoRenderSize().height, textSize.height * DESCRIPTION_LINES);
             const float height = descriptionNodeHeight(nodeSize.height, textSize.height, needed);
             // The text box as high as the text, its top where it was laid out.
             const float textTop = text->getPositionY() + textSize.height * (1.0f - text->getAnchorPoint().y);

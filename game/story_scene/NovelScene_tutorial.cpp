@@ -63,12 +63,17 @@ void NovelScene::execTutorial(int no, const std::function<void()>& callback) {
         game->setTextLanguage(title, "tutorial_novel_title", "");
     }
     auto* pages = panel ? dynamic_cast<engine::ui::PageView*>(panel->findDescendant("PageViewHelp")) : nullptr;
-    if (engine::Node* first = pages ? pages->findDescendant("PanelPage1") : nullptr) {
-        if (auto* base = dynamic_cast<engine::Sprite*>(first->getChildByName("SpriteBase"))) {
-            game->setImageLanguage(base, "tutorial_novel_bgpage1", engine::ui::TextureResType::LOCAL);
+    // Every page's pictures take their language's writing, the first page's as well as the
+    // debate pages that help opens on.
+    const int pageCount = pages ? pages->getPageCount() : 0;
+    for (int page = 1; page <= pageCount; ++page) {
+        engine::Node* panelPage = pages->findDescendant("PanelPage" + std::to_string(page));
+        if (!panelPage) continue;
+        if (auto* base = dynamic_cast<engine::Sprite*>(panelPage->getChildByName("SpriteBase"))) {
+            game->setImageLanguage(base, "tutorial_novel_bgpage" + std::to_string(page), engine::ui::TextureResType::LOCAL);
         }
-        if (auto* text = dynamic_cast<engine::Sprite*>(first->getChildByName("SpriteText"))) {
-            game->setImageLanguage(text, "tutorial_novel_page1", engine::ui::TextureResType::LOCAL);
+        if (auto* text = dynamic_cast<engine::Sprite*>(panelPage->getChildByName("SpriteText"))) {
+            game->setImageLanguage(text, "tutorial_novel_page" + std::to_string(page), engine::ui::TextureResType::LOCAL);
         }
     }
     if (no == TUTORIAL_HELP || no == TUTORIAL_DEBATE) {

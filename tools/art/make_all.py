@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True   # keep the tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import backgrounds  # noqa: E402
+import debate  # noqa: E402
 import effects  # noqa: E402
 import figures  # noqa: E402
 import fonts  # noqa: E402
@@ -28,7 +29,7 @@ import translated  # noqa: E402
 import sounds  # noqa: E402
 
 GROUPS = {
-    "pictures": [backgrounds, figures, interface, items, effects, sheets, translated],
+    "pictures": [backgrounds, figures, interface, items, effects, sheets, translated, debate],
     "layouts": [layouts],
     "sounds": [sounds],
     "music": [music],

@@ -17,6 +17,12 @@ def characters(lang):
         out.append({"No": no, "Name": name, "NickName": nick, "FullName": full, "Voice": voice, "BaseColor": color})
     return {"Characters": out}
 
+CHAPTER9 = {
+    "ja": ("第九章", "第九章　雨夜の羽根ペン"),
+    "hant": ("第九章", "第九章　雨夜的羽毛筆"),
+    "hans": ("第九章", "第九章　雨夜的羽毛笔"),
+}
+
 SETTINGS = {
     "ja": ("第一章", "第一章　灯籠町の夜", "灯籠流しの夜、消えた寄付金の謎を解いた！『Lanternquill　灯籠町事件帖』", " #Lanternquill"),
     "hant": ("第一章", "第一章　燈籠町之夜", "在放水燈之夜，解開了消失的捐款之謎！《燈籠町事件帖》", " #Lanternquill"),
@@ -32,6 +38,11 @@ def settings(lang):
             "FirstNo": 101, "FirstSceneNo": 101,
             # "GameViewNo" (the escape part's first view) comes with the escape rooms.
             "GameNo": 111, "GameCharacterNo": 1,
+        },
+        # The mystery chapter: an investigation, then a debate with the life gauge.
+        "Chapter09": {
+            "ChapterNo": 9, "Name": CHAPTER9[lang][0], "Title": CHAPTER9[lang][1],
+            "FirstNo": 901, "FirstSceneNo": 901, "SecondNo": 902, "SecondSceneNo": 902,
         },
     }}
 
@@ -68,6 +79,21 @@ ITEMS = [
      {"ja": ("羽根ペン", "灯里の新しい羽根ペン。\n事件の記録は、これで取ると決めている。"),
       "hant": ("羽毛筆", "燈里的新羽毛筆。\n她決定用它來寫案件紀錄。"),
       "hans": ("羽毛笔", "灯里的新羽毛笔。\n她决定用它来写案件记录。")}),
+]
+
+ITEMS += [
+    (111, "teacup.png",
+     {"ja": ("墨の入った湯のみ", "宗太さんに出した湯のみ。\nお茶に墨がまじって、黒くにごっている。だれかがここでペン先を洗ったらしい。"),
+      "hant": ("有墨的茶杯", "倒給宗太哥的茶杯。\n茶裡混進了墨，變得又黑又濁。好像有人在這裡洗過筆尖。"),
+      "hans": ("有墨的茶杯", "倒给宗太哥的茶杯。\n茶里混进了墨，变得又黑又浊。好像有人在这里洗过笔尖。")}),
+    (112, "letter.png",
+     {"ja": ("書きかけの手紙", "くずかごの中の、丸められた手紙。\n「お菊さんへ　灯籠流しの夜は」で終わっている。墨はまだ新しい。"),
+      "hant": ("寫到一半的信", "紙簍裡揉成一團的信。\n寫到「給阿菊姐　放水燈那晚」就停了。墨跡還很新。"),
+      "hans": ("写到一半的信", "纸篓里揉成一团的信。\n写到「给阿菊姐　放河灯那晚」就停了。墨迹还很新。")}),
+    (113, "key.png",
+     {"ja": ("蔵の鍵", "お菊さんが一晩じゅう持っていた蔵の鍵。\n雨がやむまで、蔵で灯籠を数えていたという。"),
+      "hant": ("倉庫的鑰匙", "阿菊姐整晚帶在身上的倉庫鑰匙。\n據說雨停之前，她都在倉庫裡數燈籠。"),
+      "hans": ("仓库的钥匙", "阿菊姐整晚带在身上的仓库钥匙。\n据说雨停之前，她都在仓库里数灯笼。")}),
 ]
 
 def items(lang):

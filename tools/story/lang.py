@@ -76,7 +76,7 @@ TEXT = {
     "life_gameover": ("ライフがなくなりました", "生命用完了", "生命用完了"),
     "life_dialog_recover": ("ライフを回復", "恢復生命", "恢复生命"),
     "life_recover_close": ("再開する", "繼續遊戲", "继续游戏"),
-    "life_recover_video": ("動画を見て回復", "看影片恢復", "看视频恢复"),
+    "life_recover_video": ("ハートを回復する", "恢復愛心", "恢复爱心"),
     "tutorial_novel_title": ("遊び方", "玩法說明", "玩法说明"),
     "tutorial_page_next": ("次へ", "下一頁", "下一页"),
     "tutorial_page_back": ("戻る", "上一頁", "上一页"),
@@ -102,6 +102,8 @@ TEXT = {
 # the content root (images/ is a resolution directory); for the other languages under
 # lang/<key>/images/, where a missing picture leaves the Japanese one in place.
 IMAGE = {
+    # the tutorial's pages (tools/art/debate.py draws them)
+    **{"tutorial_novel_page%d" % k: "parts/tutorial/tutorial_page%d.png" % k for k in range(1, 9)},
     "title_logo": "parts/title/title_logo.png",
     "title_start": "parts/title/title_touch.png",
     "title_beginning": "parts/title/title_beginning.png",
@@ -118,6 +120,8 @@ IMAGE = {
     "novel_criminal_title": "parts/novel/novel_criminal_title.png",
     "novel_evidence_rule1": "parts/argument/argument_rule1_text.png",
     "novel_evidence_rule2": "parts/argument/argument_rule2_text.png",
+    "argument_start": "parts/argument/argument_start.png",
+    "novel_evidence_title": "parts/novel/novel_evidence_title.png",
     "char_name1": "parts/novel/char_name01.png",
     "char_name2": "parts/novel/char_name02.png",
     "char_name3": "parts/novel/char_name03.png",

@@ -260,6 +260,8 @@ def make():
     s.talk(1, "[shake]せ、[cn no=2]ーっ！？",
               "[shake]老、[cn no=2]～～！？",
               "[shake]老、[cn no=2]～～！？")
+    s.c("comment", "第一章の終わり：第九章がチャプター選択に出る")
+    s.c("chapter_state", "901", "2")
     s.c("stopbgm", "1.0")
     s.c("fadeout", "1.0")
     s.c("end", "1", "1,1,0", "1.0")

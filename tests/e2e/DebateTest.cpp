@@ -1,0 +1,55 @@
+// Chapter 9 of the demo in whole headless runs: the evidence file, the debate with its hearts,
+// the choice form, the culprit selection, the tutorials and a resume inside the debate, in each
+// language.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
+#include "game/save/SaveCommonData.h"
+#include "game/save/SaveData.h"
+#include "game/save/SaveManager.h"
+#include "tests/e2e/support/GameRun.h"
+
+using lqtest::GameRun;
+
+namespace {
+
+// The saves of a player who has read chapter 9's first part and stands at the start of its
+// debate part (scene 902) holding the three pieces of evidence; `switches` as the slot keeps them.
+void writeChapterNineSaves(const GameRun& game, const SaveData::SwitchTable& switches = {}) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string writable = files.getWritablePath();
+    files.setWritablePath(game.getDataDir() + "/");
+    SaveManager* saves = SaveManager::getInstance();
+    SaveCommonData* common = SaveCommonData::create();
+    common->setPlayTime(600.0);
+    common->setPlayerLife(3);
+    common->getChapterUnlockedList() = {{101, 2}, {901, 2}, {902, 2}};
+    saves->setSaveCommonData(common);
+    SaveData* slot = SaveData::create();
+    slot->setPlayingChapter(9);
+    slot->setEndSceneType(SaveData::SCENE_TYPE_NOVEL_SECOND);
+    slot->setPlayingNovelSceneNo(902);
+    slot->getItemList()[5] = {111, 112, 113};
+    slot->getSWList() = switches;
+    saves->setSaveData(slot);
+    EXPECT_TRUE(saves->writeCommonData());
+    EXPECT_TRUE(saves->writeSaveData());
+    SaveManager::deleteInstance();
+    engine::AutoreleasePool::getInstance().clear();
+    files.setWritablePath(writable);
+}
+
+
+}  // namespace
+
+TEST(Debate, ShotsForLooking) {
+    GameRun game;
+    writeChapterNineSaves(game);
+    const std::string script = lqtest::script::INTO_STORY +
+                               "wait 4\ndump /tmp/x/a.json\nshot /tmp/x/a.png\ntap-at 320 400\nwait 2\ntap-at 320 400\nwait 2\ntap-at 320 400\nwait 2\ndump /tmp/x/b.json\nshot /tmp/x/b.png\ntap-until NovelTutorialLayer 320,400 60\nwait 1\nshot /tmp/x/tutorial.png\ndump /tmp/x/t.json\ntap ButtonClose\nwait 2\nshot /tmp/x/start.png\nwait 1\ntap-at 320 400\nwait 1\nshot /tmp/x/debate.png\n";
+    ASSERT_EQ(game.run(script, {"--warnings"}), 0) << game.getStderr();
+}

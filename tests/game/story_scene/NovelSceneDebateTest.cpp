@@ -1,0 +1,189 @@
+// The debate side of the story scene: the statement list, the judgement, drops, the evidence
+// file, the game-over dialog, the picture popups and the tutorials.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/ListView.h"
+#include "game/story/EventData.h"
+#include "tests/game/story_scene/NovelSceneTest.h"
+
+namespace {
+
+class NovelSceneDebateTest : public NovelSceneTest {
+protected:
+    void SetUp() override {
+        NovelSceneTest::SetUp();
+        ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(R"({"Items": [
+            {"No": 3, "Name": "石", "Image": "teacup.png", "ImageDetail": "teacup.png", "Description": "ひとこと"},
+            {"No": 101, "Name": "湯のみ", "Image": "teacup.png", "ImageDetail": "teacup.png", "Description": "短い"},
+            {"No": 102, "Name": "手紙", "Image": "letter.png", "ImageDetail": "letter.png",
+             "Description": "長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。"}]})"));
+    }
+    static OrvaneNovel::EventData* event(const std::string& command, std::initializer_list<std::string> args = {}) {
+        OrvaneNovel::EventData* e = OrvaneNovel::EventData::create();
+        e->setCommand(command);
+        e->setArgList(args);
+        return e;
+    }
+    bool run(const std::string& command, std::initializer_list<std::string> args = {}) {
+        return _layer->execOtherNovelEvent(event(command, args));
+    }
+    std::vector<std::string> labels() const {
+        std::vector<std::string> out;
+        for (const auto& record : _layer->getArgumentLabels()) out.push_back(record.label);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(NovelSceneDebateTest, StatementsRegisterOnceAndARepeatedOneBecomesTheStatementOnScreen) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "せりふ"]})");
+    ASSERT_NE(enter(), nullptr);
+    _layer->setArgumentCorrectLabel("S2");
+    _layer->setArgumentCorrectItem(102);
+    _layer->setArgumentCorrectGotoLabel("RIGHT");
+    // Nothing registered: nothing to judge.
+    EXPECT_EQ(_layer->judgeArgument(102), "");
+    _layer->registerArgumentLabel("S1", 4, "W1");
+    _layer->registerArgumentLabel("S2", 6, "W2");
+    _layer->registerArgumentLabel("S3", 8, "W3");
+    EXPECT_EQ(_layer->getArgumentPreLabel(), "S2");
+    struct Case {
+        int item;
+        const char* expected;
+    };
+    // At S3 the right evidence is wrong: it follows S3's own label.
+    for (const Case& c : {Case{102, "W3"}, Case{101, "W3"}}) EXPECT_EQ(_layer->judgeArgument(c.item), c.expected);
+    // The story loops back to S2: it keeps its first row and is on screen again.
+    _layer->registerArgumentLabel("S2", 20, "other");
+    EXPECT_EQ(labels(), (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_EQ(_layer->getArgumentRowNum("S2"), 6);
+    EXPECT_EQ(_layer->getArgumentRowNum("S3"), -1);
+    EXPECT_EQ(_layer->getArgumentPreLabel(), "S1");
+    for (const Case& c : {Case{102, "RIGHT"}, Case{101, "W2"}}) EXPECT_EQ(_layer->judgeArgument(c.item), c.expected);
+}
+
+TEST_F(NovelSceneDebateTest, BackStepNeedsTwoStatementsAndReplaysFromThePreviousOne) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "一"]}, {"Command": "talk", "Args": ["", "二"]},
+                       {"Command": "talk", "Args": ["", "三"]})");
+    ASSERT_NE(enter(), nullptr);
+    _layer->registerArgumentLabel("S1", 1, "W");
+    _layer->stepArgumentBack();   // one record: nothing happens
+    EXPECT_EQ(labels(), std::vector<std::string>{"S1"});
+    _layer->registerArgumentLabel("S2", 2, "W");
+    _layer->stepArgumentBack();
+    EXPECT_TRUE(labels().empty());   // S1 registers itself again when its command runs
+    EXPECT_EQ(NovelManager::getInstance()->getEventNum(), 1);
+}
+
+TEST_F(NovelSceneDebateTest, ADebateWithoutEvidenceWarnsAndGoesOnAtTheRightAnswer) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "一"]}, {"Command": "label", "Args": ["RIGHT"]},
+                       {"Command": "talk", "Args": ["", "正解"]})");
+    ASSERT_NE(enter(), nullptr);
+    EXPECT_FALSE(run("argument_start", {"999,", "S1", "999", "RIGHT"}));
+    EXPECT_TRUE(warned("item 999"));
+    EXPECT_TRUE(warned("offers no evidence"));
+    EXPECT_EQ(NovelManager::getInstance()->getEventNum(), 2);
+    EXPECT_EQ(_layer->getArgumentNode(), nullptr);
+}
+
+TEST_F(NovelSceneDebateTest, ChoiceFormBuildsTheStripAndADropOutsideKeepsTheStoryWaiting) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "一"]})");
+    ASSERT_NE(enter(), nullptr);
+    EXPECT_TRUE(run("argument_start", {"101,102", "Q", "102", "RIGHT", "false"}));
+    EXPECT_TRUE(_layer->getIsSingleArgument());
+    EXPECT_TRUE(run("argument_show"));
+    EXPECT_TRUE(run("argument_label", {"Q", "WRONG"}));
+    ASSERT_EQ(_layer->getItemWidgetList().size(), 2u);
+    EXPECT_EQ(GameManager::getInstance()->getSelectedItemNo(), 101);
+    EXPECT_NE(node("PanelArgument/argument_chance1"), nullptr);
+    // Pick up the second piece and let go far from the submit area.
+    engine::ui::Widget* cell = _layer->getItemWidgetList()[1].get();
+    const engine::Vec2 at = cell->convertToWorldSpace(engine::Vec2(20, 20));
+    _stage->touchBegin(at);
+    _stage->touchMove(engine::Vec2(at.x + 5, 40));
+    ASSERT_NE(_layer->getItemHoldSprite(), nullptr);
+    EXPECT_TRUE(visible("PanelArgument/PanelSubmit"));
+    _stage->touchEnd();
+    EXPECT_EQ(_layer->getItemHoldSprite(), nullptr);
+    EXPECT_FALSE(NovelManager::getInstance()->getIsTouchEnable());
+    EXPECT_EQ(GameManager::getInstance()->getSelectedItemNo(), 102);
+    EXPECT_TRUE(run("argument_end"));
+    EXPECT_EQ(_layer->getArgumentNode(), nullptr);
+}
+
+TEST_F(NovelSceneDebateTest, EvidenceFileOpensOnAHeldItemAndTheDescriptionGrowsWithItsText) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "一"]})");
+    ASSERT_NE(enter(), nullptr);
+    EXPECT_EQ(ItemManager::getGroupIndex(101), 5);
+    EXPECT_EQ(ItemManager::getGroupIndex(3), 0);
+    // Nothing held in group 5: an empty detail area.
+    _layer->viewEvidence(101);
+    EXPECT_EQ(_layer->getEvidenceGroup(), 5);
+    EXPECT_EQ(_layer->getEvidenceItem(), 0);
+    _stage->frames(20);
+    EXPECT_TRUE(_layer->closeEvidence());
+    EXPECT_FALSE(_layer->closeEvidence());
+    _stage->frames(20);
+
+    ItemManager::getInstance()->addPlayerItem(101, 5, false);
+    ItemManager::getInstance()->addPlayerItem(102, 5, false);
+    _layer->viewEvidence(102);
+    EXPECT_EQ(_layer->getEvidenceItem(), 102);
+    const float longHeight = _layer->getEvidenceDescriptionHeight();
+    _layer->viewEvidence(101);   // open already: nothing
+    EXPECT_EQ(_layer->getEvidenceItem(), 102);
+    _layer->viewEvidenceDetail(node("EvidenceViewNode/PanelEvents"), 101);
+    const float shortHeight = _layer->getEvidenceDescriptionHeight();
+    EXPECT_GT(longHeight, shortHeight);
+    EXPECT_FLOAT_EQ(NovelScene::descriptionNodeHeight(190, 34, 34), 190);
+    EXPECT_FLOAT_EQ(NovelScene::descriptionNodeHeight(190, 34, 170), 326);
+}
+
+TEST_F(NovelSceneDebateTest, GameOverOpensAtNoLifeAndItsResumeButtonIsReadyTheNextFrame) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "一"]})");
+    setPart(9, SaveData::SCENE_TYPE_NOVEL_SECOND);
+    ASSERT_NE(enter(), nullptr);
+    GameManager::getInstance()->setPlayerLife(3);
+    EXPECT_TRUE(run("life_damage", {"3"}));
+    EXPECT_TRUE(run("life_check"));
+    EXPECT_TRUE(_layer->getIsGameOver());
+    ASSERT_NE(_layer->getGameOverNode(), nullptr);
+    _stage->frames(1);
+    EXPECT_EQ(GameManager::getInstance()->getPlayerLife(), 3);
+    for (int heart = 1; heart <= 3; ++heart) EXPECT_TRUE(_layer->getLifeFlag(heart));
+    _layer->viewGameOver();   // a second one replaces the first
+    int dialogs = 0;
+    for (engine::Node* child : _layer->getMainNode()->getChildren()) dialogs += child->getName() == "gameover_dialog";
+    EXPECT_EQ(dialogs, 1);
+    _layer->closeGameOver();
+    EXPECT_FALSE(_layer->getIsGameOver());
+    _layer->closeGameOver();   // none open: nothing
+}
+
+TEST_F(NovelSceneDebateTest, StoryPicturesReplaceEachOtherAndClosingClearsThem) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "一"]})");
+    ASSERT_NE(enter(), nullptr);
+    EXPECT_TRUE(run("frame_close"));   // none open
+    EXPECT_TRUE(run("frame_view", {"teacup.png"}));
+    engine::Node* first = _layer->getDetailNode();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(run("frame_open", {"no_such_picture.png"}));
+    EXPECT_TRUE(warned("no_such_picture.png"));
+    EXPECT_NE(_layer->getDetailNode(), first);
+    EXPECT_TRUE(run("frame_close"));
+    EXPECT_EQ(_layer->getDetailNode(), nullptr);
+}
+
+TEST_F(NovelSceneDebateTest, DebateTutorialSetsItsSwitchAndSavesBeforeTheStoryWaitsForIt) {
+    writeScene(101, R"({"Command": "tutorial", "Args": ["1"]}, {"Command": "talk", "Args": ["", "次"]})");
+    saveSceneNo(101);
+    ASSERT_NE(enter(), nullptr);
+    EXPECT_EQ(_layer->getTutorialNo(), 1);
+    EXPECT_TRUE(GameManager::getInstance()->getSW(21));
+    EXPECT_EQ(saveFolder(), (std::vector<std::string>{"save001.sav"}));
+    EXPECT_EQ(NovelManager::getInstance()->getEventNum(), 0);
+}
