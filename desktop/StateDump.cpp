@@ -17,6 +17,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "desktop/DesktopHost.h"
+#include "desktop/NovelSceneDump.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
@@ -448,6 +449,7 @@ std::string makeStateDump(const DesktopHost* platform, const std::vector<std::st
     writeEngine(w);
     writeGame(w);
     writeStory(w);
+    writeNovelScene(w);
     writeMusic(w);
     writeTitle(w);
     writeSaves(w);

@@ -177,7 +177,6 @@ void NovelScene::setupArgument(bool single) {
         setSelectedItemRender(_itemWidgetList, first->getNo());
     }
     if (auto* detail = find<engine::ui::Button>(argument, "ImageItemName/ButtonDetail")) {
-        GameManager::getInstance()->setTextLanguage(detail, "novel_evidence_detail", "");
         if (auto* text = dynamic_cast<engine::ui::Text*>(detail->getChildByName("Text"))) {
             GameManager::getInstance()->setTextLanguage(text, "novel_evidence_detail", "");
         }

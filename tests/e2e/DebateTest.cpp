@@ -50,6 +50,9 @@ TEST(Debate, ShotsForLooking) {
     GameRun game;
     writeChapterNineSaves(game);
     const std::string script = lqtest::script::INTO_STORY +
-                               "wait 4\ndump /tmp/x/a.json\nshot /tmp/x/a.png\ntap-at 320 400\nwait 2\ntap-at 320 400\nwait 2\ntap-at 320 400\nwait 2\ndump /tmp/x/b.json\nshot /tmp/x/b.png\ntap-until NovelTutorialLayer 320,400 60\nwait 1\nshot /tmp/x/tutorial.png\ndump /tmp/x/t.json\ntap ButtonClose\nwait 2\nshot /tmp/x/start.png\nwait 1\ntap-at 320 400\nwait 1\nshot /tmp/x/debate.png\n";
+                               "wait 3\ntap-at 320 400\nwait 1\ndump /tmp/x/1.json\ntap-at 320 400\nwait 1\ndump /tmp/x/2.json\ntap-at 320 400\nwait 1\ndump /tmp/x/3.json\nshot /tmp/x/3.png\ntap-until NovelTutorialLayer 320,400 60\nwait 1\nshot /tmp/x/tutorial.png\ndump /tmp/x/t.json\n"
+                               "tap NovelTutorialLayer/ButtonClose\nwait 0.5\nshot /tmp/x/start.png\nwait 2\n"
+                               "shot /tmp/x/debate.png\ndump /tmp/x/d.json\n"
+                               "drag ListViewItem/112 320,760 0.5\nshot /tmp/x/drop.png\nwait 0.3\nshot /tmp/x/objection.png\nwait 2\nshot /tmp/x/after.png\ndump /tmp/x/after.json\n";
     ASSERT_EQ(game.run(script, {"--warnings"}), 0) << game.getStderr();
 }

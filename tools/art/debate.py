@@ -291,10 +291,11 @@ def evidence_view():
 
 
 def item_node():
+    # The frame lies under the item's picture, which the game sets as PanelBgItem's background.
     return layout({"Kind": "Node", "Name": "ItemNode", "Size": [110, 110], "Children": [
-        {"Kind": "Panel", "Name": "PanelBgItem", "Size": [110, 110], "Children": [
-            {"Kind": "Sprite", "Name": "SpriteFrame", "Image": "images/parts/novel/item_frame.png",
-             "Anchor": [0.5, 0.5], "Position": [55, 55], "Scale": 0.92}]},
+        {"Kind": "Sprite", "Name": "SpriteFrame", "Image": "images/parts/novel/item_frame.png",
+         "Anchor": [0.5, 0.5], "Position": [55, 55], "Scale": 0.92},
+        {"Kind": "Panel", "Name": "PanelBgItem", "Size": [110, 110]},
         {"Kind": "Panel", "Name": "PanelBgSelect", "Size": [110, 110], "Visible": False, "Children": [
             {"Kind": "Sprite", "Name": "SpriteSelect", "Image": "images/parts/novel/item_select.png",
              "Anchor": [0.5, 0.5], "Position": [55, 55], "Scale": 0.9}]},

@@ -19,7 +19,8 @@ def make():
               "……沒問題。\n我沒做什麼虧心事。",
               "……没问题。\n我没做什么亏心事。")
     s.c("save", "P902_1")
-    s.c("if_sw", "21", "==", "true", "D_BEGIN")
+    s.c("comment", "議論の説明は一度だけ：スイッチ21が立っていなければ先へ進み、説明を開く")
+    s.c("if_sw", "21", "==", "false", "D_BEGIN")
     s.c("tutorial", "1")
     s.c("label", "D_BEGIN")
     s.c("argument_start", "111,112,113", "S3", "112", "D_RIGHT")
