@@ -2,6 +2,7 @@
 #include "desktop/NovelSceneDump.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -93,6 +94,21 @@ void writeLives(Writer& w, NovelScene& scene) {
     w.StartArray();
     for (int heart = 1; heart <= NovelScene::MAX_LIFE; ++heart) w.Bool(scene.getLifeFlag(heart));
     w.EndArray();
+    // The heart a damage burst stands on (0 for none): the newest burst under the header.
+    int burst = 0;
+    engine::Node* header = engine::findNodeByPath(scene.getMainNode(), "PanelHeader");
+    for (engine::Node* child : header ? header->getChildren() : std::vector<engine::Node*>()) {
+        if (child->getName() != "DamageParticle") continue;
+        for (int heart = 1; heart <= NovelScene::MAX_LIFE; ++heart) {
+            engine::Node* sprite = header->getChildByName("SpriteLife" + std::to_string(heart));
+            if (sprite && sprite->getPosition().x == child->getPosition().x &&
+                sprite->getPosition().y == child->getPosition().y) {
+                burst = heart;
+            }
+        }
+    }
+    w.Key("burst");
+    w.Int(burst);
     w.Key("life");
     w.Int(GameManager::getInstance()->getPlayerLife());
     writeBool(w, "lifeGauge", scene.getIsLifeGage());

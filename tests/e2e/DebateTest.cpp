@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -16,6 +17,26 @@
 using lqtest::GameRun;
 
 namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The slot save's switch, as the game wrote it.
+bool readSlotSwitch(const GameRun& game, int no) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string writable = files.getWritablePath();
+    files.setWritablePath(game.getDataDir() + "/");
+    SaveManager* saves = SaveManager::getInstance();
+    bool on = false;
+    if (saves->readSaveData() && saves->getSaveData()) {
+        const auto& list = saves->getSaveData()->getSWList();
+        const auto found = list.find(no);
+        on = found != list.end() && found->second;
+    }
+    SaveManager::deleteInstance();
+    engine::AutoreleasePool::getInstance().clear();
+    files.setWritablePath(writable);
+    return on;
+}
 
 // The saves of a player who has read chapter 9's first part and stands at the start of its
 // debate part (scene 902) holding the three pieces of evidence; `switches` as the slot keeps them.
@@ -44,15 +65,116 @@ void writeChapterNineSaves(const GameRun& game, const SaveData::SwitchTable& swi
 }
 
 
-}  // namespace
+const rapidjson::Value& novel(const rapidjson::Document& dump) { return dump["novelScene"]; }
+int eventIndex(const rapidjson::Document& dump) { return dump["story"]["eventIndex"].GetInt(); }
+std::vector<std::string> statements(const rapidjson::Document& dump) {
+    std::vector<std::string> out;
+    for (const auto& record : novel(dump)["debate"]["statements"].GetArray()) out.push_back(record["label"].GetString());
+    return out;
+}
+std::vector<bool> hearts(const rapidjson::Document& dump) {
+    std::vector<bool> out;
+    for (const auto& heart : novel(dump)["hearts"].GetArray()) out.push_back(heart.GetBool());
+    return out;
+}
 
-TEST(Debate, ShotsForLooking) {
+// Event indexes of the talks of scene 902 (tools/story/scene902.py).
+constexpr int S1_TALK = 19, S2_TALK = 22, W_ANY_TALK = 46, WRONG_TALK = 53, D_RIGHT_TALK = 60, Q1_TALK = 73,
+              C_RIGHT_TALK = 86, CULPRIT_TALK = 92, WRONG_CULPRIT_TALK = 95, CULPRIT_RIGHT_TALK = 100;
+
+// One step of the story: the line on show has been typed out, and a tap reads on.
+const char* const STEP = "wait 2.5\ntap-at 320 300\n";
+std::string steps(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += STEP;
+    return out;
+}
+// Drags a piece of evidence from the strip onto the submit area, then waits out the objection.
+std::string present(int item) { return "drag ListViewItem/" + std::to_string(item) + " 320,740 0.4\nwait 1.5\n"; }
+
+// The whole debate part in one language, in three runs over one data directory.
+void playDebate(const char* lang, const char* rightLine) {
     GameRun game;
     writeChapterNineSaves(game);
-    const std::string script = lqtest::script::INTO_STORY +
-                               "wait 3\ntap-at 320 400\nwait 1\ndump /tmp/x/1.json\ntap-at 320 400\nwait 1\ndump /tmp/x/2.json\ntap-at 320 400\nwait 1\ndump /tmp/x/3.json\nshot /tmp/x/3.png\ntap-until NovelTutorialLayer 320,400 60\nwait 1\nshot /tmp/x/tutorial.png\ndump /tmp/x/t.json\n"
-                               "tap NovelTutorialLayer/ButtonClose\nwait 0.5\nshot /tmp/x/start.png\nwait 2\n"
-                               "shot /tmp/x/debate.png\ndump /tmp/x/d.json\n"
-                               "drag ListViewItem/112 320,760 0.5\nshot /tmp/x/drop.png\nwait 0.3\nshot /tmp/x/objection.png\nwait 2\nshot /tmp/x/after.png\ndump /tmp/x/after.json\n";
-    ASSERT_EQ(game.run(script, {"--warnings"}), 0) << game.getStderr();
+    const std::vector<std::string> args = {"--lang", lang};
+
+    // 1. The debate tutorial opens the first time, with switch 21 set and the slot saved.
+    ASSERT_EQ(game.run(lqtest::script::INTO_STORY + "tap-until NovelTutorialLayer 320,300 60\ndump tutorial.json\n", args),
+              0)
+        << game.getStderr();
+    rapidjson::Document tutorial;
+    ASSERT_TRUE(game.readJson("tutorial.json", tutorial));
+    EXPECT_TRUE(novel(tutorial)["tutorial"]["open"].GetBool());
+    EXPECT_EQ(novel(tutorial)["tutorial"]["no"].GetInt(), 1);
+    EXPECT_EQ(novel(tutorial)["tutorial"]["page"].GetInt(), 6);
+    EXPECT_TRUE(tutorial["game"]["switches"]["21"].GetBool());
+    EXPECT_TRUE(readSlotSwitch(game, 21));
+
+    // 2. Resumed at the save point before it, the tutorial is passed; the debate is played.
+    const std::string debate = lqtest::script::INTO_STORY + "until PanelArgument/ImageItemList 20\nwait 2.5\ndump s1.json\n" +
+                               STEP + "dump s2.json\n" + "tap PanelArgument/ButtonBack\nwait 0.5\ndump back.json\n" +
+                               // The right evidence at the wrong statement: its wrong answer, and a heart.
+                               STEP + present(112) + "dump wrong.json\n" + STEP + "dump damage.json\n" +
+                               // A second wrong answer at S2, then the right one at S3.
+                               steps(2) + present(111) + STEP + "dump damage2.json\n" + steps(3) + present(112) +
+                               "dump right.json\n" +
+                               // The choice form: a drop outside keeps the story waiting; the right piece goes on.
+                               steps(3) + "wait 1\ndrag ListViewItem/111 320,200 0.4\nwait 1\ntap-at 320 300\nwait 1\n"
+                               "dump outside.json\n" + present(113) + "dump choice.json\n" + steps(3) +
+                               "wait 1.5\ndump culprit.json\n";
+    ASSERT_EQ(game.run(debate, args), 0) << game.getStderr();
+    rapidjson::Document s1, s2, back, wrong, damage, damage2, right, outside, choice, culprit;
+    const std::pair<const char*, rapidjson::Document*> dumps[] = {
+        {"s1.json", &s1},         {"s2.json", &s2},           {"back.json", &back},   {"wrong.json", &wrong},
+        {"damage.json", &damage}, {"damage2.json", &damage2}, {"right.json", &right}, {"outside.json", &outside},
+        {"choice.json", &choice}, {"culprit.json", &culprit}};
+    for (const auto& [name, doc] : dumps) ASSERT_TRUE(game.readJson(name, *doc)) << name;
+    EXPECT_FALSE(novel(s1)["tutorial"]["open"].GetBool());
+    EXPECT_STREQ(novel(s1)["debate"]["form"].GetString(), "debate");
+    EXPECT_TRUE(novel(s1)["debate"]["shown"].GetBool());
+    EXPECT_EQ(eventIndex(s1), S1_TALK);
+    EXPECT_EQ(statements(s1), std::vector<std::string>{"S1"});
+    EXPECT_FALSE(novel(s1)["debate"]["backShown"].GetBool());
+    EXPECT_EQ(statements(s2), (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_TRUE(novel(s2)["debate"]["backShown"].GetBool());
+    EXPECT_EQ(statements(back), std::vector<std::string>{"S1"});
+    EXPECT_EQ(eventIndex(back), S1_TALK);
+    EXPECT_EQ(eventIndex(wrong), W_ANY_TALK);
+    for (const rapidjson::Document* hurt : {&damage, &damage2}) {
+        EXPECT_EQ(eventIndex(*hurt), WRONG_TALK);
+        EXPECT_EQ(novel(*hurt)["burst"].GetInt(), 3);   // three hearts, one lost: the third
+        EXPECT_EQ(hearts(*hurt), (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(novel(*hurt)["life"].GetInt(), 3);
+        EXPECT_FALSE(novel(*hurt)["gameOver"]["open"].GetBool());
+    }
+    EXPECT_EQ(eventIndex(right), D_RIGHT_TALK);
+    EXPECT_TRUE(contains(right["story"]["message"].GetString(), rightLine)) << right["story"]["message"].GetString();
+    EXPECT_STREQ(novel(outside)["debate"]["form"].GetString(), "choice");
+    EXPECT_EQ(eventIndex(outside), Q1_TALK);
+    EXPECT_FALSE(outside["story"]["touchEnabled"].GetBool());
+    EXPECT_EQ(eventIndex(choice), C_RIGHT_TALK);
+    EXPECT_TRUE(novel(culprit)["debate"]["culpritOpen"].GetBool());
+
+    // 3. Continue from the save point after the choice: the debate and the choice are replayed
+    // unseen; then a wrong culprit steps on and the right one jumps to its label.
+    const std::string resume = lqtest::script::INTO_STORY + "until PanelMain/PanelMessage 20\nwait 1\ndump resumed.json\n" +
+                               STEP + "wait 1.5\ntap CriminalLayer/ButtonChar1\nwait 0.5\ndump culprit-wrong.json\n" +
+                               steps(2) + "wait 1.5\ntap CriminalLayer/ButtonChar4\nwait 0.5\ndump culprit-right.json\n";
+    ASSERT_EQ(game.run(resume, args), 0) << game.getStderr();
+    rapidjson::Document resumed, culpritWrong, culpritRight;
+    ASSERT_TRUE(game.readJson("resumed.json", resumed));
+    ASSERT_TRUE(game.readJson("culprit-wrong.json", culpritWrong));
+    ASSERT_TRUE(game.readJson("culprit-right.json", culpritRight));
+    EXPECT_EQ(eventIndex(resumed), CULPRIT_TALK);
+    EXPECT_FALSE(novel(resumed)["debate"]["shown"].GetBool());
+    EXPECT_FALSE(novel(resumed)["debate"]["culpritOpen"].GetBool());
+    EXPECT_EQ(eventIndex(culpritWrong), WRONG_CULPRIT_TALK);
+    EXPECT_EQ(eventIndex(culpritRight), CULPRIT_RIGHT_TALK);
 }
+
+}  // namespace
+
+TEST(Debate, PlaysTheDebatePartInJapanese) { playDebate("ja", "それです"); }
+TEST(Debate, PlaysTheDebatePartInTraditionalChinese) { playDebate("zh-Hant", "就是這個"); }
+TEST(Debate, PlaysTheDebatePartInSimplifiedChinese) { playDebate("zh-Hans", "就是这个"); }
+
