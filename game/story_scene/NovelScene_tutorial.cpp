@@ -14,7 +14,6 @@
 #include "game/core/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
-#include "game/save/SaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/story/NovelManager.h"
 #include "game/story_scene/NovelScene.h"
@@ -29,8 +28,7 @@ void playSe(const char* name) { AudioManager::getInstance()->playSe(name, false)
 // player leaves before the next save point.
 void saveSwitches() {
     SaveManager* saves = SaveManager::getInstance();
-    if (!saves->getSaveData()) saves->setSaveData(SaveData::create());
-    saves->getSaveData()->getSWList() = GameManager::getInstance()->getSWTable();
+    saves->storeSlotData(SaveManager::SLOT_SWITCHES);
     saves->writeSaveData();
 }
 

@@ -96,7 +96,8 @@ std::string present(int item) { return "drag ListViewItem/" + std::to_string(ite
 void playDebate(const char* lang, const char* rightLine) {
     GameRun game;
     writeChapterNineSaves(game);
-    const std::vector<std::string> args = {"--lang", lang};
+    // Frames of a tenth of a second keep the runs short; the story does not time by frames.
+    const std::vector<std::string> args = {"--lang", lang, "--dt", "0.1"};
 
     // 1. The debate tutorial opens the first time, with switch 21 set and the slot saved.
     ASSERT_EQ(game.run(lqtest::script::INTO_STORY + "tap-until NovelTutorialLayer 320,300 60\ndump tutorial.json\n", args),
