@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transition.h"
+#include "engine/scene/View.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
@@ -84,6 +85,16 @@ NovelScene::~NovelScene() {
 
 engine::Node* NovelScene::getNode(const std::string& path) const {
     return _mainNode ? engine::findNodeByPath(_mainNode.get(), path) : nullptr;
+}
+
+engine::Size NovelScene::designSize() {
+    const engine::View* view = engine::Director::getInstance().getView();
+    return view ? view->getDesignResolutionSize() : engine::Director::getInstance().getWinSize();
+}
+
+bool NovelScene::isLayout43() {
+    const engine::Size design = designSize();
+    return design.width * 4 == design.height * 3;
 }
 
 engine::ui::Widget* NovelScene::getWidget(const std::string& path) const {

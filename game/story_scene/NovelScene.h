@@ -254,6 +254,8 @@ private:
     static const CommandEntry COMMANDS[];
 
     engine::Node* getNode(const std::string& path) const;  // below MainNode; null when absent
+    static engine::Size designSize();  // design points of the layout in force
+    static bool isLayout43();          // the 4:3 layout (768 × 1024) is in force
     engine::ui::Widget* getWidget(const std::string& path) const;
     bool isDiscussionPart() const;  // chapter 9 or the extra chapter, second or extra story part
 

@@ -15,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameApplication.h"
 #include "game/core/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Converter.h"
@@ -95,7 +94,7 @@ bool NovelScene::startArgument(OrvaneNovel::EventData* event) {
     }
     player->setIsTouchEnable(false);
     _isArgumentBusy = true;
-    const engine::Size design = GameApplication::_designResolutionSize;
+    const engine::Size design = designSize();
     playArgumentLayer(
         ARGUMENT_START_FILE, _mainNode.get(), engine::Vec2(design.width / 2, design.height / 2),
         [](engine::Node* layer) {
@@ -361,7 +360,7 @@ void NovelScene::dropItem(const engine::Vec2* location) {
     }
     _isArgumentBusy = true;
     AudioManager::getInstance()->playSe("argument_submit", false);
-    const engine::Size design = GameApplication::_designResolutionSize;
+    const engine::Size design = designSize();
     playArgumentLayer(ARGUMENT_SUBMIT_FILE, _mainNode.get(), engine::Vec2(design.width / 2, design.height / 2), nullptr,
                       [this, target](engine::Node* layer) {
                           if (layer) layer->removeFromParent();

@@ -15,7 +15,6 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameApplication.h"
 #include "game/core/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Converter.h"
@@ -100,7 +99,7 @@ void NovelScene::viewEvidence(int item) {
     file->setName(EVIDENCE_NAME);
     engine::Node* bg = file->getChildByName("PanelBg");
     const engine::Size size = bg ? bg->getContentSize() : file->getContentSize();
-    const engine::Size design = GameApplication::_designResolutionSize;
+    const engine::Size design = designSize();
     file->setPosition((design.width - size.width) / 2, (design.height - size.height) / 2);
     _mainNode->addChild(file);
     _evidenceNode = file;
@@ -329,8 +328,8 @@ void NovelScene::viewDetail(const std::string& image, bool fromStory) {
         popup->setPosition(main->getContentSize().width / 2, main->getContentSize().height / 2 - 10);
         main->addChild(popup);
     } else {
-        const engine::Size design = GameApplication::_designResolutionSize;
-        popup->setPosition(design.width / 2, design.height / 2 + (GameApplication::_is43 ? 50 : 0));
+        const engine::Size design = designSize();
+        popup->setPosition(design.width / 2, design.height / 2 + (isLayout43() ? 50 : 0));
         _mainNode->addChild(popup);
     }
     engine::Node* events = popup->getChildByName("PanelEvents");

@@ -9,7 +9,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameApplication.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
@@ -110,7 +109,7 @@ void NovelScene::viewGameOver() {
     if (!dialog) return;   // the reader has said why
     dialog->setName(GAME_OVER_NAME);
     dialog->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    const engine::Size design = GameApplication::_designResolutionSize;
+    const engine::Size design = designSize();
     dialog->setPosition(design.width / 2, design.height / 2);
     _mainNode->addChild(dialog);
     setGameOverNode(dialog);

@@ -10,7 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameApplication.h"
 #include "game/core/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
@@ -106,7 +105,7 @@ void NovelScene::viewRule(int no, bool fromStory) {
     engine::Node* page = engine::LayoutReader::createNode(RULE_FILE);
     if (!page) return;   // the reader has said why
     page->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    const engine::Size design = GameApplication::_designResolutionSize;
+    const engine::Size design = designSize();
     page->setPosition(design.width / 2, design.height / 2);
     _mainNode->addChild(page);
 

@@ -94,6 +94,12 @@ const BrokenCase BROKEN_CASES[] = {
      "ja",
      {"scenes/scene101.json: event 1 (goto): error: label \"nowhere\" is not in this scene; the story halts here"}},
     {"duplicate_label", "ja", {"scenes/scene101.json: event 1 (label): error: label \"again\" is also event 0"}},
+    // A statement registered only before the debate starts, an answer not offered, a fifth culprit.
+    {"debate_unreachable",
+     "ja",
+     {"event 1 (argument_start): error: the right statement \"S9\" is registered by no argument_label after it",
+      "event 1 (argument_start): error: the right item \"2\" is not among the evidence offered",
+      "event 6 (criminal_show): error: argument 1 \"5\" is not one of the four characters (1-4)"}},
     {"goto_scene_without_file",
      "ja",
      {"event 0 (goto_scene): error: argument 1 \"999\" names a scene that has no file (scenes/scene999.json)"}},

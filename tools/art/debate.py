@@ -237,7 +237,7 @@ def text(name, pos, words="", size=26, color=(246, 232, 200), anchor=(0.5, 0.5),
 
 def dialog_button(name, pos, title, size=(240, 76)):
     return {"Kind": "Button", "Name": name, "Anchor": [0.5, 0.5], "Position": list(pos), "Size": list(size),
-            "Scale9": True, "CapInsets": [33, 33, 134, 14], "Normal": "images/parts/common/common_dialog_btn1.png",
+            "Scale9": True, "CapInsets": [33, 33, 134, 14], "Normal": "images/parts/common/common_panel_btn1.png",
             "TitleFont": FONT, "TitleFontSize": 28, "TitleColor": [246, 232, 200], "Title": title}
 
 
@@ -331,7 +331,7 @@ def argument_layer():
          "Anchor": [0.5, 0.5], "Position": [380, 186], "Children": [
              text("TextItemName", (20, 30), "", 26, color=(255, 222, 150), anchor=(0, 0.5)),
              {"Kind": "Button", "Name": "ButtonDetail", "Anchor": [0.5, 0.5], "Position": [360, 30], "Size": [140, 48],
-              "Scale9": True, "CapInsets": [33, 33, 134, 14], "Normal": "images/parts/common/common_dialog_btn1.png",
+              "Scale9": True, "CapInsets": [33, 33, 134, 14], "Normal": "images/parts/common/common_panel_btn1.png",
               "Children": [text("Text", (70, 26), "くわしく", 22)]}]},
         {"Kind": "Button", "Name": "ButtonBack", "Anchor": [0.5, 0.5], "Position": [60, 186],
          "Normal": "images/parts/game/game_move_back.png", "Visible": False},
@@ -421,7 +421,7 @@ def game_over():
     return layout({"Kind": "Node", "Name": "GameOverLayer", "Size": [640, 1136], "Children": [
         shade("PanelShade", 160),
         {"Kind": "Panel", "Name": "PanelDialog", "Anchor": [0.5, 0.5], "Position": [320, 568], "Size": [520, 440],
-         "BackgroundImage": "images/parts/common/common_dialog_frame1.png", "CapInsets": [48, 48, 64, 64],
+         "BackgroundImage": "images/parts/common/common_panel_frame1.png", "CapInsets": [48, 48, 64, 64],
          "TouchEnabled": True, "Swallow": True, "Children": [
              {"Kind": "Sprite", "Name": "SpriteHeart", "Image": "images/parts/novel/novel_header_nolife.png",
               "Anchor": [0.5, 0.5], "Position": [260, 360], "Scale": 1.4},

@@ -113,6 +113,7 @@ private:
 
     // --- ContentChecker_story.cpp: story event lists
     void checkEventList(const ListPlace& place, const OrvaneNovel::SceneData::EventList& events);
+    void checkDebates(const ListPlace& place, const OrvaneNovel::SceneData::EventList& events);
     void checkArgument(const ListPlace& place, const std::string& where, int argNo, const std::string& value,
                        const ArgRule& rule, const std::map<std::string, int>& labels);
     void checkChoice(const ListPlace& place, const std::string& where, int argNo, const std::string& value,

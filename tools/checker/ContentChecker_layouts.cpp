@@ -36,8 +36,9 @@ namespace {
 
 enum class NodeKind { ANY, PANEL, SPRITE, TEXT, BUTTON, LIST_VIEW, PAGE_VIEW, SCROLL_VIEW, SLIDER, CHECK_BOX };
 
-// When the game loads a layout: always, once it has story scenes, or once it has escape views.
-enum class Need { ALWAYS, STORY, ESCAPE };
+// When the game loads a layout: always, once it has story scenes, once it has escape views, or
+// once a story command that shows it is used.
+enum class Need { ALWAYS, STORY, ESCAPE, COMMAND };
 
 struct NodeRule {
     const char* path;  // below the root, names joined by "/"
@@ -207,6 +208,59 @@ const std::vector<LayoutContract>& contracts() {
         // Only when a story command uses them.
         {"layers/EvidenceGetLayer.csb", "", Need::ALWAYS, {{"PanelImage", K::ANY}}},
         {"layers/EndingLayer.csb", "EndingLayer", Need::ALWAYS, {{"PanelContent", K::ANY}}},
+        // The evidence file, the debate, the game-over dialog and the tutorials of the story scene.
+        {"layers/EvidenceViewNode.csb",
+         "",
+         Need::COMMAND,
+         {{"PanelBg", K::ANY},
+          {"PanelEvents/SpriteText", K::SPRITE},
+          {"PanelEvents/ButtonZoom", K::BUTTON},
+          {"PanelEvents/ButtonClose", K::BUTTON},
+          {"PanelEvents/ButtonEscape", K::BUTTON},
+          {"PanelEvents/ButtonDetective", K::BUTTON},
+          {"PanelEvents/ImageItemList/PanelTab/ButtonTab1/TextTab1", K::TEXT},
+          {"PanelEvents/ImageItemList/PanelTab/ButtonTab5/TextTab5", K::TEXT},
+          {"PanelEvents/ImageItemList/ListViewItem", K::LIST_VIEW},
+          {"PanelEvents/PanelImage", K::ANY},
+          {"PanelEvents/PanelDetail/TextName", K::TEXT},
+          {"PanelEvents/PanelDetail/ScrollViewDescription", K::SCROLL_VIEW}}},
+        {"layers/ItemNode.csb", "ItemNode", Need::COMMAND, {{"PanelBgItem", K::PANEL}, {"PanelBgSelect", K::ANY}}},
+        {"layers/ViewTextLayer.csb", "", Need::COMMAND, {{"TextContext", K::TEXT}}},
+        {"layers/NovelDetailViewLayer.csb",
+         "",
+         Need::COMMAND,
+         {{"PanelBg", K::ANY}, {"PanelEvents/PanelDetail", K::ANY}, {"PanelEvents/ButtonClose", K::BUTTON}}},
+        {"layers/ArgumentLayer.csb",
+         "",
+         Need::COMMAND,
+         {{"ImageItemList/ListViewItem", K::LIST_VIEW},
+          {"ImageItemName/TextItemName", K::TEXT},
+          {"ImageItemName/ButtonDetail", K::BUTTON},
+          {"ButtonBack", K::BUTTON},
+          {"PanelSubmit", K::ANY}}},
+        {"layers/ArgumentStartLayer.csb", "", Need::COMMAND, {{"PanelEffect/SpriteTitle", K::SPRITE}}},
+        {"layers/ArgumentSubmitLayer.csb", "", Need::COMMAND, {}},
+        {"layers/CriminalLayer.csb",
+         "",
+         Need::COMMAND,
+         {{"SpriteTitle", K::SPRITE},
+          {"ButtonChar1/NodeChar1", K::ANY},
+          {"ButtonChar2/NodeChar2", K::ANY},
+          {"ButtonChar3/NodeChar3", K::ANY},
+          {"ButtonChar4/NodeChar4", K::ANY}}},
+        {"layers/GameOverLayer.csb",
+         "",
+         Need::COMMAND,
+         {{"PanelDialog/TextDescription", K::TEXT},
+          {"PanelDialog/ButtonVideo", K::BUTTON},
+          {"PanelDialog/ButtonClose", K::BUTTON}}},
+        {"layers/NovelTutorialLayer.csb",
+         "",
+         Need::COMMAND,
+         {{"PanelDialog/ButtonClose", K::BUTTON},
+          {"PanelDialog/TextTitle", K::TEXT},
+          {"PanelDialog/PageViewHelp", K::PAGE_VIEW}}},
+        {"layers/RuleViewLayer.csb", "", Need::COMMAND, {{"PanelBg", K::ANY}, {"PanelEvents/ButtonClose", K::BUTTON}}},
     };
     return layouts;
 }
@@ -285,7 +339,7 @@ void ContentChecker::checkLayouts() {
                       (contract.need == Need::ESCAPE && hasEscape);
         const bool byCommand = std::string(contract.file) == "layers/EvidenceGetLayer.csb" ||
                                std::string(contract.file) == "layers/EndingLayer.csb";
-        if (byCommand) needed = _usedLayouts.count(contract.file) != 0;
+        if (byCommand || contract.need == Need::COMMAND) needed = _usedLayouts.count(contract.file) != 0;
         if (!needed) continue;
         if (!exists(contract.file)) {
             _out->error(contract.file, "", "layout not found; the game loads it");

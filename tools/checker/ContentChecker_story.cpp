@@ -36,6 +36,25 @@ std::string numbered(const char* format, int a, int b, int c) {
 
 }  // namespace
 
+namespace {
+
+// The story scene's layouts that a command shows.
+const struct {
+    const char* command;
+    const char* layout;
+} STORY_SCENE_LAYOUTS[] = {
+    {"evidence_button", "layers/EvidenceViewNode.csb"}, {"evidence_button", "layers/ItemNode.csb"},
+    {"evidence_button", "layers/ViewTextLayer.csb"},    {"evidence_button", "layers/NovelDetailViewLayer.csb"},
+    {"evidence_button", "layers/RuleViewLayer.csb"},    {"argument_start", "layers/ArgumentLayer.csb"},
+    {"argument_start", "layers/ArgumentStartLayer.csb"}, {"argument_start", "layers/ArgumentSubmitLayer.csb"},
+    {"argument_start", "layers/ItemNode.csb"},          {"criminal_show", "layers/CriminalLayer.csb"},
+    {"life_check", "layers/GameOverLayer.csb"},         {"argument_show", "layers/GameOverLayer.csb"},
+    {"tutorial", "layers/NovelTutorialLayer.csb"},      {"frame_view", "layers/NovelDetailViewLayer.csb"},
+    {"frame_open", "layers/NovelDetailViewLayer.csb"},
+};
+
+}  // namespace
+
 void ContentChecker::checkEventList(const ListPlace& place, const OrvaneNovel::SceneData::EventList& events) {
     // Labels as the player collects them: the later of two events with one name wins.
     std::map<std::string, int> labels;
@@ -113,6 +132,50 @@ void ContentChecker::checkEventList(const ListPlace& place, const OrvaneNovel::S
         }
         if (command == "ending") _usedLayouts.insert("layers/EndingLayer.csb");
         if (command == "evidence_get") _usedLayouts.insert("layers/EvidenceGetLayer.csb");
+        if (place.host == HOST_NOVEL_SCENE) {
+            for (const auto& use : STORY_SCENE_LAYOUTS) {
+                if (command == use.command) _usedLayouts.insert(use.layout);
+            }
+        }
+    }
+    if (place.host == HOST_NOVEL_SCENE) checkDebates(place, events);
+}
+
+// Each debate's answer must be reachable: its right statement registered after it starts, its
+// right item among those offered, and each culprit selection's number one of the four.
+void ContentChecker::checkDebates(const ListPlace& place, const OrvaneNovel::SceneData::EventList& events) {
+    const int count = static_cast<int>(events.size());
+    for (int i = 0; i < count; ++i) {
+        const OrvaneNovel::EventData& event = *events[static_cast<std::size_t>(i)];
+        const std::string where = eventPlace(place.list, i, event.getCommand());
+        if (event.getCommand() == "criminal_show") {
+            const std::string no = event.getArgs(1);
+            if (!no.empty() && (!isInteger(no) || Converter::toInt(no) < 1 || Converter::toInt(no) > 4)) {
+                _out->error(place.file, where, "argument 1 " + quoted(no) + " is not one of the four characters (1-4)");
+            }
+            continue;
+        }
+        if (event.getCommand() != "argument_start") continue;
+        const std::string label = event.getArgs(2);
+        bool registered = false;
+        for (int j = i + 1; j < count && !registered; ++j) {
+            const OrvaneNovel::EventData& later = *events[static_cast<std::size_t>(j)];
+            registered = later.getCommand() == "argument_label" && later.getArgs(1) == label;
+        }
+        if (!registered) {
+            _out->error(place.file, where,
+                        "the right statement " + quoted(label) +
+                            " is registered by no argument_label after it; no drop can be right");
+        }
+        const std::string item = Converter::trim(event.getArgs(3), BLANKS);
+        if (item.empty()) continue;
+        bool offered = false;
+        for (const std::string& piece : Converter::split(event.getArgs(1), ',')) {
+            offered = offered || Converter::trim(piece, BLANKS) == item;
+        }
+        if (!offered) {
+            _out->error(place.file, where, "the right item " + quoted(item) + " is not among the evidence offered");
+        }
     }
 }
 
