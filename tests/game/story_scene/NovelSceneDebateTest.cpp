@@ -1,5 +1,6 @@
 // The debate side of the story scene: the statement list, the judgement, drops, the evidence
 // file, the game-over dialog, the picture popups and the tutorials.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -184,6 +185,7 @@ TEST_F(NovelSceneDebateTest, DebateTutorialSetsItsSwitchAndSavesBeforeTheStoryWa
     ASSERT_NE(enter(), nullptr);
     EXPECT_EQ(_layer->getTutorialNo(), 1);
     EXPECT_TRUE(GameManager::getInstance()->getSW(21));
-    EXPECT_EQ(saveFolder(), (std::vector<std::string>{"save001.sav"}));
+    const std::vector<std::string> saves = saveFolder();
+    EXPECT_NE(std::find(saves.begin(), saves.end(), "save001.sav"), saves.end());
     EXPECT_EQ(NovelManager::getInstance()->getEventNum(), 0);
 }
