@@ -67,6 +67,32 @@ std::string line(std::size_t start, int letters, int commands) {
     return out;
 }
 
+// As line(), with effects the demo's content has everything for, and a line feed every 20
+// letters, so that every line fits the message window: a message as a careful author writes it.
+std::string fittingLine(std::size_t start, int letters, int commands) {
+    static const char* const KNOWN[] = {"[w time=0.3]", "[shake]", "[flash time=0.2 color=0xffffffff]", "[c no=1]"};
+    const std::u32string& pool = letterPool();
+    std::string out;
+    const int every = commands > 0 ? (letters + commands - 1) / commands : letters + 1;
+    int placed = 0;
+    for (int i = 0; i < letters; ++i) {
+        if (i > 0 && i % 20 == 0) out += "\\n";
+        out += engine::utf::codePointToUtf8(pool[(start + static_cast<std::size_t>(i)) % pool.size()]);
+        if (placed < commands && (i + 1) % every == 0) out += KNOWN[(start + static_cast<std::size_t>(placed++)) % 4];
+    }
+    return out;
+}
+
+void appendTalk(std::string& out, int index) {
+    char buffer[96];
+    const int letters = 30 + (index * 7) % 31;  // 30 to 60 letters
+    const int commands = index % 4;
+    std::snprintf(buffer, sizeof buffer, "{\"Command\":\"talk\",\"Args\":[\"[c no=%d]\",\"", 1 + index % 4);
+    out += buffer;
+    out += line(static_cast<std::size_t>(index) * 13, letters, commands);
+    out += "\"]}";
+}
+
 void appendEvent(std::string& out, int index, int eventCount) {
     char buffer[160];
     if (index == savePointIndex(eventCount)) {
@@ -92,12 +118,7 @@ void appendEvent(std::string& out, int index, int eventCount) {
     }
     // Seven talk lines in every ten events.
     if (index % 10 < 7) {
-        const int letters = 30 + (index * 7) % 31;  // 30 to 60 letters
-        const int commands = index % 4;
-        std::snprintf(buffer, sizeof buffer, "{\"Command\":\"talk\",\"Args\":[\"[c no=%d]\",\"", 1 + index % 4);
-        out += buffer;
-        out += line(static_cast<std::size_t>(index) * 13, letters, commands);
-        out += "\"]}";
+        appendTalk(out, index);
         return;
     }
     const Command& c = OTHERS[static_cast<std::size_t>(index) % (sizeof OTHERS / sizeof OTHERS[0])];
@@ -129,6 +150,36 @@ std::string makeSceneJson(int eventCount, int sceneNo) {
     for (int i = 0; i < eventCount; ++i) {
         if (i > 0) out += ",\n";
         appendEvent(out, i, eventCount);
+    }
+    out += "\n]}\n";
+    return out;
+}
+
+std::string makeSkipSceneJson(int lines, int sceneNo) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(lines) * 160);
+    appendHead(out, sceneNo);
+    out += "{\"Command\":\"talkwin\",\"Args\":[\"true\",\"0\",\"0\"]}";
+    for (int i = 0; i < lines; ++i) {
+        out += ",\n";
+        appendTalk(out, i);
+    }
+    out += ",\n{\"Command\":\"select\",\"Args\":[\"茶屋の女将に話を聞く:end:1\"]},\n"
+           "{\"Command\":\"label\",\"Args\":[\"end\"]}\n]}\n";
+    return out;
+}
+
+std::string makeFittingSceneJson(int lines, int sceneNo) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(lines) * 160);
+    appendHead(out, sceneNo);
+    out += "{\"Command\":\"talkwin\",\"Args\":[\"true\",\"0\",\"0\"]}";
+    char buffer[96];
+    for (int i = 0; i < lines; ++i) {
+        std::snprintf(buffer, sizeof buffer, ",\n{\"Command\":\"talk\",\"Args\":[\"[c no=%d]\",\"", 1 + i % 4);
+        out += buffer;
+        out += fittingLine(static_cast<std::size_t>(i) * 13, 30 + (i * 7) % 31, i % 4);
+        out += "\"]}";
     }
     out += "\n]}\n";
     return out;

@@ -21,6 +21,15 @@ int savePointIndex(int eventCount);
 // is followed by the labels of its two answers).
 std::vector<std::string> sceneChoices(int eventCount);
 
+// A scene for the skip: `lines` talk lines of the same mix (30 to 60 letters, up to three inline
+// effects, a character reference) one after the other, then a choice, which ends a skip.
+std::string makeSkipSceneJson(int lines, int sceneNo);
+
+// `lines` talk lines as a careful author writes them: 30 to 60 letters broken into lines that fit
+// the message window, effects that the demo has everything for, a character reference. For the
+// content checker, which should find nothing wrong in them.
+std::string makeFittingSceneJson(int lines, int sceneNo);
+
 // The same mix, with as many events as it takes to reach at least `bytes` bytes.
 std::string makeSceneJsonOfSize(std::size_t bytes);
 

@@ -7,6 +7,7 @@
 //   lq_bench_tool save-plist FILE         write the property list of a 100 KB slot save
 //   lq_bench_tool save-write DIR PLIST    the slot save of that property list, written durably into DIR/save/
 //   lq_bench_tool save-read DIR           read DIR's slot save back into a record
+//   lq_bench_tool skip-scene LINES FILE  a first scene (101) of LINES lines and a choice, for the skip
 //   lq_bench_tool resume-save DIR EVENTS  the saves of a play of the generated scene of EVENTS events
 //                                         (scene 901) that saved at its point near the end, into DIR/save/
 #include <cstdio>
@@ -31,7 +32,7 @@ constexpr std::size_t READ_CAP = 64u * 1024u * 1024u;
 int usage() {
     std::fputs(
         "usage: lq_bench_tool scene EVENTS FILE | scene-bytes BYTES FILE | parse FILE | save-plist FILE |\n"
-        "                     save-write DIR PLIST | save-read DIR | resume-save DIR EVENTS\n",
+        "                     skip-scene LINES FILE | save-write DIR PLIST | save-read DIR | resume-save DIR EVENTS\n",
         stderr);
     return 2;
 }
@@ -46,6 +47,10 @@ int run(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "scene" && argc == 4) {
         return bench::writeWholeFile(argv[3], bench::makeSceneJson(std::atoi(argv[2]))) ? 0 : failed("cannot write");
+    }
+    if (command == "skip-scene" && argc == 4) {
+        const std::string text = bench::makeSkipSceneJson(std::atoi(argv[2]), 101);
+        return bench::writeWholeFile(argv[3], text) ? 0 : failed("cannot write");
     }
     if (command == "scene-bytes" && argc == 4) {
         const std::string text = bench::makeSceneJsonOfSize(static_cast<std::size_t>(std::atol(argv[2])));

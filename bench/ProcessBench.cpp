@@ -103,7 +103,24 @@ private:
         mkdir(path("ours").c_str(), 0755);
         mkdir(path("unzipped").c_str(), 0755);
         runProcess({tool, "save-write", path("ours"), path("save001.plist")});
-        writeScript("first_frame.txt", "frames 1\nquit\n");
+        // The title's entry fades in from black over 1.5 s: frame 47 (at 60 a second) is the first
+        // that shows the title, past the fade's half.
+        writeScript("title_shown.txt", "frames 47\nquit\n");
+        // The skip: a new game whose first scene is LINES generated lines and a choice; skipped
+        // from its first line, the run ends when the choice opens.
+        for (const int lines : {500, 5000}) {
+            const std::string dir = path("skip" + std::to_string(lines));
+            mkdir(dir.c_str(), 0755);
+            mkdir((dir + "/content").c_str(), 0755);
+            mkdir((dir + "/content/scenes").c_str(), 0755);
+            mkdir((dir + "/data").c_str(), 0755);
+            runProcess({tool, "skip-scene", std::to_string(lines), dir + "/content/scenes/scene101.json"});
+        }
+        writeScript("skip.txt",
+                    "until PanelBg/SpriteStart 10\nwait 0.5\ntap-at 320 700\nwait 1.2\n"
+                    "tap PanelContinue/ButtonContinue\nuntil PanelMain/PanelMessage 60\nwait 3\n"
+                    "tap PanelMenu/ButtonSkip\nuntil DialogLayer/ButtonOK 5\ntap DialogLayer/ButtonOK\n"
+                    "until PanelMain/PanelCenter/MenuSelect1 600\nquit\n");
         // The resume: the generated scene of 5,000 events laid over the demo as scene 901, and
         // the saves of a play that saved at its point (made again before each run).
         mkdir(path("resume").c_str(), 0755);
@@ -125,11 +142,23 @@ private:
     bench::TemporaryDirectory _directory;
 };
 
-// Process start to the first drawn frame of the first scene, headless, then a quit.
+// Process start to the first frame that shows the title, headless, then a quit.
 void BM_ProcessLaunch(benchmark::State& state) {
     Workbench& files = Workbench::get();
     timeProcess(state, {LQ_BENCH_GAME, "--headless", "--data-dir", files.path("game"), "--lang", "ja", "--input",
-                        files.path("first_frame.txt")});
+                        files.path("title_shown.txt")});
+}
+
+// A new game skipped from its first line to the choice after 500 or 5,000 lines; the difference
+// of the two is what the skip costs a line, the launch and the title's way in taken out. Each run
+// starts from an empty data directory (a first start).
+void BM_ProcessSkip(benchmark::State& state) {
+    Workbench& files = Workbench::get();
+    const std::string dir = files.path("skip" + std::to_string(state.range(0)));
+    timeProcess(state,
+                {LQ_BENCH_GAME, "--headless", "--data-dir", dir + "/data", "--content", dir + "/content", "--content",
+                 LQ_BENCH_CONTENT_DIR, "--lang", "ja", "--input", files.path("skip.txt")},
+                {"rm", "-rf", dir + "/data/save"});
 }
 
 // Process start to the restored story frame: a continued game whose slot save points near the
@@ -202,6 +231,7 @@ void BM_ProcessSceneParsePython(benchmark::State& state) {
 
 BENCHMARK(BM_ProcessEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ProcessLaunch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessSkip)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProcessResume)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ProcessSaveWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ProcessSaveWriteZip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

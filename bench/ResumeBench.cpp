@@ -44,7 +44,8 @@ void BM_ResumeSceneRead(benchmark::State& state) {
 // frames until the replay has reached the point. The cover's fade afterwards (0.4 s of animation)
 // is the look of the arrival, not the restore, and is left out.
 // The game launched once for all the counts (one launch a process, as in the launch benchmark),
-// with both generated scenes laid over the demo: 5,000 events as scene 901, 20,000 as 902.
+// with the generated scenes laid over the demo: 5,000 events as scene 901, 20,000 as 902, 10,000
+// as 905; and the skip's scenes of 500 and 5,000 lines as 903 and 904.
 struct ResumeGame {
     bench::TemporaryDirectory data;
     bench::TemporaryDirectory overlay;
@@ -52,18 +53,29 @@ struct ResumeGame {
     GameApplication* application = nullptr;
     std::string error;
 
-    static int sceneNo(int eventCount) { return bench::RESUME_SCENE_NO + (eventCount == 5000 ? 0 : 1); }
+    static int sceneNo(int eventCount) {
+        return bench::RESUME_SCENE_NO + (eventCount == 5000 ? 0 : eventCount == 20000 ? 1 : 4);
+    }
+    static int skipSceneNo(int lines) { return bench::RESUME_SCENE_NO + (lines == 500 ? 2 : 3); }
     static ResumeGame& get() {
         static ResumeGame game;
         return game;
     }
     ResumeGame() {
         std::filesystem::create_directories(overlay.path() + "scenes");
-        for (const int count : {5000, 20000}) {
+        for (const int count : {5000, 10000, 20000}) {
             char file[64];
             std::snprintf(file, sizeof file, "scenes/scene%03d.json", sceneNo(count));
             if (!bench::writeWholeFile(overlay.path() + file, bench::makeSceneJson(count, sceneNo(count)))) {
                 error = "the scene was not written";
+                return;
+            }
+        }
+        for (const int lines : {500, 5000}) {
+            char file[64];
+            std::snprintf(file, sizeof file, "scenes/scene%03d.json", skipSceneNo(lines));
+            if (!bench::writeWholeFile(overlay.path() + file, bench::makeSkipSceneJson(lines, skipSceneNo(lines)))) {
+                error = "the skip scene was not written";
                 return;
             }
         }
@@ -137,8 +149,68 @@ void BM_ResumeReplay(benchmark::State& state) {
     state.SetComplexityN(eventCount);
 }
 
+// A skip from the scene's first line to the choice after its last: the story scene is built as a
+// new game's, its first line shown whole, then the skip confirmed (what the dialog's OK does) and
+// frames run, each updated and drawn in software, until the choice opens.
+void BM_SkipPerLine(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    ResumeGame& game = ResumeGame::get();
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    desktop::GameHost& host = *game.host;
+    NovelManager* player = NovelManager::getInstance();
+    engine::Director& director = engine::Director::getInstance();
+    double frames = 0;
+    for (auto _ : state) {
+        SaveManager* saves = SaveManager::getInstance();
+        if (!saves->getSaveData()) saves->setSaveData(SaveData::create());
+        SaveData& slot = *saves->getSaveData();
+        slot.setPlayingNovelSceneNo(ResumeGame::skipSceneNo(lines));
+        slot.setPlayingNovelPoint("");
+        slot.setEndSceneType(SaveData::SCENE_TYPE_NOVEL_FIRST);
+        player->resetNovelSceneData();   // the last iteration's choice is still open
+        engine::Scene* scene = NovelScene::createScene();
+        if (auto* layer = scene ? dynamic_cast<NovelScene*>(scene->getChildByName("NovelScene")) : nullptr) {
+            layer->asyncLoadScenes();
+        }
+        director.replaceScene(scene);
+        int frame = 0;
+        // The new scene's first line (event 1, after its "talkwin"), shown whole.
+        while (!(player->getEventNum() == 1 && player->getTextProcess() == NovelManager::TEXT_END) && frame < 3000) {
+            host.frame();
+            ++frame;
+        }
+        if (frame >= 3000) {
+            state.SkipWithError("the first line did not end");
+            break;
+        }
+
+        const Clock::time_point start = Clock::now();
+        player->setIsSkip(true);
+        player->setIsTouchEnable(false);
+        player->stepNextEvent();
+        frame = 0;
+        while (!player->getIsSelectView() && frame < lines * 10) {
+            host.frame();
+            ++frame;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        frames += frame;
+        if (!player->getIsSelectView()) {
+            state.SkipWithError("the skip did not reach the choice");
+            break;
+        }
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["lines"] = lines;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ResumeSceneRead)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 // Each restore replaces the scene the last one left.
-BENCHMARK(BM_ResumeReplay)->Arg(5000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResumeReplay)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// After the restores: its scenes end on an open choice.
+BENCHMARK(BM_SkipPerLine)->Arg(500)->Arg(5000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

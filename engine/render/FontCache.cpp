@@ -51,6 +51,7 @@ void FontCache::setFallbackFont(const std::string& fullPath) {
     _fallbackPath = fullPath;
     _glyphs.clear();  // letters borrowed from the old fallback, or missing without one
     _advances.clear();
+    _kernings.clear();
 }
 
 TTF_Font* FontCache::fallbackFor(TTF_Font* font, char32_t codePoint) {
@@ -156,9 +157,20 @@ int FontCache::getAdvance(TTF_Font* font, char32_t codePoint) {
     return value;
 }
 
+int FontCache::getKerning(TTF_Font* font, char32_t left, char32_t right) {
+    if (!font) return 0;
+    const auto key = std::make_tuple(font, left, right);
+    const auto it = _kernings.find(key);
+    if (it != _kernings.end()) return it->second;
+    const int value = TTF_GetFontKerningSizeGlyphs32(font, left, right);
+    _kernings.emplace(key, value);
+    return value;
+}
+
 void FontCache::removeAllFonts() {
     _glyphs.clear();
     _advances.clear();
+    _kernings.clear();
     for (auto& entry : _fonts) {
         if (entry.second) TTF_CloseFont(entry.second);
     }

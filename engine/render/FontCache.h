@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     // The pen's advance past the letter, pixels, from the metrics of the font that draws it (the
     // fallback's for a borrowed letter) alone, nothing drawn: the same as its glyph's.
     int getAdvance(TTF_Font* font, char32_t codePoint);
+    // The kerning between two letters side by side, pixels, remembered once asked for (the font
+    // library looks both glyphs up again on every call).
+    int getKerning(TTF_Font* font, char32_t left, char32_t right);
 
     void removeAllFonts();
 
@@ -59,6 +63,7 @@ private:
     std::map<std::string, std::shared_ptr<const MappedFile>> _files;  // full path → its bytes
     std::map<std::pair<TTF_Font*, char32_t>, GlyphMask> _glyphs;
     std::map<std::pair<TTF_Font*, char32_t>, int> _advances;
+    std::map<std::tuple<TTF_Font*, char32_t, char32_t>, int> _kernings;
     struct Opened {
         int size = 0;
         int outline = 0;

@@ -37,7 +37,7 @@ bool isBreak(char32_t a, char32_t b) {
 }
 
 float kerning(TTF_Font* font, char32_t a, char32_t b) {
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, a, b));
+    return static_cast<float>(FontCache::getInstance().getKerning(font, a, b));
 }
 
 void relayFrom(TextLine& line, TTF_Font* font) {
