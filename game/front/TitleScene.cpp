@@ -196,9 +196,12 @@ bool TitleScene::init() {
         button->addTouchEventListener(onRelease(panel, [this] { onContinue(); }));
     }
     if (auto* button = childAt<Button>(panel, "ButtonChapter")) {
+        // The layout's own (Japanese) captions stay where no translation is given.
+        game()->setTextLanguage(button, "title_chapter_button", "");
         button->addTouchEventListener(onRelease(panel, [this] { openChapterSelect(); }));
     }
     if (auto* button = childAt<Button>(panel, "ButtonInfo")) {
+        game()->setTextLanguage(button, "title_info_button", "");
         button->addTouchEventListener(onRelease(panel, [this] {
             playSe("ui_ok");
             DialogManager::getInstance()->createInfoDialog(this, DialogManager::DIALOG_THEME_0);
