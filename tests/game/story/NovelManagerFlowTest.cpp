@@ -145,14 +145,7 @@ protected:
     }
     // A new stage, as when the game comes back from another scene.
     void freshStage() {
-        _stage.reset();
-        _stage = std::make_unique<lqtest::TestStage>(FRAME);
-        _host = RecordingHost::create();
-        _stage->add(_host);
-        _layout = engine::LayoutReader::createNode(std::string(LQ_FIXTURES_DIR) + "/novel/contract_layout.csb");
-        ASSERT_NE(_layout, nullptr);
-        _host->addChild(_layout);
-        _player->setTargetNode(_layout);
+        buildStage();
         _host->known = {"on", "jumped", "hold"};
         _host->answer = false;
     }

@@ -120,15 +120,8 @@ protected:
     // A new stage, for a test whose story scene was replaced.
     void freshStage() {
         _player->resetNovelSceneData();
-        _stage.reset();
-        _stage = std::make_unique<lqtest::TestStage>(FRAME);
-        _host = RecordingHost::create();
-        _stage->add(_host);
-        _layout = engine::LayoutReader::createNode(std::string(LQ_FIXTURES_DIR) + "/novel/contract_layout.csb");
-        ASSERT_NE(_layout, nullptr);
+        buildStage();
         _layout->setName("NovelScene");
-        _host->addChild(_layout);
-        _player->setTargetNode(_layout);
         _host->known = {"mark", "hold", "after", "wrong"};
         _host->answer = false;
     }

@@ -52,15 +52,21 @@ protected:
 
     void SetUp() override {
         StoryTest::SetUp();
+        // The launch's hooks (items, sounds, analytics); the front end stays the fixture's to give.
+        GameManager::getInstance()->setHooks(&ApplicationHooks::getInstance());
+        _player = NovelManager::getInstance();
+        buildStage();
+    }
+    // A new stage with a new host and layout, the player's target: as when the game comes back
+    // from another scene.
+    void buildStage() {
+        _stage.reset();
         _stage = std::make_unique<lqtest::TestStage>(FRAME);
         _host = RecordingHost::create();
         _stage->add(_host);
         _layout = engine::LayoutReader::createNode(std::string(LQ_FIXTURES_DIR) + "/novel/contract_layout.csb");
         ASSERT_NE(_layout, nullptr);
         _host->addChild(_layout);
-        // The launch's hooks (items, sounds, analytics); the front end stays the fixture's to give.
-        GameManager::getInstance()->setHooks(&ApplicationHooks::getInstance());
-        _player = NovelManager::getInstance();
         _player->setTargetNode(_layout);
     }
     void TearDown() override {
