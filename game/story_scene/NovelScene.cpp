@@ -171,6 +171,10 @@ void NovelScene::asyncLoadScenes() {
         game->setImageLanguage(menuBg, "novel_menu_top", engine::ui::TextureResType::LOCAL);
     }
     if (engine::ui::Widget* menu = getWidget("PanelHeader/ButtonMenu")) {
+        if (auto* button = dynamic_cast<engine::ui::Button*>(menu)) {
+            game->setImageLanguage(button, "novel_header_menu", "novel_header_menu_on", "",
+                                   engine::ui::TextureResType::LOCAL);
+        }
         menu->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchButtonMenu(sender, type); });
     }
     wireMenuButton(getNode("PanelMenu/ButtonSkip"), "novel_menu_skip",

@@ -17,6 +17,7 @@ WORDS = {
     "continue": ("つづきから", "繼續遊戲", "继续游戏"),
     "footer": ("Lanternquill ～ 灯籠町事件帖 ～", "Lanternquill ～ 燈籠町事件帖 ～", "Lanternquill ～ 灯笼町事件帖 ～"),
     "logo": ("灯 籠 町 事 件 帖", "燈 籠 町 事 件 帖", "灯 笼 町 事 件 帖"),
+    "menu": ("メニュー", "選單", "菜单"),
     "skip": ("スキップ", "快進", "快进"),
     "log": ("ログ", "記錄", "记录"),
     "evidence": ("証拠品", "證物", "证物"),
@@ -39,7 +40,7 @@ def pictures(i):
         "parts/novel/novel_menu_top.png": interface.header_bar(),
         "parts/novel/novel_criminal_title.png": interface.banner(520, 84, w["criminal"]),
     }
-    for key in ("skip", "log", "evidence"):
+    for key in ("menu", "skip", "log", "evidence"):
         p["parts/novel/btn_%s.png" % key] = interface.button(140, 56, w[key], fill=LACQUER_HI)
         p["parts/novel/btn_%s_on.png" % key] = interface.button(140, 56, w[key], fill=LACQUER_HI, pressed=True)
     for no, names in NAMES.items():

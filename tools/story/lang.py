@@ -113,6 +113,8 @@ IMAGE = {
     "title_chapter_new": "parts/title/title_new.png",
     "footer_text": "parts/common/footer_text.png",
     "novel_menu_top": "parts/novel/novel_menu_top.png",
+    "novel_header_menu": "parts/novel/btn_menu.png",
+    "novel_header_menu_on": "parts/novel/btn_menu_on.png",
     "novel_menu_skip": "parts/novel/btn_skip.png",
     "novel_menu_skip_disabled": "parts/novel/btn_skip_on.png",
     "novel_menu_log": "parts/novel/btn_log.png",
