@@ -53,10 +53,13 @@ private:
     lqtest::TempDir _dir;
 };
 
-CheckRun checkFixture(const std::string& fixture, const std::string& language) {
+CheckRun checkFixture(const std::string& fixture, const std::string& language,
+                      const std::vector<std::string>& more = {}) {
     FontRoot fonts;
-    return check({"--content", FIXTURES + "/" + fixture, "--content", FIXTURES + "/base", "--content", fonts.path(),
-                  "--lang", language});
+    std::vector<std::string> args = {"--content", FIXTURES + "/" + fixture, "--content", FIXTURES + "/base",
+                                     "--content", fonts.path(),        "--lang",    language};
+    args.insert(args.end(), more.begin(), more.end());
+    return check(args);
 }
 
 struct BrokenCase {
@@ -223,6 +226,86 @@ TEST(Checker, MeasuresEveryDemoLineAsWideAsTheMessageLabelDrawsIt) {
         }
         engine::AutoreleasePool::getInstance().clear();
     }
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Escape rooms explored as a player could: each fixture's one problem, reported once, with the
+// shortest path where it is an error.
+struct EscapeCase {
+    const char* fixture;
+    const char* line;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.fixture; }
+
+const EscapeCase ESCAPE_CASES[] = {
+    // The only key opens the cupboard and is gone; the exit needed it.
+    {"escape_wrong_door",
+     "escapes/view201.json: view event 1 \"cupboard\": error: soft-lock: after view 201: tap \"drawer\", view 201: "
+     "select item 1, view 201: tap \"cupboard\" the escape can no longer be cleared (view 201 leaves the player "
+     "nothing to do)\n"},
+    {"escape_switch_never_set",
+     "data/settings.json: chapter 1: error: the escape cannot be cleared: no story of the room reaches \"end\" or "
+     "\"goto_scene\" from view 201 (1 states explored)\n"},
+    {"escape_unreachable_hotspot",
+     "escapes/view201.json: view event 0 \"safe\": warning: no player can reach this hot spot in chapter 1's escape\n"},
+    {"escape_item_never_used",
+     "data/items.json: item 3: warning: gained in chapter 1's escape and never used: no event needs it selected, "
+     "takes it or tests it\n"},
+    {"escape_auto_bounce",
+     "escapes/view201.json: view event 0 \"to_hall\": error: AUTO events move the player between views for ever"},
+    {"escape_no_way_out",
+     "escapes/view201.json: view event 0 \"closet\": error: soft-lock: after view 201: tap \"closet\" the escape can "
+     "no longer be cleared (view 202 leaves the player nothing to do)\n"},
+};
+
+class EscapeFixture : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeFixture, ReportsItsProblemOnce) {
+    const EscapeCase& c = GetParam();
+    const CheckRun run = checkFixture(c.fixture, "ja");
+    EXPECT_EQ(countOf(run.out, c.line), 1u) << "expected once: " << c.line << "\nreport:\n" << run.out;
+    // No second escape finding rides along with the one the fixture shows.
+    const std::size_t escapeFindings = countOf(run.out, "soft-lock") + countOf(run.out, "cannot be cleared") +
+                                       countOf(run.out, "for ever") + countOf(run.out, "never used") +
+                                       countOf(run.out, "can reach this hot spot");
+    EXPECT_EQ(escapeFindings, 1u) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Checker, EscapeFixture, ::testing::ValuesIn(ESCAPE_CASES),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) {
+                             return std::string(info.param.fixture);
+                         });
+
+// A room that clears through a key, a move and a story of tests, jumps and switches: nothing
+// reported, and --explain gives its shortest way out.
+TEST(Checker, ExplainsTheShortestWayOutOfAClearableRoom) {
+    const CheckRun run = checkFixture("escape_clearable", "ja", {"--explain", "1"});
+    for (const char* finding : {"soft-lock", "cannot be cleared", "for ever", "never used", "hot spot"}) {
+        EXPECT_EQ(run.out.find(finding), std::string::npos) << run.out;
+    }
+    EXPECT_NE(run.out.find("chapter 1: the escape's shortest way to its clear, 4 actions"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  view 201: tap \"drawer\"\n  view 201: select item 1\n  view 201: tap \"door\"\n"
+                           "  view 202: tap \"exit_door\"\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(checkFixture("escape_switch_never_set", "ja", {"--explain", "1"}).code, checker::EXIT_PROBLEMS);
+    EXPECT_EQ(checkFixture("escape_clearable", "ja", {"--explain", "7"}).code, checker::EXIT_USAGE);
+}
+
+TEST(Checker, StopsAtTheStateCapAndSaysSo) {
+    const CheckRun run = checkFixture("escape_clearable", "ja", {"--max-states", "2"});
+    EXPECT_NE(run.out.find("data/settings.json: chapter 1: warning: the escape exploration stopped at its cap of 2 "
+                           "states (2 seen)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("cannot be cleared"), std::string::npos) << run.out;
 }
 
 TEST(Checker, DemoContentIsClean) {

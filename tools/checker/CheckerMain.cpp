@@ -1,6 +1,8 @@
 // The command line of lanternquill-check.
 #include "tools/checker/CheckerMain.h"
 
+#include <cstdlib>
+
 #include "engine/files/FileUtils.h"
 #include "tools/checker/ContentChecker.h"
 
@@ -10,18 +12,39 @@ namespace {
 
 const char USAGE[] =
     "usage: lanternquill-check [--content DIR]... [--lang CODE] [--warnings-as-errors]\n"
+    "                          [--max-states N] [--explain CHAPTER]\n"
     "Checks a content root as the game reads it and prints one problem a line:\n"
     "  FILE: WHERE: error|warning: message\n"
     "  --content DIR          a content root; may repeat, earlier roots are searched first\n"
     "                         (default: ./content)\n"
     "  --lang CODE            check one language: ja, zh-Hant or zh-Hans (default: all)\n"
     "  --warnings-as-errors   exit 1 on warnings too\n"
+    "  --max-states N         escape states explored per chapter (default 200000)\n"
+    "  --explain CHAPTER      print the shortest way through the chapter's escape\n"
     "Exit status: 0 clean, 1 problems found, 2 bad usage.\n";
+
+// The shortest solution of a chapter's escape, one player action a line.
+int explainChapter(const ContentChecker& checker, int chapterNo, std::ostream& out, std::ostream& err) {
+    for (const EscapeExplorer::ChapterResult& result : checker.getEscapeResults()) {
+        if (result.chapterNo != chapterNo) continue;
+        if (!result.clearable) {
+            err << "lanternquill-check: chapter " << chapterNo << "'s escape has no way to its clear\n";
+            return EXIT_PROBLEMS;
+        }
+        out << "chapter " << chapterNo << ": the escape's shortest way to its clear, " << result.solution.size()
+            << " actions (" << result.states << " states explored)\n";
+        for (const EscapeExplorer::Action& action : result.solution) out << "  " << action.describe() << "\n";
+        return checker.getExitCode();
+    }
+    err << "lanternquill-check: chapter " << chapterNo << " has no escape\n";
+    return EXIT_USAGE;
+}
 
 }  // namespace
 
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CheckerOptions options;
+    std::size_t explain = 0;  // the chapter whose escape to explain
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -30,6 +53,14 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         if (arg == "--warnings-as-errors") {
             options.warningsAsErrors = true;
+        } else if ((arg == "--max-states" || arg == "--explain") && i + 1 < args.size()) {
+            const int value = std::atoi(args[i + 1].c_str());
+            if (value <= 0) {
+                err << "lanternquill-check: " << arg << " needs a number above 0, not \"" << args[i + 1] << "\"\n";
+                return EXIT_USAGE;
+            }
+            (arg == "--max-states" ? options.maxStates : explain) = static_cast<std::size_t>(value);
+            ++i;
         } else if ((arg == "--content" || arg == "--lang") && i + 1 < args.size()) {
             (arg == "--content" ? options.contentRoots.push_back(args[i + 1]) : (void)(options.language = args[i + 1]));
             ++i;
@@ -60,6 +91,7 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     ContentChecker checker(options);
     checker.run();
     checker.getReport().print(out);
+    if (explain > 0) return explainChapter(checker, static_cast<int>(explain), out, err);
     return checker.getExitCode();
 }
 

@@ -124,6 +124,7 @@ void ContentChecker::checkLanguage(const Language& language) {
     if (isJapanese()) {
         checkAudioList();
         checkDials();
+        checkEscapes();
     }
     // Layouts are the same for every language; the commands of every pass decide which are needed.
     if (&language == &getLanguages().back() || !_options.language.empty()) checkLayouts();

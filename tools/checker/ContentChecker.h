@@ -13,6 +13,7 @@
 
 #include "game/story/SceneData.h"
 #include "tools/checker/CommandTable.h"
+#include "tools/checker/EscapeExplorer.h"
 #include "tools/checker/Report.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -24,6 +25,7 @@ struct CheckerOptions {
     std::string language;                   // "ja", "zh-Hant" or "zh-Hans"; "" for all three
     bool warningsAsErrors = false;
     bool keepLineWidths = false;  // keep every message line's measured width (getLineWidths)
+    std::size_t maxStates = EscapeExplorer::DEFAULT_STATE_CAP;  // escape states explored per chapter
 };
 
 // A message line as the checker measured it, in the language's font at the message size.
@@ -57,6 +59,8 @@ public:
     // The width of one message line in a font, as the game's message label lays it out.
     static float measureMessageLine(const std::string& fontPath, const std::string& line);
     const std::vector<LineWidth>& getLineWidths() const { return _lineWidths; }
+    // Every escape chapter explored, with its shortest solution (the Japanese pass).
+    const std::vector<EscapeExplorer::ChapterResult>& getEscapeResults() const { return _escapes; }
 
 private:
     // A story event list being checked: where it lives, and who hosts it.
@@ -98,6 +102,8 @@ private:
     void checkItems();
     void checkHints();
     void checkDials();
+    // Explores every chapter's escape from its first view (EscapeExplorer).
+    void checkEscapes();
     struct MemberRule {
         const char* key;
         rapidjson::Type type;  // kNumberType means an integer unless realOk
@@ -153,6 +159,7 @@ private:
     std::set<std::string> _usedLayouts;   // layouts named by story commands
     std::set<std::string> _usedCommands;  // commands seen, for the layouts they need
     std::vector<LineWidth> _lineWidths;   // with keepLineWidths
+    std::vector<EscapeExplorer::ChapterResult> _escapes;
 };
 
 }  // namespace checker
