@@ -38,6 +38,13 @@ bool readSlotSwitch(const GameRun& game, int no) {
     return on;
 }
 
+// What the slot save holds, without the archive's time and encryption header: the entry's CRC-32
+// and its two sizes, from the local header.
+std::string slotEntry(const GameRun& game) {
+    const std::string bytes = engine::FileUtils::getInstance().getStringFromFile(game.path("save/save001.sav"));
+    return bytes.size() < 26 ? std::string() : bytes.substr(14, 12);
+}
+
 // The saves of a player who has read chapter 9's first part and stands at the start of its
 // debate part (scene 902) holding the three pieces of evidence; `switches` as the slot keeps them.
 void writeChapterNineSaves(const GameRun& game, const SaveData::SwitchTable& switches = {}) {
@@ -179,3 +186,59 @@ TEST(Debate, PlaysTheDebatePartInJapanese) { playDebate("ja", "それです"); }
 TEST(Debate, PlaysTheDebatePartInTraditionalChinese) { playDebate("zh-Hant", "就是這個"); }
 TEST(Debate, PlaysTheDebatePartInSimplifiedChinese) { playDebate("zh-Hans", "就是这个"); }
 
+
+// The evidence file from the story's button, help from the game menu and the game-over dialog,
+// over a short scene 902 of a fixture (tests/e2e/fixtures/debate-gameover).
+TEST(Debate, EvidenceFileHelpAndGameOver) {
+    GameRun game;
+    writeChapterNineSaves(game, {{21, true}});
+    const std::vector<std::string> args = {"--content", std::string(LQ_E2E_FIXTURES) + "/debate-gameover", "--content",
+                                           LQ_CONTENT_DIR, "--dt", "0.1"};
+    const std::string script = lqtest::script::INTO_STORY + "until PanelMain/PanelMessage 20\nwait 2\n"
+        // The evidence file opens on tab 5 (the button asks for item 101), on the first held item.
+        "tap PanelMenu/ButtonEvidence\nwait 0.5\ndump evidence.json\n"
+        "tap EvidenceViewNode/ListViewItem/112\nwait 0.3\ndump evidence-tapped.json\n"
+        "tap EvidenceViewNode/ButtonClose\nwait 0.5\ndump evidence-closed.json\n"
+        // Help: the debate pages, no save, the story where it was.
+        "tap PanelHeader/ButtonMenu\nwait 0.3\ntap GameMenuLayer/ButtonHelp\nwait 0.3\ndump help.json\n"
+        "tap NovelTutorialLayer/ButtonClose\nwait 0.3\ntap GameMenuLayer/ButtonClose\nwait 0.3\n";
+    const std::string before = slotEntry(game);
+    ASSERT_EQ(game.run(script, args), 0) << game.getStderr();
+    // The launch may write the slot again; its property list stays the same.
+    EXPECT_EQ(slotEntry(game), before);
+    // Damage 3 and the check: the game-over dialog, its resume button ready a frame later.
+    const std::string damage = lqtest::script::INTO_STORY + "until PanelMain/PanelMessage 20\nwait 2.5\n"
+        "tap-at 320 300\nwait 2.5\ntap-at 320 300\nwait 0.2\ndump gameover.json\n"
+        "tap gameover_dialog/ButtonClose\nwait 0.3\ndump resumed.json\n";
+    ASSERT_EQ(game.run(damage, args), 0) << game.getStderr();
+    rapidjson::Document evidence, tapped, closed, help, gameover, resumed;
+    const std::pair<const char*, rapidjson::Document*> dumps[] = {
+        {"evidence.json", &evidence}, {"evidence-tapped.json", &tapped}, {"evidence-closed.json", &closed},
+        {"help.json", &help},         {"gameover.json", &gameover},      {"resumed.json", &resumed}};
+    for (const auto& [name, doc] : dumps) ASSERT_TRUE(game.readJson(name, *doc)) << name;
+
+    const rapidjson::Value& file = novel(evidence)["evidence"];
+    EXPECT_TRUE(file["open"].GetBool());
+    EXPECT_EQ(file["tab"].GetInt(), 5);
+    EXPECT_EQ(file["item"].GetInt(), 111);
+    const rapidjson::Value& picked = novel(tapped)["evidence"];
+    EXPECT_EQ(picked["item"].GetInt(), 112);
+    EXPECT_STREQ(picked["name"].GetString(), "書きかけの手紙");
+    EXPECT_TRUE(contains(picked["description"].GetString(), "くずかご")) << picked["description"].GetString();
+    EXPECT_GT(picked["descriptionHeight"].GetDouble(), 0.0);
+    EXPECT_FALSE(novel(closed)["evidence"]["open"].GetBool());
+    // The story did not move under the file.
+    EXPECT_EQ(eventIndex(closed), eventIndex(evidence));
+
+    EXPECT_TRUE(novel(help)["tutorial"]["open"].GetBool());
+    EXPECT_EQ(novel(help)["tutorial"]["no"].GetInt(), 0);
+    EXPECT_EQ(novel(help)["tutorial"]["page"].GetInt(), 6);
+    EXPECT_EQ(eventIndex(help), eventIndex(evidence));
+
+    const rapidjson::Value& over = novel(gameover)["gameOver"];
+    EXPECT_TRUE(over["open"].GetBool());
+    EXPECT_STREQ(over["text"].GetString(), "ライフがなくなりました");
+    EXPECT_TRUE(over["resumeEnabled"].GetBool());
+    EXPECT_EQ(hearts(gameover), (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(novel(resumed)["gameOver"]["open"].GetBool());
+}
