@@ -120,7 +120,7 @@ void NovelScene::viewRule(int no, bool fromStory) {
         if (engine::Sprite* picture = engine::Sprite::create(base)) {
             picture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             picture->setPosition(events->getContentSize().width / 2, events->getContentSize().height / 2);
-            events->addChild(picture);
+            events->addChild(picture, -1);   // under the close button
             if (engine::Sprite* words = engine::Sprite::create(text)) {
                 GameManager::getInstance()->setImageLanguage(words, key, engine::ui::TextureResType::LOCAL);
                 words->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -242,3 +242,4 @@ TEST(Debate, EvidenceFileHelpAndGameOver) {
     EXPECT_EQ(hearts(gameover), (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(novel(resumed)["gameOver"]["open"].GetBool());
 }
+

@@ -253,9 +253,11 @@ def layout(root, timeline=None):
 
 
 def evidence_view():
+    # PanelEvents, 600 × 800, from the top: heading, picture and zoom, name, description, tabs,
+    # the group's items, the two rule buttons.
     tabs = []
     for k in range(1, 6):
-        tabs.append({"Kind": "Button", "Name": "ButtonTab%d" % k, "Anchor": [0.5, 0], "Position": [60 + (k - 1) * 108, 0],
+        tabs.append({"Kind": "Button", "Name": "ButtonTab%d" % k, "Anchor": [0.5, 0], "Position": [56 + (k - 1) * 112, 0],
                      "Normal": "images/parts/novel/novel_item_tab_disabled.png",
                      "Children": [text("TextTab%d" % k, (56, 30), "", 22)]})
     events = {"Kind": "Panel", "Name": "PanelEvents", "Position": [20, 110], "Size": [600, 800],
@@ -264,27 +266,25 @@ def evidence_view():
                   {"Kind": "Sprite", "Name": "SpriteText", "Image": "images/parts/novel/novel_evidence_title.png",
                    "Anchor": [0.5, 0.5], "Position": [300, 756]},
                   close_button((556, 756)),
-                  {"Kind": "Panel", "Name": "PanelImage", "Position": [30, 470], "Size": [260, 250],
+                  {"Kind": "Panel", "Name": "PanelImage", "Position": [30, 490], "Size": [240, 230],
                    "BackgroundColor": [20, 22, 40], "BackgroundOpacity": 200},
-                  {"Kind": "Panel", "Name": "PanelDetail", "Position": [30, 212], "Size": [540, 250], "Children": [
-                      text("TextName", (290, 232), "", 28, color=(255, 222, 150), anchor=(0, 0.5)),
+                  dialog_button("ButtonZoom", (430, 610), "拡大", (200, 70)),
+                  {"Kind": "Panel", "Name": "PanelDetail", "Position": [30, 272], "Size": [540, 210], "Children": [
+                      text("TextName", (0, 188), "", 28, color=(255, 222, 150), anchor=(0, 0.5)),
                       {"Kind": "Sprite", "Name": "SpriteDescriptionBg", "Image": "images/parts/novel/description_bg.png",
-                       "Anchor": [0, 0], "Position": [0, -10], "Scale": [1.0, 0.86]},
-                      {"Kind": "ScrollView", "Name": "ScrollViewDescription", "Position": [10, 0], "Size": [520, 190],
+                       "Anchor": [0, 0], "Position": [0, -6], "Scale": [1.0, 0.76]},
+                      {"Kind": "ScrollView", "Name": "ScrollViewDescription", "Position": [10, 0], "Size": [520, 160],
                        "Direction": "Vertical"},
                   ]},
-                  dialog_button("ButtonZoom", (430, 620), "拡大", (200, 70)),
-                  dialog_button("ButtonEscape", (160, 52), "脱出のルール", (250, 64)),
-                  dialog_button("ButtonDetective", (440, 52), "推理のルール", (250, 64)),
-                  {"Kind": "Image", "Name": "ImageItemList", "Position": [20, 92], "Size": [560, 116], "Children": [
-                      {"Kind": "Panel", "Name": "PanelTab", "Position": [0, 112], "Size": [560, 62], "Children": tabs},
-                      {"Kind": "ListView", "Name": "ListViewItem", "Position": [0, 0], "Size": [560, 116],
+                  {"Kind": "Panel", "Name": "ImageItemList", "Position": [20, 80], "Size": [560, 186], "Children": [
+                      {"Kind": "ListView", "Name": "ListViewItem", "Position": [0, 0], "Size": [560, 122],
                        "Direction": "Horizontal", "ItemsMargin": 8, "Gravity": "CenterVertical",
                        "BackgroundColor": [20, 22, 40], "BackgroundOpacity": 160},
+                      {"Kind": "Panel", "Name": "PanelTab", "Position": [0, 122], "Size": [560, 62], "Children": tabs},
                   ]},
+                  dialog_button("ButtonEscape", (160, 42), "脱出のルール", (250, 60)),
+                  dialog_button("ButtonDetective", (440, 42), "推理のルール", (250, 60)),
               ]}
-    # The tabs sit above the list; the detail name sits beside the picture.
-    events["Children"][3]["Children"][0]["Position"] = [0, 232]
     return layout({"Kind": "Node", "Name": "EvidenceViewNode", "Size": [640, 1136],
                    "Children": [shade("PanelBg", 120), events]})
 
@@ -302,8 +302,8 @@ def item_node():
 
 
 def view_text():
-    return layout({"Kind": "Node", "Name": "ViewTextLayer", "Size": [520, 190], "Children": [
-        text("TextContext", (0, 190), "", 24, color=(36, 30, 44), anchor=(0, 1), area=(510, 34), halign="Left",
+    return layout({"Kind": "Node", "Name": "ViewTextLayer", "Size": [520, 160], "Children": [
+        text("TextContext", (0, 160), "", 24, color=(36, 30, 44), anchor=(0, 1), area=(510, 34), halign="Left",
              valign="Top")]})
 
 
@@ -389,7 +389,7 @@ def criminal():
     tracks = []
     for k in range(1, 5):
         col, row = (k - 1) % 2, (k - 1) // 2
-        x, y = 165 + col * 310, 560 - row * 350
+        x, y = 165 + col * 310, 640 - row * 345
         figure = "images/characters/char%02d/char%02d_01.png" % (k, k)
         buttons.append({"Kind": "Button", "Name": "ButtonChar%d" % k, "Anchor": [0.5, 0.5], "Position": [x, y],
                         "Normal": "images/parts/novel/criminal_card.png", "Children": [
@@ -411,7 +411,7 @@ def criminal():
                    "BackgroundOpacity": 170, "TouchEnabled": True, "Swallow": True,
                    "Children": [{"Kind": "Sprite", "Name": "SpriteTitle",
                                  "Image": "images/parts/novel/novel_criminal_title.png", "Anchor": [0.5, 0.5],
-                                 "Position": [320, 830]}] + buttons},
+                                 "Position": [320, 880]}] + buttons},
                   {"FrameRate": 60, "Duration": 60, "Animations": [{"Name": "animation_0", "Start": 0, "End": 60}],
                    "Tracks": tracks})
 
