@@ -53,6 +53,8 @@ void playDemo(const char* lang, const char* firstLine) {
     bool dumplings = false;
     for (const auto& no : end["game"]["selectedNumbers"].GetArray()) dumplings = dumplings || no.GetInt() == 1013;
     EXPECT_TRUE(dumplings);
+    // Chapter 1's ending opens chapter 9 (its first part, 901) on the chapter select.
+    EXPECT_EQ(end["game"]["chapterStates"]["901"].GetInt(), 2);
     // Both saves were written at the save points, whole, and nothing else lies in the folder.
     EXPECT_EQ(engine::FileUtils::listDirectory(game.path("save")),
               (std::vector<std::string>{"save000.sav", "save001.sav"}));
