@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/escape/DialManager.h"
+#include "game/escape/GameScene.h"
 #include "game/escape/ItemManager.h"
 #include "game/front/TitleScene.h"
 #include "game/platform/NativeBridge.h"
@@ -143,8 +144,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     saves->setInstanceFromData();
 
     engine::Director::getInstance().setAnimationInterval(game->getConfigHighPerformance() ? 1.0 / 60.0 : 1.0 / 30.0);
-    // The loading scene builds the story scene through this once a chapter starts.
+    // The loading scene builds the story and escape scenes through these once a chapter starts.
     NovelScene::registerSceneFactory();
+    GameScene::registerSceneFactory();
     runFirstScene();
     // The title's first frames are light (a fade from black), and the player spends seconds on
     // the title before any of these is needed: they are built there, not before the first frame.

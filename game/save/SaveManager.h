@@ -102,6 +102,11 @@ public:
     // The chapter reset's save: the slot record takes copies of the game state's counters and
     // switches, its item lists and memo list are emptied, and it is written.
     bool saveChapterReset();
+    // The escape's progress (SaveManager_escape.cpp): time, play time and clear records into the
+    // common record; chapter, part, view, counters, switches, every inventory and the memo into
+    // the slot, with EndSceneType 9 and EndTime now (stamp) or 0. Each record written; false
+    // when a write failed.
+    bool saveEscapeStatus(bool stamp, bool commonOnly);
 
     // The game state's values that a save copies into the common record, or-ed together.
     enum CommonPart : unsigned {

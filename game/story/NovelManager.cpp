@@ -268,7 +268,7 @@ void NovelManager::execHostEvent(EventData* event) {
             _listSceneNo != 0 ? "scene " + std::to_string(_listSceneNo) : std::string("an embedded event list");
         engine::warn("story: no handler for the command \"%s\" at event %d of %s (%s host)%s", command.c_str(),
                      _eventNum, where.c_str(), hostName.c_str(),
-                     isGameScene ? "; the story stops there" : "");
+                     isGameScene ? "; the escape skips it" : "");
     }
     if (!host) return;
     bool stepOn = false;
