@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/ChapterData.h"
 #include "game/core/GameManager.h"
