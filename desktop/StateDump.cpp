@@ -18,6 +18,7 @@
 
 #include "desktop/DesktopHost.h"
 #include "desktop/NovelSceneDump.h"
+#include "desktop/EscapeDump.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
@@ -450,6 +451,7 @@ std::string makeStateDump(const DesktopHost* platform, const std::vector<std::st
     writeGame(w);
     writeStory(w);
     writeNovelScene(w);
+    writeEscape(w);
     writeMusic(w);
     writeTitle(w);
     writeSaves(w);

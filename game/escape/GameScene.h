@@ -158,7 +158,13 @@ public:
     // runs when a topic tutorial closes.
     void execTutorial(int no, std::function<void()> end);
     void setTutorialArea(engine::Node* panel, int page, int first, int last);
-    int getTutorialNo() const { return _tutorialNo; }
+    int getTutorialNo() const { return _tutorialNo; }      // -1 when none is open
+    int getTutorialPage() const { return _tutorialPage; }  // 1-based
+    bool isTitleCardOpen() const;
+    // What the overlays show: the close-up's event ("" for none or a picture alone) and the
+    // item in the item view (0 for none).
+    const std::string& getOpenDetailName() const { return _openDetailName; }
+    int getOpenItemNo() const { return _openItemNo; }
 
 private:
     using NovelCommand = bool (GameScene::*)(OrvaneNovel::EventData* event);
@@ -190,6 +196,8 @@ private:
     // --- GameScene_detail.cpp
     void addTouchArea(OrvaneEscape::EventData* event, engine::Node* panel, const engine::Size& picture);
     void runItemStory(int no);
+    // "dial02": with switch (1) on, picture (2) centred at x (3), y (4) in the open close-up.
+    void execDetailPicture(const FunctionArgs& args);
 
     // --- GameScene_novel.cpp
     bool execItemCommand(OrvaneNovel::EventData* event);  // the state commands of EscapeRules
@@ -232,7 +240,9 @@ private:
     bool _pendingSave = false;    // asked for while a story list ran
     bool _pendingStamp = false;
     bool _pendingCommonOnly = true;
-    std::string _functionEventName;  // the event whose function runs, for warnings
+    std::string _functionEventName;
+    std::string _openDetailName;
+    int _openItemNo = 0;  // the event whose function runs, for warnings
     int _shownViewNo = 0;         // the view on screen, kept when a move fails
     int _tutorialNo = -1;         // the open tutorial, -1 for none
     int _tutorialPage = 0;

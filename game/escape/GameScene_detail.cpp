@@ -1,5 +1,7 @@
 // Overlays over the room: close-ups (which may hold further hot spots), the item view and their
 // layering in DetailViewType; the overlays' controls under the input lock.
+#include <cstdlib>
+
 #include "engine/actions/Composites.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/NodeAnimations.h"
@@ -43,6 +45,7 @@ void GameScene::openDetailView(EventData* event, bool animate) {
         return;
     }
     _detailViewType = 1;
+    _openDetailName = event->getName();
     all->setVisible(true);
     setMoveButton();
 
@@ -84,6 +87,7 @@ void GameScene::openDetailView(const std::string& picture, bool animate) {
     engine::Node* detail = all ? all->getChildByName("PanelDetail") : nullptr;
     if (!detail) return;
     _detailViewType = 1;
+    _openDetailName.clear();
     all->setVisible(true);
     setMoveButton();
     engine::Sprite* sprite = engine::Sprite::create(GameManager::getInstance()->getFilePathNovelEvents(picture));
@@ -99,6 +103,7 @@ bool GameScene::closeDetailView(float duration, bool sound) {
     if (sound) playSe("ui_close");
     if (type == 1) {
         _detailViewType = 0;
+        _openDetailName.clear();
         setPuzzleTouchListener(nullptr);
         engine::Node* all = getViewNode("PanelEvents/PanelDetailAll");
         if (!all) {
@@ -115,13 +120,14 @@ bool GameScene::closeDetailView(float duration, bool sound) {
     const char* contentName = type <= 3 ? "PanelItem" : "PageMemo";
     engine::Node* all = getViewNode(panelPath);
     const DetailViewType under = type <= 3 ? (type == 3 ? 1 : 0) : type - 4;
-    const auto done = [this, all, contentName, under]() {
+    const auto done = [this, all, contentName, under, type]() {
         if (all) {
             if (engine::Node* content = all->getChildByName(contentName)) content->removeAllChildrenWithCleanup(true);
             all->setVisible(false);
             all->setScale(1.0f);
         }
         _detailViewType = under;
+        if (type <= 3) _openItemNo = 0;
         if (under == 0) {
             changeGameView(NONE, engine::Rect());
         } else {
@@ -149,6 +155,7 @@ void GameScene::openItemView(int no, bool animate) {
     }
     all->setVisible(true);
     panel->removeAllChildrenWithCleanup(true);
+    _openItemNo = no;
     setMoveButton();
 
     engine::Sprite* picture =
@@ -195,4 +202,14 @@ void GameScene::setPuzzleTouchListener(engine::EventListener* listener) {
         engine::Director::getInstance().getEventDispatcher()->removeEventListener(_puzzleTouchListener.get());
     }
     _puzzleTouchListener.reset(listener);
+}
+
+void GameScene::execDetailPicture(const FunctionArgs& args) {
+    const auto arg = [&args](std::size_t i) { return i < args.size() ? args[i] : std::string(); };
+    engine::Node* detail = getViewNode("PanelEvents/PanelDetailAll/PanelDetail");
+    if (!detail || !GameManager::getInstance()->getSW(std::atoi(arg(0).c_str()))) return;
+    engine::Sprite* picture = engine::Sprite::create(GameManager::getInstance()->getFilePathNovelEvents(arg(1)));
+    picture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    picture->setPosition(static_cast<float>(std::atof(arg(2).c_str())), static_cast<float>(std::atof(arg(3).c_str())));
+    detail->addChild(picture);
 }

@@ -12,10 +12,11 @@
 
 using OrvaneEscape::EventData;
 
-// Tested one after another: every row whose test holds runs, in this order. The dial locks and
-// the puzzles add their rows when they come; until then an event calling them is reported.
+// Tested one after another: every row whose test holds runs, in this order. The dial locks
+// (every name containing "dial") and the puzzles add their rows when they come; until then an
+// event calling them is reported.
 const GameScene::SceneFunctionEntry GameScene::SCENE_FUNCTIONS[] = {
-    {"", false, nullptr},  // keeps the table non-empty; an empty name matches no event
+    {"dial02", false, &GameScene::execDetailPicture},
 };
 
 bool GameScene::isSceneFunction(const std::string& name) {

@@ -126,6 +126,8 @@ void GameScene::viewAvantTitle() {
          engine::CallFunc::create([]() { playSe("slide_close"); })}));
 }
 
+bool GameScene::isTitleCardOpen() const { return _mainNode && _mainNode->getChildByName(AVANT_NAME); }
+
 // --- tutorials
 
 void GameScene::execTutorial(int no, std::function<void()> end) {

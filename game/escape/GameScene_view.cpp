@@ -98,6 +98,8 @@ void GameScene::changeGameView(LayerChangeType type, const engine::Rect& rect) {
     }
     setPuzzleTouchListener(nullptr);
     _detailViewType = 0;
+    _openDetailName.clear();
+    _openItemNo = 0;
     if (_sceneMode == SCENE_PLAY) setEscapeEventEnable(false, false, false);
 
     engine::Node* bgPanel = getNode("PanelMain/PanelBg");

@@ -23,13 +23,14 @@ import fonts  # noqa: E402
 import interface  # noqa: E402
 import items  # noqa: E402
 import layouts  # noqa: E402
+import rooms  # noqa: E402
 import music  # noqa: E402
 import sheets  # noqa: E402
 import translated  # noqa: E402
 import sounds  # noqa: E402
 
 GROUPS = {
-    "pictures": [backgrounds, figures, interface, items, effects, sheets, translated, debate],
+    "pictures": [backgrounds, figures, interface, items, rooms, effects, sheets, translated, debate],
     "layouts": [layouts],
     "sounds": [sounds],
     "music": [music],

@@ -1,6 +1,7 @@
 # The demo's data tables in the three languages.
 import os
 from dsl import zh_fix
+import escape101
 
 CHARACTERS = [
     # No, (Name, NickName, FullName) per language, Voice, BaseColor
@@ -36,8 +37,8 @@ def settings(lang):
         "Chapter01": {
             "ChapterNo": 1, "Name": name, "Title": title,
             "FirstNo": 101, "FirstSceneNo": 101,
-            # "GameViewNo" (the escape part's first view) comes with the escape rooms.
-            "GameNo": 111, "GameCharacterNo": 1,
+            "GameNo": 111, "GameViewNo": 101, "GameCharacterNo": 1,
+            "SecondNo": 121, "SecondSceneNo": 105,
         },
         # The mystery chapter: an investigation, then a debate with the life gauge.
         "Chapter09": {
@@ -103,7 +104,7 @@ def items(lang):
         if lang != "ja":
             name, description = zh_fix(name), zh_fix(description)
         out.append({"No": no, "Name": name, "Image": image, "ImageDetail": image, "Description": description})
-    return {"Items": out}
+    return {"Items": out + escape101.items(lang)}
 
 def audio(content_dir):
     se = sorted(f[:-4] for f in os.listdir(os.path.join(content_dir, "sounds/se")) if f.endswith(".ogg"))

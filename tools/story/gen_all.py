@@ -1,7 +1,7 @@
 # Writes the demo's story, data and language files into content/.
 import json, os, sys
 sys.path.insert(0, os.path.dirname(__file__))
-import data, lang, scene101, scene102, scene103, scene104, scene901, scene902
+import data, escape101, lang, scene101, scene102, scene103, scene104, scene105, scene901, scene902
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 DIRS = {"ja": "", "hant": "lang/zh-Hant/", "hans": "lang/zh-Hans/"}
@@ -13,13 +13,15 @@ def write(rel, obj):
         json.dump(obj, f, ensure_ascii=False, indent=2)
         f.write("\n")
 
-scenes = [m.make() for m in (scene101, scene102, scene103, scene104, scene901, scene902)]
+scenes = [m.make() for m in (scene101, scene102, scene103, scene104, scene105, scene901, scene902)]
 for lg, d in DIRS.items():
     for s in scenes:
         write(d + "scenes/scene%03d.json" % s.no, s.build(lg))
     write(d + "data/settings.json", data.settings(lg))
     write(d + "data/characters.json", data.characters(lg))
     write(d + "data/items.json", data.items(lg))
+    for view in escape101.views(lg):
+        write(d + "escapes/view%03d.json" % view["ViewNo"], view)
 write("lang/lang.json", lang.lang_file("ja"))
 write("lang/zh-Hant/lang.json", lang.lang_file("hant"))
 write("lang/zh-Hans/lang.json", lang.lang_file("hans"))

@@ -63,6 +63,13 @@ TEXT = {
     "menu_help_discussion": ("議論方法", "辯論方法", "辩论方法"),
     "menu_help_game": ("遊び方", "玩法說明", "玩法说明"),
     "menu_back_title": ("タイトルへ", "回到標題", "回到标题"),
+    # the escape rooms
+    "game_item_title": ("アイテム", "道具", "道具"),
+    "game_memo_title": ("メモ", "筆記", "笔记"),
+    "tutorial_page_next": ("次へ", "下一頁", "下一页"),
+    "tutorial_page_back": ("前へ", "上一頁", "上一页"),
+    "escape_view_missing": ("この部屋を表示できません。\nタイトルに戻ります。", "無法顯示這個房間。\n將回到標題畫面。",
+                            "无法显示这个房间。\n将回到标题画面。"),
     "novel_evidence_tab1": ("手がかり", "線索", "线索"),
     "novel_evidence_tab2": ("人物", "人物", "人物"),
     "novel_evidence_tab3": ("場所", "地點", "地点"),
@@ -106,6 +113,7 @@ TEXT = {
 IMAGE = {
     # the tutorial's pages (tools/art/debate.py draws them)
     **{"tutorial_novel_page%d" % k: "parts/tutorial/tutorial_page%d.png" % k for k in range(1, 9)},
+    **{"tutorial_game_page%d" % n: "parts/tutorial/tutorial_game_page%d.png" % n for n in range(1, 6)},
     "title_logo": "parts/title/title_logo.png",
     "title_start": "parts/title/title_touch.png",
     "title_beginning": "parts/title/title_beginning.png",

@@ -1,0 +1,140 @@
+// The escape scene in the state dump: the view, its hot spots as placed, the arrows, the
+// overlays, the inventory rows and the opening.
+#include "desktop/EscapeDump.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Menu.h"
+#include "game/core/GameManager.h"
+#include "game/escape/GameScene.h"
+
+namespace desktop {
+namespace {
+
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void writeString(Writer& w, const char* key, const std::string& value) {
+    w.Key(key);
+    w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+// One hot spot: a menu "event_NAME" (tappable when enabled) or a bare picture NAME (never).
+void writeHotSpot(Writer& w, engine::Node* node, const char* where) {
+    const std::string& name = node->getName();
+    auto* menu = dynamic_cast<engine::ui::Menu*>(node);
+    const bool isMenu = menu && name.rfind("event_", 0) == 0;
+    w.StartObject();
+    writeString(w, "name", isMenu ? name.substr(6) : name);
+    writeString(w, "in", where);
+    // Placed in design points, origin bottom-left of the screen.
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 origin = node->convertToWorldSpace(engine::Vec2());
+    const engine::Vec2 corner = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    w.Key("rect");
+    w.StartArray();
+    w.Double(origin.x);
+    w.Double(origin.y);
+    w.Double(corner.x - origin.x);
+    w.Double(corner.y - origin.y);
+    w.EndArray();
+    w.Key("visible");
+    w.Bool(node->isVisibleInScene());
+    w.Key("tappable");
+    w.Bool(isMenu && menu->isEnabled() && node->isVisibleInScene());
+    w.EndObject();
+}
+
+void writeHotSpots(Writer& w, GameScene& scene) {
+    w.Key("hotSpots");
+    w.StartArray();
+    engine::Node* layer = scene.getViewLayer();
+    engine::Node* events = layer ? engine::findNodeByPath(layer, "PanelEvents") : nullptr;
+    if (events) {
+        for (engine::Node* child : events->getChildren()) {
+            const std::string& name = child->getName();
+            if (name.rfind("Panel", 0) == 0) continue;  // the overlays
+            writeHotSpot(w, child, "view");
+        }
+        if (engine::Node* detail = engine::findNodeByPath(events, "PanelDetailAll/PanelDetail")) {
+            for (engine::Node* child : detail->getChildren()) {
+                if (child->getName().rfind("event_", 0) == 0) writeHotSpot(w, child, "closeUp");
+            }
+        }
+    }
+    w.EndArray();
+}
+
+void writeArrows(Writer& w, GameScene& scene) {
+    w.Key("arrows");
+    w.StartObject();
+    engine::Node* move = scene.getMainNode() ? engine::findNodeByPath(scene.getMainNode(), "PanelMain/PanelMove") : nullptr;
+    for (const char* name : {"ButtonLeft", "ButtonBack", "ButtonRight"}) {
+        engine::Node* arrow = move ? move->getChildByName(name) : nullptr;
+        w.Key(name + 6);  // "Left", "Back", "Right"
+        w.Bool(arrow && arrow->isVisibleInScene());
+    }
+    w.EndObject();
+}
+
+void writeInventory(Writer& w, GameScene& scene) {
+    const int selected = GameManager::getInstance()->getSelectedItemNo();
+    w.Key("inventory");
+    w.StartArray();
+    for (const auto& row : scene.getItemWidgetList()) {
+        w.StartObject();
+        w.Key("no");
+        w.Int(std::atoi(row->getName().c_str()));
+        engine::Node* mark = engine::findNodeByPath(row.get(), "ItemNode/PanelBgSelect");
+        w.Key("selected");
+        w.Bool(mark && mark->isVisible());
+        w.Key("isSelection");
+        w.Bool(row->getName() == std::to_string(selected));
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+}  // namespace
+
+void writeEscape(Writer& w) {
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    auto* scene = running ? dynamic_cast<GameScene*>(running->getChildByName(GameScene::NODE_NAME)) : nullptr;
+    if (!scene) return;
+    w.Key("escape");
+    w.StartObject();
+    w.Key("view");
+    w.Int(scene->getViewData() ? GameManager::getInstance()->getGameViewNo() : 0);
+    writeHotSpots(w, *scene);
+    writeArrows(w, *scene);
+    w.Key("detailViewType");
+    w.Int(scene->getDetailViewType());
+    w.Key("sceneMode");
+    w.Int(scene->getSceneMode());
+    w.Key("transitionEnd");
+    w.Bool(scene->getTransitionEnd());
+    writeString(w, "reservedEvent", scene->getReserveEvent() ? scene->getReserveEvent()->getName() : std::string());
+    writeInventory(w, *scene);
+    writeString(w, "closeUp", scene->getOpenDetailName());
+    w.Key("itemView");
+    w.Int(scene->getOpenItemNo());
+    w.Key("titleCard");
+    w.Bool(scene->isTitleCardOpen());
+    w.Key("tutorial");
+    w.StartObject();
+    w.Key("open");
+    w.Bool(scene->getTutorialNo() >= 0);
+    w.Key("no");
+    w.Int(scene->getTutorialNo());
+    w.Key("page");
+    w.Int(scene->getTutorialNo() >= 0 ? scene->getTutorialPage() : 0);
+    w.EndObject();
+    w.Key("pendingSave");
+    w.Bool(scene->hasPendingSave());
+    w.EndObject();
+}
+
+}  // namespace desktop
