@@ -147,7 +147,9 @@ void GameScene::execTutorial(int no, std::function<void()> end) {
     }
     _tutorialNo = no;
     if (auto* close = dynamic_cast<engine::ui::Button*>(panel ? panel->findDescendant("ButtonClose") : nullptr)) {
-        engine::RefPtr<engine::Node> keep(tutorial);
+        // A plain pointer: the button lives inside the tutorial, and a reference here would keep
+        // the tutorial alive for ever.
+        engine::Node* keep = tutorial;
         close->addTouchEventListener([this, keep, no, end](engine::Ref*, TouchEventType type) {
             if (type != TouchEventType::ENDED || keep->getNumberOfRunningActions() > 0) return;
             if (no == 0) {

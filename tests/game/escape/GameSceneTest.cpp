@@ -1,0 +1,367 @@
+// The escape scene on a headless stage: views of the test's own over the demo's layouts, the
+// input lock, the reserved event, story lists over the room, overlays and the saves.
+#include "game/escape/GameScene.h"
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Widget.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
+#include "game/escape/ItemManager.h"
+#include "game/front/DialogManager.h"
+#include "game/front/LoadingScene.h"
+#include "game/save/SaveData.h"
+#include "game/save/SaveManager.h"
+#include "game/story/NovelManager.h"
+#include "game/story/ScriptActions.h"
+#include "game/story/ScriptManager.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestStage.h"
+
+namespace {
+
+// Renames onto the slot save fail, as on a full disk.
+class SlotWriteFails : public SaveManager::FileLayer {
+public:
+    int rename(const std::string& from, const std::string& to) override {
+        if (to.find("save001") != std::string::npos) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return FileLayer::rename(from, to);
+    }
+};
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        _searchPaths = files.getSearchPaths();
+        _resolutions = files.getSearchResolutionsOrder();
+        _writable = files.getWritablePath();
+        files.setSearchPaths({_content.path(), LQ_CONTENT_DIR});
+        files.setSearchResolutionsOrder({"images/16-9"});
+        files.setWritablePath(_data.path());
+        engine::setWarningSink([this](const std::string& line) { _warnings.push_back(line); });
+        _stage = std::make_unique<lqtest::TestStage>();
+        ASSERT_TRUE(GameManager::getInstance()->readSettingsJson(R"({"Settings": {
+            "Chapter01": {"ChapterNo": 1, "Title": "第一章", "GameCharacterNo": 1},
+            "Chapter08": {"ChapterNo": 8, "Title": "八", "GameCharacterNo": 1}}})"));
+        ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(
+            R"({"Items": [{"No": 12, "Image": "small_key.png", "ImageDetail": "small_key.png"}, {"No": 13}]})"));
+        game()->setChapterNo(1);
+        game()->setSceneType(SaveData::SCENE_TYPE_GAME);
+        game()->setGameViewNo(1);
+        game()->setSW(11, true);  // tutorial 1 seen
+    }
+    void TearDown() override {
+        _stage.reset();
+        NovelManager::deleteInstance();
+        ScriptActions::deleteInstance();
+        ScriptManager::deleteInstance();
+        DialogManager::deleteInstance();
+        SaveManager::getInstance()->setFileLayer(nullptr);
+        SaveManager::deleteInstance();
+        ItemManager::deleteInstance();
+        AudioManager::deleteInstance();
+        GameManager::deleteInstance();
+        GameSettings::deleteInstance();
+        LoadingScene::clearSceneFactories();
+        engine::LayoutReader::purgeCache();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::setWarningSink(nullptr);
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setSearchPaths(_searchPaths);
+        files.setSearchResolutionsOrder(_resolutions);
+        files.setWritablePath(_writable);
+    }
+    static GameManager* game() { return GameManager::getInstance(); }
+
+    // "escapes/viewNNN.json": a view with these members and events (JSON texts).
+    void writeView(int no, const std::string& members, const std::string& events) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "escapes/view%03d.json", no);
+        _content.write(name, "{\"ViewNo\": " + std::to_string(no) + (members.empty() ? "" : ", " + members) +
+                                 ", \"Events\": [" + events + "]}");
+    }
+
+    // Built the way the loading scene builds it, then on screen; with skipTitle, play starts at once.
+    GameScene* enter(bool skipTitle = true) {
+        engine::Scene* scene = GameScene::createScene();
+        _layer = scene ? dynamic_cast<GameScene*>(scene->getChildByName(GameScene::NODE_NAME)) : nullptr;
+        if (!_layer) return nullptr;
+        _layer->setSkipTitle(skipTitle);
+        _layer->asyncLoadScenes();
+        engine::Director::getInstance().replaceScene(scene);
+        _stage->frames(2);
+        return _layer;
+    }
+    engine::Node* node(const std::string& path) const {
+        return _layer ? engine::findNodeByPath(_layer, path) : nullptr;
+    }
+    bool enabled(const std::string& path) const {
+        auto* widget = dynamic_cast<engine::ui::Widget*>(node(path));
+        return widget && widget->isVisibleInScene() && widget->isEnabled();
+    }
+    bool warned(const std::string& text) const {
+        for (const std::string& line : _warnings) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    int viewLayers() const {
+        engine::Node* bg = node("PanelMain/PanelBg");
+        int count = 0;
+        for (engine::Node* child : bg->getChildren()) count += child->getName() == "GameViewLayer" ? 1 : 0;
+        return count;
+    }
+
+    lqtest::TempDir _content;
+    lqtest::TempDir _data;
+    std::unique_ptr<lqtest::TestStage> _stage;
+    GameScene* _layer = nullptr;
+    std::vector<std::string> _warnings;
+
+private:
+    std::vector<std::string> _searchPaths;
+    std::vector<std::string> _resolutions;
+    std::string _writable;
+};
+
+const char TALK[] = R"({"Command": "talk", "Args": ["", "x"]})";
+
+TEST_F(GameSceneTest, AMissingViewOnAMoveKeepsTheRoomAndItsInput) {
+    writeView(1, R"("MoveRightViewNo": 2, "MoveLeftViewNo": 3)", "");
+    writeView(3, "", "");
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(enabled("PanelMain/PanelMove/ButtonRight"));
+    ASSERT_TRUE(_stage->tap("PanelMain/PanelMove/ButtonRight"));
+    _stage->advance(0.5f);
+    EXPECT_TRUE(warned("view 2 is missing"));
+    EXPECT_EQ(game()->getGameViewNo(), 1);
+    EXPECT_EQ(_layer->getViewData()->getViewNo(), 1);
+    EXPECT_TRUE(enabled("PanelMain/PanelMove/ButtonRight"));
+    // A view that exists is reached as ever.
+    ASSERT_TRUE(_stage->tap("PanelMain/PanelMove/ButtonLeft"));
+    _stage->advance(0.5f);
+    EXPECT_EQ(_layer->getViewData()->getViewNo(), 3);
+}
+
+TEST_F(GameSceneTest, WithoutItsFirstViewTheChapterGoesBackToTheTitle) {
+    game()->setGameViewNo(9);
+    ASSERT_TRUE(enter());
+    EXPECT_FALSE(_layer->getTransitionEnd());
+    ASSERT_TRUE(_stage->tap("ButtonOK"));
+    _stage->advance(2.0f);
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    auto* loading = dynamic_cast<LoadingScene*>(running->getChildByName(LoadingScene::NODE_NAME));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getNextSceneType(), LoadingScene::NEXT_SCENE_TITLE);
+}
+
+TEST_F(GameSceneTest, AChangeDuringATransitionDropsTheOlderLayersAndTheOverlay) {
+    writeView(1, R"("MoveRightViewNo": 2)",
+              R"({"Name": "look", "PosX": 10, "PosY": 10, "Width": 50, "Height": 50, "ExecType": 1, "ViewTargetName": "near"},
+                 {"Name": "near", "EventTrigger": 1, "Image": "desk_closeup.png"})");
+    writeView(2, R"("MoveLeftViewNo": 1)", "");
+    ASSERT_TRUE(enter());
+    _layer->openDetailView(_layer->getViewData()->getEventData("near"), false);
+    EXPECT_EQ(_layer->getDetailViewType(), 1);
+    game()->setGameViewNo(2);
+    _layer->changeGameView(GameScene::SLIDE_FROM_RIGHT, engine::Rect());
+    game()->setGameViewNo(1);
+    _layer->changeGameView(GameScene::SLIDE_FROM_LEFT, engine::Rect());
+    EXPECT_EQ(_layer->getDetailViewType(), 0);
+    EXPECT_LE(viewLayers(), 2);  // the layer on screen and the one it replaces, no older one
+    _stage->advance(0.5f);
+    EXPECT_EQ(viewLayers(), 1);
+    EXPECT_EQ(_layer->getViewData()->getViewNo(), 1);
+}
+
+TEST_F(GameSceneTest, TheReservedEventRunsOnATitleSkipAndAtTheEndOfAChapterWithoutACard) {
+    writeView(1, "", R"({"Name": "auto", "EventTrigger": 10, "ExecType": 3,
+                         "NovelEvent": {"Events": [{"Command": "sw_set", "Args": ["50", "true"]}]}})");
+    ASSERT_TRUE(enter(true));
+    EXPECT_TRUE(game()->getSW(50));
+    EXPECT_EQ(_layer->getSceneMode(), GameScene::SCENE_PLAY);
+    EXPECT_EQ(_layer->getReserveEvent(), nullptr);
+
+    // Chapter 8 has no title card: play starts at entry, and the reserved event runs.
+    game()->setSW(50, false);
+    game()->setChapterNo(8);
+    ASSERT_TRUE(enter(false));
+    EXPECT_TRUE(_layer->getTransitionEnd());
+    EXPECT_TRUE(game()->getSW(50));
+}
+
+TEST_F(GameSceneTest, TheEndOfTutorialOneStartsPlayAndRunsTheReservedEvent) {
+    game()->setSW(11, false);
+    writeView(1, "", R"({"Name": "auto", "EventTrigger": 10, "ExecType": 3,
+                         "NovelEvent": {"Events": [{"Command": "sw_set", "Args": ["50", "true"]}]}})");
+    ASSERT_TRUE(enter(false));
+    _stage->advance(6.0f);  // the title card
+    EXPECT_EQ(_layer->getTutorialNo(), 1);
+    EXPECT_TRUE(game()->getSW(11));
+    EXPECT_FALSE(_layer->getTransitionEnd());
+    EXPECT_FALSE(game()->getSW(50));
+    ASSERT_TRUE(_stage->tap("GameTutorialLayer/PanelDialog/ButtonClose"));
+    _stage->advance(0.5f);
+    EXPECT_TRUE(_layer->getTransitionEnd());
+    EXPECT_TRUE(game()->getSW(50));
+}
+
+TEST_F(GameSceneTest, StoryListsThatCouldLockTheRoomEndAndGiveItBack) {
+    struct Case {
+        const char* event;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {R"({"Name": "empty", "ExecType": 3})", "without story events"},
+        {R"({"Name": "empty", "ExecType": 3, "NovelEvent": {"Events": []}})", ""},
+        {R"({"Name": "empty", "ExecType": 3, "NovelEvent": {"Events": [{"Command": "nonesuch"},
+            {"Command": "sw_set", "Args": ["51", "true"]}]}})", "nonesuch"},
+        {R"({"Name": "empty", "ExecType": 4, "FunctionName": "stage99"})", "no scene function \"stage99\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        _warnings.clear();
+        writeView(1, R"("MoveRightViewNo": 1)", c.event);
+        ASSERT_TRUE(enter());
+        _layer->execEvent(_layer->getViewData()->getEventData("empty"));
+        _stage->frames(2);
+        EXPECT_EQ(_layer->getSceneMode(), GameScene::SCENE_PLAY);
+        EXPECT_TRUE(enabled("PanelMain/PanelMove/ButtonRight"));
+        if (*c.warning) {
+            EXPECT_TRUE(warned(c.warning));
+        }
+    }
+    EXPECT_TRUE(game()->getSW(51));  // the unknown command was skipped, not a halt
+}
+
+TEST_F(GameSceneTest, ItemConditionsNeedTheSelectionAndTheSelectedRowOpensTheItem) {
+    writeView(1, "", R"({"Name": "lock", "PosX": 100, "PosY": 100, "Width": 100, "Height": 100, "ExecType": 0,
+                         "ExecConditions": {"ItemNo": 12}, "ExecSW": [{"SWNo": 60, "SW": true}]},
+                        {"Name": "lock2", "PosX": 300, "PosY": 100, "Width": 100, "Height": 100, "ExecType": 3,
+                         "ExecConditions": {"ItemNo": 12}, "ExecSW": [{"SWNo": 61, "SW": true}], "LostItemNo": 12,
+                         "NovelEvent": {"Events": []}})");
+    ItemManager::getInstance()->addPlayerItem(12, -1, false);
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(_stage->tap("lock2"));
+    EXPECT_FALSE(game()->getSW(61));  // held, not selected
+    ASSERT_TRUE(_stage->tap("12"));
+    EXPECT_EQ(game()->getSelectedItemNo(), 12);
+    EXPECT_TRUE(node("12/ItemNode/PanelBgSelect")->isVisible());
+    ASSERT_TRUE(_stage->tap("12"));  // the selected row again: the item view
+    _stage->advance(0.2f);
+    EXPECT_EQ(_layer->getDetailViewType(), 2);
+    EXPECT_EQ(_layer->getOpenItemNo(), 12);
+    EXPECT_TRUE(_layer->closeDetailView(0.03f, true));
+    _stage->advance(0.2f);
+    EXPECT_EQ(_layer->getDetailViewType(), 0);
+
+    ASSERT_TRUE(_stage->tap("lock2"));
+    _stage->frames(2);
+    EXPECT_TRUE(game()->getSW(61));
+    EXPECT_FALSE(ItemManager::getInstance()->hasPlayerItem(12, -1));
+    EXPECT_EQ(game()->getSelectedItemNo(), 0);
+    EXPECT_EQ(node("12"), nullptr);  // its row went with it
+
+    _layer->openItemView(999, true);  // not in the catalogue: nothing opens
+    EXPECT_EQ(_layer->getDetailViewType(), 0);
+}
+
+TEST_F(GameSceneTest, OverlaysStepBackOneLevelAndArrowsWaitForTheirAnimation) {
+    writeView(1, R"("MoveRightViewNo": 1)", R"({"Name": "near", "EventTrigger": 1, "Image": "desk_closeup.png"})");
+    ItemManager::getInstance()->addPlayerItem(12, -1, false);
+    ASSERT_TRUE(enter());
+    _layer->openDetailView(_layer->getViewData()->getEventData("near"), true);
+    ASSERT_TRUE(_stage->tap("PanelMain/PanelMove/ButtonBack"));  // still opening: ignored
+    EXPECT_EQ(_layer->getDetailViewType(), 1);
+    _stage->advance(0.2f);
+    _layer->openItemView(12, true);
+    _stage->advance(0.2f);
+    EXPECT_EQ(_layer->getDetailViewType(), 3);
+    ASSERT_TRUE(_stage->tap("PanelMain/PanelMove/ButtonBack"));
+    _stage->advance(0.2f);
+    EXPECT_EQ(_layer->getDetailViewType(), 1);  // the close-up is back as it was
+    EXPECT_EQ(_layer->getOpenDetailName(), "near");
+    ASSERT_TRUE(_stage->tap("PanelMain/PanelMove/ButtonBack"));
+    _stage->advance(0.2f);
+    EXPECT_EQ(_layer->getDetailViewType(), 0);
+    EXPECT_FALSE(_layer->closeDetailView(0.03f, true));
+}
+
+TEST_F(GameSceneTest, APuzzleListenerGoesWithTheViewLayer) {
+    writeView(1, "", "");
+    ASSERT_TRUE(enter());
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
+    const std::size_t before = dispatcher->getListenerCount();
+    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return false; };
+    dispatcher->addEventListenerWithFixedPriority(listener, 1);
+    _layer->setPuzzleTouchListener(listener);
+    _layer->changeGameView(GameScene::NONE, engine::Rect());
+    _stage->frames(2);  // the old layer goes at the end of the change
+    EXPECT_EQ(dispatcher->getListenerCount(), before);
+}
+
+TEST_F(GameSceneTest, SavesUnderAStoryWaitForItsEndAndRecordItsRewards) {
+    writeView(1, "", std::string(R"({"Name": "story", "PosX": 0, "PosY": 0, "Width": 100, "Height": 100, "ExecType": 3,
+                         "NovelEvent": {"Events": [{"Command": "save_escape"},
+                                                   {"Command": "item_get", "Args": ["13", ""]}, )") +
+                         TALK + "]}}");
+    ASSERT_TRUE(enter());
+    SaveManager* saves = SaveManager::getInstance();
+    _layer->execEvent(_layer->getViewData()->getEventData("story"));
+    _stage->frames(3);
+    ASSERT_EQ(_layer->getSceneMode(), GameScene::SCENE_NOVEL);
+    EXPECT_TRUE(_layer->hasPendingSave());
+    EXPECT_TRUE(ItemManager::getInstance()->hasPlayerItem(13, -1));
+    // Nothing was written yet: the record still has no item and no time stamp.
+    const SaveData* before = saves->getSaveData();
+    EXPECT_TRUE(!before || before->getItemList().count(1) == 0 || before->getEndTime() == 0);
+    _stage->advance(3.0f);
+    _stage->tapAt(engine::Vec2(320, 600));
+    _stage->tapAt(engine::Vec2(320, 600));
+    _stage->frames(3);
+    ASSERT_EQ(_layer->getSceneMode(), GameScene::SCENE_PLAY);
+    EXPECT_FALSE(_layer->hasPendingSave());
+    ASSERT_NE(saves->getSaveData(), nullptr);
+    EXPECT_EQ(saves->getSaveData()->getItemList().at(1), std::vector<int>{13});
+    EXPECT_NE(saves->getSaveData()->getEndTime(), 0);
+    EXPECT_EQ(saves->getSaveData()->getEndSceneType(), SaveData::SCENE_TYPE_GAME);
+}
+
+TEST_F(GameSceneTest, AFailedWriteIsReportedAndKeepsTheOldSave) {
+    writeView(1, "", "");
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(_layer->saveGameStatus(false, false));
+    const std::string path = SaveManager::getInstance()->getCryptSavePath(1);
+    std::string old;
+    ASSERT_TRUE(engine::FileUtils::readFile(path, old, 1u << 20));
+    SlotWriteFails failing;
+    SaveManager::getInstance()->setFileLayer(&failing);
+    game()->setGameViewNo(7);
+    EXPECT_FALSE(_layer->saveGameStatus(true, false));
+    EXPECT_TRUE(_layer->saveGameStatus(true, true));  // the common save alone still writes
+    SaveManager::getInstance()->setFileLayer(nullptr);
+    EXPECT_TRUE(warned("could not be saved"));
+    std::string now;
+    ASSERT_TRUE(engine::FileUtils::readFile(path, now, 1u << 20));
+    EXPECT_EQ(now, old);
+}
+
+}  // namespace
