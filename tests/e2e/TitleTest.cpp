@@ -122,12 +122,12 @@ TEST(Title, BackKeyOffersToQuitAndYesEndsTheRunWithTheSavesWhole) {
     EXPECT_FALSE(contains(game.getStderr(), "save000.sav is not found")) << game.getStderr();
 }
 
-TEST(Title, ContinuingIntoAPartWithoutASceneTellsThePlayerAndGivesTheTitleBack) {
-    // Chapter 1's story in one line, ending into the escape part, which this build has no scene
-    // for: the end of the story, and every Continue after it, once stayed on the loading scene.
+TEST(Title, ContinuingIntoAnEscapeWhoseFirstViewIsMissingTellsThePlayerAndGivesTheTitleBack) {
+    // Chapter 1's story in one line, ending into the escape part, whose first view has no file:
+    // the end of the story, and every Continue after it, tell the player and give the title back.
     GameRun game;
     const std::vector<std::string> content = {
-        "--warnings", "--content", std::string(LQ_E2E_FIXTURES) + "/escape-unbuilt", "--content", LQ_CONTENT_DIR};
+        "--warnings", "--content", std::string(LQ_E2E_FIXTURES) + "/escape-view-missing", "--content", LQ_CONTENT_DIR};
     const std::string told = "tap-until DialogLayer/PanelDialog/ButtonOK 320,400 30\n"
                              "dump told.json\n"
                              "tap DialogLayer/PanelDialog/ButtonOK\n"
@@ -138,13 +138,13 @@ TEST(Title, ContinuingIntoAPartWithoutASceneTellsThePlayerAndGivesTheTitleBack) 
 
     rapidjson::Document dump;
     ASSERT_TRUE(game.readJson("told.json", dump));
-    EXPECT_STREQ(dump["scene"].GetString(), "LoadingScene");
+    EXPECT_STREQ(dump["scene"].GetString(), "GameScene");
     EXPECT_EQ(dump["game"]["sceneType"].GetInt(), 9);
     for (const char* name : {"back.json", "again.json"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(game.readJson(name, dump));
         EXPECT_STREQ(dump["scene"].GetString(), "TitleScene");
-        EXPECT_EQ(dump["game"]["sceneType"].GetInt(), 9);  // the saved part is kept for a later build
+        EXPECT_EQ(dump["game"]["sceneType"].GetInt(), 9);  // the saved part is kept for mended content
     }
-    EXPECT_TRUE(contains(game.getStderr(), "the escape scene is not built yet")) << game.getStderr();
+    EXPECT_TRUE(contains(game.getStderr(), "view 999 is missing")) << game.getStderr();
 }
