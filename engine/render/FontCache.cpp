@@ -162,7 +162,12 @@ int FontCache::getKerning(TTF_Font* font, char32_t left, char32_t right) {
     const auto key = std::make_tuple(font, left, right);
     const auto it = _kernings.find(key);
     if (it != _kernings.end()) return it->second;
-    const int value = TTF_GetFontKerningSizeGlyphs32(font, left, right);
+    // A pair with a borrowed letter is kerned by the font both come from, or not at all: the
+    // font's own table would read its missing-letter box's metrics.
+    TTF_Font* leftFont = fallbackFor(font, left);
+    TTF_Font* rightFont = fallbackFor(font, right);
+    int value = 0;
+    if (leftFont == rightFont) value = TTF_GetFontKerningSizeGlyphs32(leftFont ? leftFont : font, left, right);
     _kernings.emplace(key, value);
     return value;
 }

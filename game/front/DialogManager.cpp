@@ -1,6 +1,7 @@
 // The modal dialogs: building them from their layouts, their handlers, and the back-key rule.
 #include "game/front/DialogManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -361,10 +362,19 @@ Node* DialogManager::createInfoDialog(Node* parent, DialogTheme theme) {
     scroll->setBackGroundImage(getDialogThemeBtnPath(theme), engine::ui::TextureResType::PLIST);
     scroll->setBackGroundImageScale9Enabled(true);
 
-    // A missing licence file shows an empty page.
-    const std::string license = engine::FileUtils::getInstance().getStringFromFile(LICENSE_FILE);
+    // A missing licence file shows an empty page. A language may have its own copy of it.
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string translated = GameSettings::getLanguageType() == GameSettings::LANGUAGE_JAPANESE
+                                       ? std::string()
+                                       : "lang/" + GameSettings::getLanguageDicKey() + "/" + LICENSE_FILE;
+    const std::string license =
+        files.getStringFromFile(!translated.empty() && files.isFileExist(translated) ? translated : LICENSE_FILE);
     Node* page = engine::LayoutReader::createNode(COPYRIGHT_FILE);
     if (auto* text = childOf<Text>(page, "TextCopyright")) {
+        // Lines wrap at the box's width, keeping the text's offset as a margin on both sides, so
+        // the page scrolls up and down only and nothing runs out of the box.
+        const float margin = text->getPosition().x;
+        text->setTextAreaSize(Size(std::max(1.0f, scroll->getContentSize().width - 2 * margin), 0));
         text->setString(license);
         // The text's offset in its layout is kept as a margin on every side.
         const Size textSize = text->getContentSize();
@@ -375,6 +385,7 @@ Node* DialogManager::createInfoDialog(Node* parent, DialogTheme theme) {
     } else {
         engine::warn("%s: no text \"TextCopyright\" under the root; the licences are not shown", COPYRIGHT_FILE);
     }
+    scroll->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     scroll->setSwallowTouches(false);
     scroll->setScrollBarColor(engine::Color3B::GRAY);
     scroll->setScrollBarWidth(SCROLL_BAR_WIDTH);

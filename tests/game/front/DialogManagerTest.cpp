@@ -525,6 +525,8 @@ TEST_F(DialogManagerTest, InfoDialogShowsTheLicencesWithAMarginAndOpensStorePage
     // Longer than the view, so that it scrolls.
     std::string license = "Lanternquill\n";
     for (int i = 1; i <= 40; ++i) license += "Library " + std::to_string(i) + ": zlib License\n";
+    // A line far wider than the box: it wraps inside it, the page does not grow sideways.
+    license += std::string(40, 'W') + " " + std::string(40, 'W') + "\n";
     _dir.write("data/license.txt", license);
     StoreHost host;
     PlatformEx::NativeBridge::setHost(&host);
@@ -540,6 +542,8 @@ TEST_F(DialogManagerTest, InfoDialogShowsTheLicencesWithAMarginAndOpensStorePage
     EXPECT_EQ(page->getContentSize(),
               Size(text->getContentSize().width + 2 * offset.x, text->getContentSize().height + 2 * offset.y));
     EXPECT_EQ(page->getParent(), scroll->getInnerContainer());
+    EXPECT_LE(page->getContentSize().width, scroll->getContentSize().width);
+    EXPECT_EQ(scroll->getDirection(), engine::ui::ScrollView::Direction::VERTICAL);
     ASSERT_GT(page->getContentSize().height, scroll->getContentSize().height);  // the layout's font is there
     EXPECT_EQ(scroll->getInnerContainerSize().height, page->getContentSize().height);
     // Scrolled to the top: the page's top edge on the view's top edge.
