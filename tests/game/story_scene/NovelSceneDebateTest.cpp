@@ -189,3 +189,67 @@ TEST_F(NovelSceneDebateTest, DebateTutorialSetsItsSwitchAndSavesBeforeTheStoryWa
     EXPECT_NE(std::find(saves.begin(), saves.end(), "save001.sav"), saves.end());
     EXPECT_EQ(NovelManager::getInstance()->getEventNum(), 0);
 }
+
+// Picks up the strip's first piece of evidence and drags it to the middle of the submit area.
+class NovelSceneDropTest : public NovelSceneDebateTest {
+protected:
+    void startDebate() {
+        writeScene(101, R"({"Command": "talk", "Args": ["", "一"]}, {"Command": "talk", "Args": ["", "二"]},
+                           {"Command": "label", "Args": ["WRONG"]}, {"Command": "talk", "Args": ["", "ちがう"]})");
+        ASSERT_NE(enter(), nullptr);
+        EXPECT_FALSE(run("argument_start", {"101,102", "S1", "102", "WRONG"}));
+        _stage->advance(3.0f);   // the opening animation
+        ASSERT_NE(_layer->getArgumentNode(), nullptr);
+        EXPECT_FALSE(_layer->getIsSingleArgument());
+        EXPECT_TRUE(run("argument_show"));
+    }
+    void pickUp() {
+        engine::ui::Widget* cell = _layer->getItemWidgetList()[0].get();
+        _stage->touchBegin(cell->convertToWorldSpace(engine::Vec2(20, 20)));
+    }
+    void moveToSubmit() {
+        engine::Node* submit = node("PanelArgument/PanelSubmit");
+        ASSERT_NE(submit, nullptr);
+        _stage->touchMove(submit->getParent()->convertToWorldSpace(submit->getPosition()));
+    }
+};
+
+TEST_F(NovelSceneDropTest, DropOnTheSubmitAreaBeforeAnyStatementIsADropOutside) {
+    startDebate();
+    const int before = NovelManager::getInstance()->getEventNum();
+    pickUp();
+    moveToSubmit();
+    _stage->touchEnd();
+    EXPECT_FALSE(_layer->getIsArgumentBusy());
+    EXPECT_TRUE(NovelManager::getInstance()->getIsTouchEnable());
+    EXPECT_EQ(NovelManager::getInstance()->getEventNum(), before);
+}
+
+TEST_F(NovelSceneDropTest, ACancelledTouchLeavesNothingHeldAndTapsOn) {
+    startDebate();
+    pickUp();
+    ASSERT_NE(_layer->getItemHoldSprite(), nullptr);
+    _layer->onTouchCancelled(nullptr, nullptr);
+    EXPECT_EQ(_layer->getItemHoldSprite(), nullptr);
+    EXPECT_TRUE(NovelManager::getInstance()->getIsTouchEnable());
+}
+
+TEST_F(NovelSceneDropTest, OneDropMakesOneJumpAndALayoutWithoutItsAnimationEndsWithItsTimeline) {
+    // An objection layout whose timeline has no "animation_0".
+    _content.write("layers/ArgumentSubmitLayer.csb", R"({"Version": 1, "Root": {"Name": "ArgumentSubmitLayer"},
+        "Timeline": {"FrameRate": 60, "Duration": 20, "Tracks": []}})");
+    startDebate();
+    _layer->registerArgumentLabel("S1", 0, "WRONG");
+    pickUp();
+    moveToSubmit();
+    _stage->touchEnd();
+    EXPECT_TRUE(_layer->getIsArgumentBusy());
+    // While the objection plays, the strip, the back button and drops are ignored.
+    pickUp();
+    EXPECT_EQ(_layer->getItemHoldSprite(), nullptr);
+    _stage->touchEnd();
+    _stage->advance(1.0f);
+    EXPECT_FALSE(_layer->getIsArgumentBusy());
+    EXPECT_TRUE(warned("has no animation"));
+    EXPECT_EQ(NovelManager::getInstance()->getEventNum(), 3);   // the wrong answer's line, once
+}
