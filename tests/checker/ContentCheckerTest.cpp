@@ -138,6 +138,23 @@ const BrokenCase BROKEN_CASES[] = {
      "ja",
      {"scenes/scene101.json: event 1 (picset): error: argument 4 \"320,640,1\" puts the picture's centre off the "
       "stage"}},
+    {"broken_views",
+     "ja",
+     {"escapes/view001.json: error: no \"BGMName\" member",
+      "escapes/view002.json: MoveRightViewNo: error: view 99 has no file",
+      "escapes/view002.json: view event 0 \"s\": error: an \"ExecSW\" entry has no integer \"SWNo\"",
+      "escapes/view003.json: view event 0 \"door\": error: moves to view 98, which has no file",
+      "escapes/view003.json: view event 1 \"look\": error: opens the detail view \"nowhere\"",
+      "escapes/view004.json: view event 0 \"lock\": error: \"LostItemNo\" 78 is not an item",
+      "escapes/view004.json: view event 0 \"lock\": error: \"ExecConditions\" names item 77, which is not an item",
+      "escapes/view005.json: view event 0 \"talk\", event 0 (wobble): error: unknown command \"wobble\"",
+      "escapes/view005.json: view event 0 \"talk\", event 1 (exec_exchange): error: \"exec_exchange\" is not run by "
+      "the escape scene of this build",
+      "escapes/view005.json: view event 1 \"puzzle\": error: calls the scene function \"stage2\", which the escape "
+      "scene of this build does not have",
+      "escapes/view006.json: view event 0 \"pic\": error: picture \"events/no_such_picture.png\" is not found",
+      "escapes/view006.json: view event 0 \"pic\": error: sound \"no_such_sound\" is not found",
+      "escapes/view007.json: error: not valid JSON"}},
     {"letters_outside_font", "ja", {"event 0 (talk), argument 2: error: letters missing from the font fonts/ipag.ttf"}},
     {"line_too_wide", "ja", {"event 0 (talk), argument 2: error: line 1 is 700 wide; the message window holds 600"}},
     // 209 short lines of 20 letters: each fits, the whole is more than a message lays out.

@@ -11,6 +11,7 @@
 #include "engine/files/Json.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/escape/GameScene.h"
 #include "game/escape/ItemManager.h"
 #include "tools/checker/ArgumentFormat.h"
 
@@ -379,13 +380,31 @@ void ContentChecker::checkView(int no) {
         const rapidjson::Value* events = storyEvents(event);
         if (execType == 3 && !events)
             _out->error(file, where, "runs story events but has no \"NovelEvent\" with \"Events\"");
-        if (execType == 4 && json::optString(event, "FunctionName", "").empty()) {
+        const std::string function = json::optString(event, "FunctionName", "");
+        const bool callsFunction = execType == 4 || json::optInt(event, "EventTrigger", 0) == 11;
+        if (callsFunction && function.empty()) {
             _out->error(file, where, "calls a function but has no \"FunctionName\"");
+        } else if (callsFunction && !GameScene::isSceneFunction(function)) {
+            _out->error(file, where,
+                        "calls the scene function \"" + function + "\", which the escape scene of this build does not have");
         }
         checkSound(file, where, json::optString(event, "SuccessSound", ""), false);
         const int lost = json::optInt(event, "LostItemNo", 0);
         if (lost > 0 && !ItemManager::getInstance()->getItemObject(lost)) {
             _out->error(file, where, "\"LostItemNo\" " + std::to_string(lost) + " is not an item");
+        }
+        // Switch and item numbers are integers; the game reads any other value as absent.
+        for (const rapidjson::Value& setting : json::optArray(event, "ExecSW")) {
+            const rapidjson::Value* no = json::member(setting, "SWNo");
+            if (!no || !json::isInt(*no)) _out->error(file, where, "an \"ExecSW\" entry has no integer \"SWNo\"");
+        }
+        for (const char* key : {"ExecConditions", "ShowConditions", "HideConditions"}) {
+            for (const char* member : {"SWNo", "ItemNo"}) {
+                const rapidjson::Value* no = json::member(json::optObject(event, key), member);
+                if (no && !json::isInt(*no)) {
+                    _out->error(file, where, std::string("\"") + key + "\": \"" + member + "\" is not an integer");
+                }
+            }
         }
         for (const char* key : {"ExecConditions", "ShowConditions", "HideConditions"}) {
             const int item = json::optInt(json::optObject(event, key), "ItemNo", 0);

@@ -8,6 +8,7 @@
 #include "engine/files/FileUtils.h"
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
+#include "game/escape/GameScene.h"
 #include "game/escape/ItemManager.h"
 #include "game/story/ScriptManager.h"
 #include "tools/checker/ArgumentFormat.h"
@@ -93,6 +94,13 @@ void ContentChecker::checkEventList(const ListPlace& place, const OrvaneNovel::S
                             "unknown command " + quoted(command) + ": neither the story player nor " +
                                 hostName(place.host) + " handle it");
             }
+            continue;
+        }
+        if (place.host == HOST_GAME_SCENE && !findCommand(command, HOST_PLAYER) &&
+            !GameScene::isGameNovelCommand(command)) {
+            // Written for a screen of the escape that this build does not have (exchanges, the
+            // memo's camera): the game reports it and skips it.
+            _out->error(place.file, where, quoted(command) + " is not run by the escape scene of this build; it is skipped");
             continue;
         }
         _usedCommands.insert(command);
