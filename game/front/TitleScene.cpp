@@ -470,9 +470,14 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
             if (no == 9) showNode(panel->getChildByName("SpriteMystery"), false);
             continue;
         }
+        // The button names the chapter as the story's header does (its title in the chapter data,
+        // translated with it); a button drawn as a picture has no caption to change.
+        if (!button->getTitleText().empty() && !data->getTitle().empty()) button->setTitleText(data->getTitle());
         if (auto* badge = childAt<engine::Sprite>(button, numbered("SpriteNew%d", no))) {
             setPicture(badge, "title_chapter_new");
-            badge->setVisible(chapterState(data->getSecondNo()) != 9);
+            // "New" until the player has played the chapter through: its last part, or its first
+            // where the second is not there to be played yet.
+            badge->setVisible(chapterState(data->getSecondNo()) != 9 && chapterState(data->getFirstNo()) != 9);
         }
         if (no < GameSettings::EX_CHAPTER_NO) {
             button->addTouchEventListener(

@@ -280,12 +280,20 @@ TEST_F(TitleSceneTest, ChapterSelectShowsTheButtonsOfTheUnlockedChapters) {
     }
 }
 
-TEST_F(TitleSceneTest, NewBadgeIsHiddenOnceTheChaptersSecondPartIsCompleted) {
+TEST_F(TitleSceneTest, NewBadgeIsHiddenOnceTheChapterIsPlayedThrough) {
     game()->getChapterStateTable() = {{101, 2}, {121, 2}, {201, 2}, {221, 9}};
     openChapterSelect();
     EXPECT_TRUE(shown("ChapterSelectLayer/PanelChapter/ButtonChapter1/SpriteNew1"));
     EXPECT_TRUE(shown("ChapterSelectLayer/PanelChapter/ButtonChapter2"));
     EXPECT_FALSE(shown("ChapterSelectLayer/PanelChapter/ButtonChapter2/SpriteNew2"));
+}
+
+TEST_F(TitleSceneTest, NewBadgeIsHiddenOnceTheFirstPartIsCompletedBeforeTheSecondIsThere) {
+    // The demo's chapter 1: its story part played to its end, its escape unlocked.
+    game()->getChapterStateTable() = {{101, 9}, {111, 2}};
+    openChapterSelect();
+    EXPECT_TRUE(shown("ChapterSelectLayer/PanelChapter/ButtonChapter1"));
+    EXPECT_FALSE(shown("ChapterSelectLayer/PanelChapter/ButtonChapter1/SpriteNew1"));
 }
 
 TEST_F(TitleSceneTest, ChaptersWithoutChapterDataAreNotOffered) {
