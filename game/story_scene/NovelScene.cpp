@@ -251,7 +251,7 @@ void NovelScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     // The settings close; a question (back to the title, skip) waits for its own buttons.
     if (DialogManager::getInstance()->closeNonConfirmDialog(this)) return;
     // Then what a phone player expects: the back key closes what is open, and with nothing open
-    // it opens the game menu. Panels of later features (the evidence file) join the table.
+    // it opens the game menu.
     for (const char* name : BACK_KEY_CLOSES) {
         if (engine::Node* open = getChildByName(name)) {
             playSe("ui_cancel");
@@ -259,6 +259,7 @@ void NovelScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
             return;
         }
     }
+    if (closeEvidence()) return;   // the evidence file slides out, as its close button does
     // Only when the menu button could be tapped: not while a skip or a restore holds the menu.
     engine::Node* header = _mainNode ? _mainNode->findDescendant("PanelHeader") : nullptr;
     auto* menuButton = dynamic_cast<engine::ui::Button*>(header ? header->getChildByName("ButtonMenu") : nullptr);

@@ -116,7 +116,7 @@ def make():
               "柳树根旁……\n有东西在发光。")
     s.c("item_get", "105", "5")
     s.c("evidence_get", "105", "3")
-    s.c("sw_set", "21", "true")
+    s.c("sw_set", "31", "true")
     s.talk(1, "梅の花の簪……。\nまだ新しいです。",
               "梅花髮簪……\n還很新呢。",
               "梅花发簪……\n还很新呢。")
@@ -157,7 +157,7 @@ def make():
     s.talk(2, "[c no=1]くん、お手柄だ。",
               "[c no=1]，立大功了。",
               "[c no=1]，立大功了。")
-    s.c("if_sw", "21", "=", "true", "S_LATEPIN")
+    s.c("if_sw", "31", "=", "true", "S_LATEPIN")
     s.c("goto", "S_DONE")
     s.c("label", "S_LATEPIN")
     s.c("charchange", "2")
@@ -166,7 +166,7 @@ def make():
               "咦？柳树根旁\n好像也有东西在发光……")
     s.c("item_get", "105", "5")
     s.c("evidence_get", "105", "3")
-    s.c("sw_set", "21", "true")
+    s.c("sw_set", "31", "true")
     s.talk(1, "梅の花の簪……？",
               "梅花髮簪……？",
               "梅花发簪……？")

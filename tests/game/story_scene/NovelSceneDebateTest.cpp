@@ -140,6 +140,10 @@ TEST_F(NovelSceneDebateTest, EvidenceFileOpensOnAHeldItemAndTheDescriptionGrowsW
     _layer->viewEvidenceDetail(node("EvidenceViewNode/PanelEvents"), 101);
     const float shortHeight = _layer->getEvidenceDescriptionHeight();
     EXPECT_GT(longHeight, shortHeight);
+    // The back key closes the file, as its close button does.
+    _stage->frames(20);
+    _layer->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+    EXPECT_FALSE(_layer->isEvidenceOpen());
     EXPECT_FLOAT_EQ(NovelScene::descriptionNodeHeight(190, 34, 34), 190);
     EXPECT_FLOAT_EQ(NovelScene::descriptionNodeHeight(190, 34, 170), 326);
 }
