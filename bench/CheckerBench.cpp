@@ -1,6 +1,7 @@
 // The content checker: the whole demo in its three languages, and the cost of a message line,
 // from a generated scene of 20,000 sound lines laid over the demo (checked in Japanese, against
-// the demo alone in Japanese).
+// the demo alone in Japanese); the escape exploration's states a second, over a generated room
+// of twelve switches that each two hot spots turn on and off (4,096 states).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include "BenchFiles.h"
 #include "BenchScenes.h"
 #include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
 #include "tools/checker/ContentChecker.h"
+#include "tools/checker/EscapeExplorer.h"
 
 namespace {
 
@@ -45,8 +48,51 @@ void BM_CheckerLines(benchmark::State& state) {
     state.counters["lines"] = LINES;
 }
 
+constexpr int SWITCHES = 12;
+constexpr int ROOM_VIEW = 901;
+
+std::string switchRoomJson() {
+    std::string events;
+    for (int i = 1; i <= SWITCHES; ++i) {
+        const std::string no = std::to_string(i);
+        events += "{\"Name\": \"on" + no + "\", \"ExecType\": 0, \"HideConditions\": {\"SWNo\": " + no +
+                  "}, \"ExecSW\": [{\"SWNo\": " + no + ", \"SW\": true}]},";
+        events += "{\"Name\": \"off" + no + "\", \"ExecType\": 0, \"ShowConditions\": {\"SWNo\": " + no +
+                  "}, \"ExecSW\": [{\"SWNo\": " + no + ", \"SW\": false}]},";
+    }
+    events += "{\"Name\": \"exit\", \"ExecType\": 3, \"NovelEvent\": {\"Events\": [{\"Command\": \"end\", "
+              "\"Args\": [\"2\"]}]}}";
+    return "{\"ViewNo\": " + std::to_string(ROOM_VIEW) + ", \"Events\": [" + events + "]}";
+}
+
+void BM_EscapeStates(benchmark::State& state) {
+    static bench::TemporaryDirectory room;
+    static const bool written = [] {
+        std::filesystem::create_directories(room.path() + "escapes");
+        return bench::writeWholeFile(room.path() + "escapes/view" + std::to_string(ROOM_VIEW) + ".json",
+                                     switchRoomJson());
+    }();
+    if (!written) {
+        state.SkipWithError("the room was not written");
+        return;
+    }
+    engine::FileUtils::getInstance().setSearchPaths({room.path()});
+    std::size_t states = 0;
+    for (auto _ : state) {
+        checker::Report report;
+        checker::EscapeExplorer explorer(report, checker::EscapeExplorer::DEFAULT_STATE_CAP);
+        states = explorer.explore(1, ROOM_VIEW).states;
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    engine::FileUtils::getInstance().reset();
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["states_per_second"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_EscapeStates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckerDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckerDemoJapanese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckerLines)->Unit(benchmark::kMillisecond);

@@ -144,6 +144,8 @@ def build(runs):
               None if demo_ja is None or lines is None or not count else (lines - demo_ja) * 1000.0 / count,
               "µs", 25)
     t.at_most("checker", "the whole demo, three languages", t.ms("BM_CheckerDemo"), "ms", 100)
+    t.at_least("checker", "escape exploration, states a second (a room of 12 switches, 4,096 states)",
+               t.counter("BM_EscapeStates", "states_per_second"), "states/s", 20000)
     # a frame
     t.at_most("a frame", "busy story frame, update + software drawing, 640 × 1136", t.ms("BM_BusyStoryFrame"), "ms", 6,
               "built from engine parts")

@@ -276,6 +276,10 @@ const EscapeCase ESCAPE_CASES[] = {
      "takes it or tests it\n"},
     {"escape_auto_bounce",
      "escapes/view201.json: view event 0 \"to_hall\": error: AUTO events move the player between views for ever"},
+    // The hint speaks of the drawer only while it still holds the key.
+    {"escape_hint_no_help",
+     "data/hints.json: hint of chapter 1: warning: gives no help after view 201: tap \"drawer\": the story tests "
+     "nothing this state has and shows no message\n"},
     {"escape_no_way_out",
      "escapes/view201.json: view event 0 \"closet\": error: soft-lock: after view 201: tap \"closet\" the escape can "
      "no longer be cleared (view 202 leaves the player nothing to do)\n"},
@@ -290,7 +294,8 @@ TEST_P(EscapeFixture, ReportsItsProblemOnce) {
     // No second escape finding rides along with the one the fixture shows.
     const std::size_t escapeFindings = countOf(run.out, "soft-lock") + countOf(run.out, "cannot be cleared") +
                                        countOf(run.out, "for ever") + countOf(run.out, "never used") +
-                                       countOf(run.out, "can reach this hot spot");
+                                       countOf(run.out, "can reach this hot spot") +
+                                       countOf(run.out, "gives no help");
     EXPECT_EQ(escapeFindings, 1u) << run.out;
 }
 

@@ -1,5 +1,6 @@
 // The escape rooms of every chapter explored from their first views.
 #include "engine/base/Log.h"
+#include "engine/files/Json.h"
 #include "game/core/ChapterData.h"
 #include "game/core/GameManager.h"
 #include "tools/checker/ContentChecker.h"
@@ -8,13 +9,26 @@ namespace checker {
 
 void ContentChecker::checkEscapes() {
     _escapes.clear();
+    // The hint stories, by chapter (the file itself was checked with the other data files).
+    std::map<int, engine::RefPtr<OrvaneNovel::SceneData>> hints;
+    rapidjson::Document document;
+    if (exists("data/hints.json") && engine::json::parseFile("data/hints.json", document)) {
+        for (const rapidjson::Value& element : engine::json::optArray(document, "Hints")) {
+            const rapidjson::Value* story = engine::json::member(element, "NovelEvent");
+            const rapidjson::Value* events = story ? engine::json::member(*story, "Events") : nullptr;
+            if (!events || !events->IsArray()) continue;
+            hints[engine::json::optInt(element, "No", 0)] = OrvaneNovel::SceneData::create(*events);
+        }
+    }
     // The view files were checked already; the exploration reads them again quietly.
     engine::setWarningSink([](const std::string&) {});
     EscapeExplorer explorer(*_out, _options.maxStates);
     for (const auto& entry : GameManager::getInstance()->getChapterTable()) {
         const OrvaneNovel::ChapterData* chapter = entry.second.get();
         if (!chapter || chapter->getGameViewNo() <= 0) continue;
-        _escapes.push_back(explorer.explore(entry.first, chapter->getGameViewNo()));
+        const auto hint = hints.find(entry.first);
+        _escapes.push_back(
+            explorer.explore(entry.first, chapter->getGameViewNo(), hint == hints.end() ? nullptr : hint->second.get()));
     }
     engine::setWarningSink(nullptr);
 }

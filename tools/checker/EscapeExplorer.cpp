@@ -197,7 +197,8 @@ std::vector<EscapeExplorer::Outcome> EscapeExplorer::arrive(const State& state, 
 // A story list as the story player walks it without a screen: the room's state commands through
 // EscapeRules, switches and counters as the story player sets and tests them, and every test it
 // cannot decide here (choices, chapter records) taken both ways.
-std::vector<EscapeExplorer::Outcome> EscapeExplorer::runStory(const State& state, const OrvaneNovel::SceneData* scene) {
+std::vector<EscapeExplorer::Outcome> EscapeExplorer::runStory(const State& state, const OrvaneNovel::SceneData* scene,
+                                                              bool* spoke) {
     if (!scene || scene->getEventCount() == 0) return {{state, false}};
     const OrvaneNovel::SceneData::EventList events = scene->getEventList();
     const std::map<std::string, std::size_t> labels = labelsOf(events);
@@ -221,6 +222,7 @@ std::vector<EscapeExplorer::Outcome> EscapeExplorer::runStory(const State& state
             if (found != labels.end()) stack.emplace_back(found->second, at);  // a missing label halts the story
         };
         load(current);
+        if (spoke && command == "talk") *spoke = true;
         if (command == "end" || command == "goto_scene") {
             outcomes.push_back({current, true});
         } else if (command == "goto") {
@@ -319,7 +321,7 @@ std::vector<std::pair<EscapeExplorer::Action, std::vector<EscapeExplorer::Outcom
 
 // --- the search
 
-EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstView) {
+EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstView, const OrvaneNovel::SceneData* hint) {
     ChapterResult result;
     result.chapterNo = chapterNo;
     _chapterNo = chapterNo;
@@ -430,6 +432,7 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
                 }
             }
         }
+        if (hint) checkHint(*hint, alive);
         // Nodes are numbered in breadth-first order: the first dead one has the shortest path.
         for (std::size_t i = 0; i < _nodes.size(); ++i) {
             if (alive[i]) continue;
@@ -451,6 +454,21 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     game->setChapterNo(keptChapter);
     load(State());
     return result;
+}
+
+// The hint button in each state that can still be cleared: a hint story that shows no message
+// there (it tests nothing the state has and falls through) leaves the player without help.
+void EscapeExplorer::checkHint(const OrvaneNovel::SceneData& hint, const std::vector<bool>& alive) {
+    for (std::size_t i = 0; i < _nodes.size(); ++i) {
+        if (!alive[i]) continue;
+        bool spoke = false;
+        runStory(_nodes[i].state, &hint, &spoke);
+        if (spoke) continue;
+        _report.warning("data/hints.json", "hint of chapter " + std::to_string(_chapterNo),
+                        "gives no help after " + pathText(pathTo(static_cast<int>(i))) +
+                            ": the story tests nothing this state has and shows no message");
+        return;
+    }
 }
 
 void EscapeExplorer::noteItems(const State& state) {

@@ -44,7 +44,8 @@ public:
     EscapeExplorer(Report& report, std::size_t stateCap) : _report(report), _cap(stateCap) {}
 
     // Explores one chapter from its first view; the game tables (settings, items) are loaded.
-    ChapterResult explore(int chapterNo, int firstView);
+    // `hint` is the chapter's hint story (data/hints.json), null when it has none.
+    ChapterResult explore(int chapterNo, int firstView, const OrvaneNovel::SceneData* hint = nullptr);
 
 private:
     // Everything the rules read and change, normalised (switches off and counters at 0 dropped).
@@ -79,7 +80,9 @@ private:
     std::vector<std::pair<Action, std::vector<Outcome>>> actionsFrom(const State& state);
     std::vector<Outcome> execEvent(const State& state, const OrvaneEscape::EventData& event);
     std::vector<Outcome> arrive(const State& state, int viewNo, int depth);
-    std::vector<Outcome> runStory(const State& state, const OrvaneNovel::SceneData* scene);
+    // `spoke`, when given, is set once a path of the list shows a message.
+    std::vector<Outcome> runStory(const State& state, const OrvaneNovel::SceneData* scene, bool* spoke = nullptr);
+    void checkHint(const OrvaneNovel::SceneData& hint, const std::vector<bool>& alive);
     void noteItems(const State& state);
     void reportUnused(const ChapterResult& result);
     Path pathTo(int node) const;
