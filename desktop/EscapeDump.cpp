@@ -71,7 +71,8 @@ void writeHotSpots(Writer& w, GameScene& scene) {
 void writeArrows(Writer& w, GameScene& scene) {
     w.Key("arrows");
     w.StartObject();
-    engine::Node* move = scene.getMainNode() ? engine::findNodeByPath(scene.getMainNode(), "PanelMain/PanelMove") : nullptr;
+    engine::Node* move =
+        scene.getMainNode() ? engine::findNodeByPath(scene.getMainNode(), "PanelMain/PanelMove") : nullptr;
     for (const char* name : {"ButtonLeft", "ButtonBack", "ButtonRight"}) {
         engine::Node* arrow = move ? move->getChildByName(name) : nullptr;
         w.Key(name + 6);  // "Left", "Back", "Right"

@@ -37,8 +37,8 @@ std::vector<std::string> splitArgs(const std::string& args);
 
 // What a state command of a story list asks of the scene and the story player.
 struct StoryOutcome {
-    bool stepOn = true;          // the story player steps on at once
-    std::string jumpLabel;       // a failed test: the story goes on at this label instead
+    bool stepOn = true;     // the story player steps on at once
+    std::string jumpLabel;  // a failed test: the story goes on at this label instead
     bool inventoryChanged = false;
     bool selectionChanged = false;
     bool countdownChanged = false;

@@ -13,10 +13,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/ChapterData.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/escape/ItemManager.h"
 #include "game/front/DialogManager.h"
 #include "game/front/LoadingScene.h"
@@ -28,8 +28,8 @@ using engine::ui::TouchEventType;
 
 namespace {
 
-const char* const PRELOADED_SOUNDS[] = {"ui_ok", "ui_cancel", "ui_move", "get_item", "girl01", "boy01",
-                                        "kiduki", "ginen", "hirameki", "bomb", "damage", "damage2"};
+const char* const PRELOADED_SOUNDS[] = {"ui_ok",  "ui_cancel", "ui_move",  "get_item", "girl01", "boy01",
+                                        "kiduki", "ginen",     "hirameki", "bomb",     "damage", "damage2"};
 
 // The chapter whose escape hands out three items on its first entry (switch 510 marks it).
 constexpr int GIFT_CHAPTER_NO = 5;
@@ -169,8 +169,8 @@ void GameScene::onEnterTransitionDidFinish() {
         // Without its first view the chapter cannot be played: say so and go back.
         _isEndedTransitionDidFinish = true;
         GameManager* game = GameManager::getInstance();
-        const std::string message = game->getTextLanguage(
-            "escape_view_missing", "この部屋を表示できません。\nタイトルに戻ります。");
+        const std::string message =
+            game->getTextLanguage("escape_view_missing", "この部屋を表示できません。\nタイトルに戻ります。");
         DialogManager::getInstance()->createOKDialog(
             this, "", message,
             [this](engine::Ref*, TouchEventType type) {

@@ -183,8 +183,8 @@ private:
     };
     static const SceneFunctionEntry SCENE_FUNCTIONS[];
 
-    engine::Node* getNode(const std::string& path) const;        // below MainNode; null when absent
-    engine::Node* getViewNode(const std::string& path) const;    // below ViewLayer; null when absent
+    engine::Node* getNode(const std::string& path) const;      // below MainNode; null when absent
+    engine::Node* getViewNode(const std::string& path) const;  // below ViewLayer; null when absent
     void onStoryListEnd();
     // callFunction for an event's own function; a name nobody handles is reported with the event.
     void callEventFunction(OrvaneEscape::EventData* event);
@@ -234,16 +234,16 @@ private:
     bool _skipTitle = false;
     bool _transitionEnd = false;
 
-    std::function<void()> _storyEnd;                    // the running story list's end step
+    std::function<void()> _storyEnd;                             // the running story list's end step
     engine::RefPtr<engine::EventListener> _puzzleTouchListener;  // a puzzle's own, owned here
     std::vector<engine::RefPtr<engine::Node>> _oldViewLayers;    // still leaving the screen
-    bool _pendingSave = false;    // asked for while a story list ran
+    bool _pendingSave = false;                                   // asked for while a story list ran
     bool _pendingStamp = false;
     bool _pendingCommonOnly = true;
     std::string _functionEventName;
     std::string _openDetailName;
-    int _openItemNo = 0;  // the event whose function runs, for warnings
-    int _shownViewNo = 0;         // the view on screen, kept when a move fails
-    int _tutorialNo = -1;         // the open tutorial, -1 for none
+    int _openItemNo = 0;   // the event whose function runs, for warnings
+    int _shownViewNo = 0;  // the view on screen, kept when a move fails
+    int _tutorialNo = -1;  // the open tutorial, -1 for none
     int _tutorialPage = 0;
 };

@@ -49,7 +49,8 @@ void GameScene::openDetailView(EventData* event, bool animate) {
     all->setVisible(true);
     setMoveButton();
 
-    engine::Sprite* picture = engine::Sprite::create(GameManager::getInstance()->getFilePathNovelEvents(event->getImage()));
+    engine::Sprite* picture =
+        engine::Sprite::create(GameManager::getInstance()->getFilePathNovelEvents(event->getImage()));
     picture->setAnchorPoint(engine::Vec2(0, 0));
     picture->setPosition(0, 0);
     detail->addChild(picture);
@@ -73,7 +74,8 @@ void GameScene::addTouchArea(EventData* event, engine::Node* panel, const engine
     area->setAnchorPoint(engine::Vec2(0, 0));
     area->setName(event->getName());
     engine::RefPtr<EventData> keep(event);
-    auto* item = engine::ui::MenuItemSprite::create(area, nullptr, [this, keep](engine::Ref*) { execEvent(keep.get()); });
+    auto* item =
+        engine::ui::MenuItemSprite::create(area, nullptr, [this, keep](engine::Ref*) { execEvent(keep.get()); });
     item->setAnchorPoint(engine::Vec2(0, 0));
     engine::ui::Menu* menu = engine::ui::Menu::createWithItem(item);
     menu->setName("event_" + event->getName());
@@ -112,8 +114,9 @@ bool GameScene::closeDetailView(float duration, bool sound) {
         }
         // Everything placed in the close-up goes with the old layer; the room's events come back
         // with fresh conditions.
-        all->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(duration, 0.0f), engine::CallFunc::create([this]() { changeGameView(NONE, engine::Rect()); })}));
+        all->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(duration, 0.0f),
+                                      engine::CallFunc::create([this]() { changeGameView(NONE, engine::Rect()); })}));
         return true;
     }
     const char* panelPath = type <= 3 ? "PanelEvents/PanelItemAll" : "PanelEvents/PanelMemoAll";
@@ -135,7 +138,8 @@ bool GameScene::closeDetailView(float duration, bool sound) {
         }
     };
     if (all) {
-        all->runAction(engine::Sequence::create({engine::ScaleTo::create(duration, 0.0f), engine::CallFunc::create(done)}));
+        all->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(duration, 0.0f), engine::CallFunc::create(done)}));
     } else {
         done();
     }

@@ -30,7 +30,7 @@ void GameScene::execEvent(EventData* event) {
     if (_sceneMode == SCENE_NOVEL || !event) return;
     if (event->getName().empty()) return;
     if (!_reserveEventPlaying && isViewAnimating()) return;  // taps during animations are dropped
-    engine::RefPtr<EventData> keep(event);  // the view (and the event) may be rebuilt below
+    engine::RefPtr<EventData> keep(event);                   // the view (and the event) may be rebuilt below
     setReserveEvent(nullptr);
     _reserveEventPlaying = false;
 

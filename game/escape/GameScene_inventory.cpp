@@ -34,9 +34,8 @@ void GameScene::createItemListLayer() {
         list->pushBackCustomItem(row);
         _itemWidgetList.emplace_back(row);
     }
-    list->addEventListener([this](engine::Ref* sender, engine::ui::ListView::EventType type) {
-        selectedItemEvent(sender, type);
-    });
+    list->addEventListener(
+        [this](engine::Ref* sender, engine::ui::ListView::EventType type) { selectedItemEvent(sender, type); });
     setSelectedItemRender();
 }
 

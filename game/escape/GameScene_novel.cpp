@@ -148,14 +148,14 @@ bool GameScene::execDetailClose(EventData* event) {
         }
         AudioManager::getInstance()->playSe("ui_close", false);
         // Run on the scene, not the view layer: resetView waits while the layer animates.
-        runAction(engine::Sequence::create({engine::Wait::create(DETAIL_TIME), engine::CallFunc::create([this]() {
-                                                for (const char* path :
-                                                     {"PanelEvents/PanelDetailAll", "PanelEvents/PanelItemAll"}) {
-                                                    if (engine::Node* node = getViewNode(path)) node->stopAllActions();
-                                                }
-                                                resetView();
-                                                lockUnderStory();
-                                            })}));
+        runAction(engine::Sequence::create(
+            {engine::Wait::create(DETAIL_TIME), engine::CallFunc::create([this]() {
+                 for (const char* path : {"PanelEvents/PanelDetailAll", "PanelEvents/PanelItemAll"}) {
+                     if (engine::Node* node = getViewNode(path)) node->stopAllActions();
+                 }
+                 resetView();
+                 lockUnderStory();
+             })}));
     } else {
         resetView();
     }

@@ -41,10 +41,14 @@ bool avantCards(int chapter, AvantCards& out) {
         case 1:
             out = {{"avant01_1.png", "avant01_2.png", ""}};
             return true;
-        case 2: case 3: case 4: case 5:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
             out = {{name(0, "avant%02d_1.png", chapter), "avant02_2.png", name(2, "avant%02d_3.png", chapter)}};
             return true;
-        case 7: case 9:
+        case 7:
+        case 9:
             out = {{name(0, "avant%02d_1.png", chapter), name(1, "avant%02d_2.png", chapter), "avant02_3.png"}};
             return true;
         default:
@@ -84,7 +88,8 @@ void GameScene::viewAvantTitle() {
     };
 
     AvantCards cards;
-    engine::Node* title = avantCards(game->getChapterNo(), cards) ? engine::LayoutReader::createNode(AVANT_FILE) : nullptr;
+    engine::Node* title =
+        avantCards(game->getChapterNo(), cards) ? engine::LayoutReader::createNode(AVANT_FILE) : nullptr;
     engine::Timeline* timeline = title ? engine::LayoutReader::createTimeline(AVANT_FILE) : nullptr;
     if (!title || !timeline || !_mainNode) {
         // No card for this chapter: play starts at once.
@@ -158,12 +163,12 @@ void GameScene::execTutorial(int no, std::function<void()> end) {
                 _tutorialNo = -1;
                 return;
             }
-            keep->runAction(engine::Sequence::create(
-                {engine::FadeOut::create(0.3), engine::CallFunc::create([this, keep, end]() {
-                     keep->removeFromParentAndCleanup(true);
-                     _tutorialNo = -1;
-                     if (end) end();
-                 })}));
+            keep->runAction(
+                engine::Sequence::create({engine::FadeOut::create(0.3), engine::CallFunc::create([this, keep, end]() {
+                                              keep->removeFromParentAndCleanup(true);
+                                              _tutorialNo = -1;
+                                              if (end) end();
+                                          })}));
         });
     }
     tutorial->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

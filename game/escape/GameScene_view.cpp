@@ -78,8 +78,8 @@ void GameScene::changeGameView(LayerChangeType type, const engine::Rect& rect) {
     ViewData* data = ViewData::create(game->getGameViewNo());
     if (!data) {
         // The room stays as it is: a view that cannot be read is no way out of it.
-        engine::warn("escape scene: view %d is missing or does not read; staying in view %d",
-                     game->getGameViewNo(), _viewData ? _viewData->getViewNo() : 0);
+        engine::warn("escape scene: view %d is missing or does not read; staying in view %d", game->getGameViewNo(),
+                     _viewData ? _viewData->getViewNo() : 0);
         if (_viewData) game->setGameViewNo(_shownViewNo);
         if (_sceneMode == SCENE_PLAY && _transitionEnd) setEscapeEventEnable(true, true, true);
         return;
@@ -131,7 +131,8 @@ void GameScene::changeGameView(LayerChangeType type, const engine::Rect& rect) {
         const char* name;
         int z;
         const char* textKey;
-    } overlays[] = {{"PanelDetailAll", 101, nullptr}, {"PanelItemAll", 111, "game_item_title"},
+    } overlays[] = {{"PanelDetailAll", 101, nullptr},
+                    {"PanelItemAll", 111, "game_item_title"},
                     {"PanelMemoAll", 121, "game_memo_title"}};
     for (const auto& overlay : overlays) {
         engine::Node* node = events ? events->getChildByName(overlay.name) : nullptr;
@@ -176,8 +177,9 @@ void GameScene::changeGameView(LayerChangeType type, const engine::Rect& rect) {
         }
         case ZOOM_OUT:
             layer->setOpacity(0);
-            layer->runAction(engine::Sequence::create(
-                {engine::FadeIn::create(MOVE_TIME), engine::Wait::create(MOVE_TIME), engine::CallFunc::create(endStep)}));
+            layer->runAction(
+                engine::Sequence::create({engine::FadeIn::create(MOVE_TIME), engine::Wait::create(MOVE_TIME),
+                                          engine::CallFunc::create(endStep)}));
             if (old) {
                 const engine::Size size = old->getContentSize();
                 old->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -227,9 +229,8 @@ void GameScene::placeEvent(EventData* event, engine::Node* panel) {
 
     if (event->getExecType() != EventData::NONE) {
         engine::RefPtr<EventData> keep(event);
-        auto* item = engine::ui::MenuItemSprite::create(sprite, nullptr, [this, keep](engine::Ref*) {
-            execEvent(keep.get());
-        });
+        auto* item =
+            engine::ui::MenuItemSprite::create(sprite, nullptr, [this, keep](engine::Ref*) { execEvent(keep.get()); });
         item->setAnchorPoint(engine::Vec2(0, 0));
         item->setPosition(0, 0);
         engine::ui::Menu* menu = engine::ui::Menu::createWithItem(item);
@@ -261,9 +262,8 @@ void GameScene::setMoveButton() {
     engine::ui::Button* back = arrow("ButtonBack");
     engine::ui::Button* right = arrow("ButtonRight");
     const auto wire = [this](engine::ui::Button* button, void (GameScene::*handler)(engine::Ref*, TouchEventType)) {
-        button->addTouchEventListener([this, handler](engine::Ref* sender, TouchEventType type) {
-            (this->*handler)(sender, type);
-        });
+        button->addTouchEventListener(
+            [this, handler](engine::Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
     };
     const bool overlay = _detailViewType != 0;
     const ViewData* view = _viewData.get();

@@ -8,9 +8,9 @@ namespace OrvaneEscape {
 
 namespace json = engine::json;
 
-const char* const ViewData::VIEW_KEYS[9] = {"ViewNo",          "Background",     "BGMName",
-                                            "BGMVolume",       "MoveRightViewNo", "MoveFrontViewNo",
-                                            "MoveBackViewNo",  "MoveLeftViewNo",  "Events"};
+const char* const ViewData::VIEW_KEYS[9] = {"ViewNo",         "Background",      "BGMName",
+                                            "BGMVolume",      "MoveRightViewNo", "MoveFrontViewNo",
+                                            "MoveBackViewNo", "MoveLeftViewNo",  "Events"};
 
 ViewData* ViewData::create() { return engine::createAutoreleased<ViewData>(); }
 

@@ -39,41 +39,48 @@ std::string opening() {
 
 // The office: every view by the right arrow, the desk's close-up and its key, tutorial 2.
 std::string office() {
-    return std::string("tap ButtonRight\nwait 0.5\ndump view102.json\n"
-                       "tap ButtonRight\nwait 0.5\ndump view103.json\n"
-                       "tap ButtonRight\nwait 0.5\ndump view104.json\n"
-                       "tap ButtonRight\nwait 0.5\n"
-                       "tap desk\nwait 0.5\ndump closeup.json\n"
-                       "tap desk_detail\n"
-                       "tap-until GameTutorialLayer 320,600 20\nwait 1\ndump tutorial2.json\n"
-                       "tap GameTutorialLayer/PanelDialog/ButtonNext\nwait 0.5\ndump tutorial2next.json\n"
-                       "tap GameTutorialLayer/PanelDialog/ButtonClose\nwait 1\n"
-                       "tap ButtonBack\nwait 0.5\ndump closed.json\n");
+    return std::string(
+        "tap ButtonRight\nwait 0.5\ndump view102.json\n"
+        "tap ButtonRight\nwait 0.5\ndump view103.json\n"
+        "tap ButtonRight\nwait 0.5\ndump view104.json\n"
+        "tap ButtonRight\nwait 0.5\n"
+        "tap desk\nwait 0.5\ndump closeup.json\n"
+        "tap desk_detail\n"
+        "tap-until GameTutorialLayer 320,600 20\nwait 1\ndump tutorial2.json\n"
+        "tap GameTutorialLayer/PanelDialog/ButtonNext\nwait 0.5\ndump tutorial2next.json\n"
+        "tap GameTutorialLayer/PanelDialog/ButtonClose\nwait 1\n"
+        "tap ButtonBack\nwait 0.5\ndump closed.json\n");
 }
 
 // The fusuma opened with the key, the zoom into the storeroom, its views, the items found there,
 // combined in the item view, used on the floor, and the back door.
 std::string storeroom() {
-    return std::string("tap ButtonLeft\nwait 0.5\ntap ButtonLeft\nwait 0.5\n"  // back to view 103
-                       "tap 131\nwait 0.3\ndump selected.json\n"
-                       "tap fusuma_lock\n") +
-           UNTIL_PLAY + "dump unlocked.json\n"
-                        "tap fusuma\nwait 0.05\ndump zooming.json\nwait 0.5\ndump view105.json\n"
-                        "tap ButtonRight\nwait 0.5\ndump view106.json\n"
-                        "tap line_box\n" +
-           UNTIL_PLAY + "tap ButtonRight\nwait 0.5\ndump view107.json\n"
-                        "tap toolbox\n" +
-           UNTIL_PLAY + "tap ButtonRight\nwait 0.5\ndump view108.json\n"
-                        "tap ButtonRight\nwait 0.5\ndump view105again.json\n"
-                        "tap ButtonLeft\nwait 0.5\n"  // view 108
-                        "tap 132\nwait 0.3\ntap 132\nwait 0.5\ndump itemview.json\n"
-                        "tap item_132\n" +
-           UNTIL_PLAY + "dump combined.json\n"
-                        "tap 134\nwait 0.3\ntap gap\n" +
-           UNTIL_PLAY + "dump fished.json\n"
-                        "tap ButtonLeft\nwait 0.5\n"  // view 107
-                        "tap 135\nwait 0.3\ntap backdoor\n"
-                        "tap-until NovelScene 320,600 60\nwait 2\ndump cleared.json\n";
+    return std::string(
+               "tap ButtonLeft\nwait 0.5\ntap ButtonLeft\nwait 0.5\n"  // back to view 103
+               "tap 131\nwait 0.3\ndump selected.json\n"
+               "tap fusuma_lock\n") +
+           UNTIL_PLAY +
+           "dump unlocked.json\n"
+           "tap fusuma\nwait 0.05\ndump zooming.json\nwait 0.5\ndump view105.json\n"
+           "tap ButtonRight\nwait 0.5\ndump view106.json\n"
+           "tap line_box\n" +
+           UNTIL_PLAY +
+           "tap ButtonRight\nwait 0.5\ndump view107.json\n"
+           "tap toolbox\n" +
+           UNTIL_PLAY +
+           "tap ButtonRight\nwait 0.5\ndump view108.json\n"
+           "tap ButtonRight\nwait 0.5\ndump view105again.json\n"
+           "tap ButtonLeft\nwait 0.5\n"  // view 108
+           "tap 132\nwait 0.3\ntap 132\nwait 0.5\ndump itemview.json\n"
+           "tap item_132\n" +
+           UNTIL_PLAY +
+           "dump combined.json\n"
+           "tap 134\nwait 0.3\ntap gap\n" +
+           UNTIL_PLAY +
+           "dump fished.json\n"
+           "tap ButtonLeft\nwait 0.5\n"  // view 107
+           "tap 135\nwait 0.3\ntap backdoor\n"
+           "tap-until NovelScene 320,600 60\nwait 2\ndump cleared.json\n";
 }
 
 const rapidjson::Value& escape(const rapidjson::Document& dump) { return dump["escape"]; }
@@ -136,7 +143,8 @@ void playEscape(const char* lang, const char* openingLine) {
     auto opened = run.read("opening.json");
     EXPECT_EQ(escape(opened)["sceneMode"].GetInt(), 1);
     EXPECT_TRUE(escape(opened)["transitionEnd"].GetBool());
-    EXPECT_TRUE(contains(opened["story"]["message"].GetString(), openingLine)) << opened["story"]["message"].GetString();
+    EXPECT_TRUE(contains(opened["story"]["message"].GetString(), openingLine))
+        << opened["story"]["message"].GetString();
     EXPECT_FALSE(escape(opened)["arrows"]["Right"].GetBool());
     auto play = run.read("play.json");
     EXPECT_EQ(escape(play)["sceneMode"].GetInt(), 0);

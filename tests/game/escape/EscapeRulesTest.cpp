@@ -25,9 +25,7 @@ protected:
         game()->setChapterNo(1);
         ASSERT_TRUE(items()->readItemsJson(R"({"Items": [{"No": 12}, {"No": 15}, {"No": 20}]})"));
     }
-    void TearDown() override {
-        lqtest::resetGame();
-    }
+    void TearDown() override { lqtest::resetGame(); }
     static GameManager* game() { return GameManager::getInstance(); }
     static ItemManager* items() { return ItemManager::getInstance(); }
 
@@ -61,7 +59,7 @@ TEST_F(EscapeRulesTest, ExecConditions) {
         {R"({"SWNo": 0, "ItemNo": 0})", false, 0, true},  // 0 imposes nothing
         {R"({"SWNo": 101})", false, 0, false},
         {R"({"SWNo": 101})", true, 0, true},
-        {R"({"ItemNo": 15})", false, 0, false},        // held but not selected
+        {R"({"ItemNo": 15})", false, 0, false},  // held but not selected
         {R"({"ItemNo": 15})", false, 12, false},
         {R"({"ItemNo": 15})", false, 15, true},
         {R"({"SWNo": 101, "ItemNo": 15})", false, 15, false},
@@ -171,11 +169,9 @@ TEST_F(EscapeRulesTest, Programs) {
     items()->addPlayerItem(15, -1, false);
     const Case cases[] = {
         {"item_count", "%2", "0", true},  // two items: even
-        {"item_count", " == ", "2", true},
-        {"item_count", ">", "2", false},
+        {"item_count", " == ", "2", true},    {"item_count", ">", "2", false},
         {" item_count", "==", "2", false},  // a name with a space is not known: 0
-        {"item_count,  x ", "==", "2", true},
-        {"stage7_desk", "==", "1", false},
+        {"item_count,  x ", "==", "2", true}, {"stage7_desk", "==", "1", false},
         {"nonesuch", "==", "0", true},
     };
     for (const Case& c : cases) {

@@ -173,8 +173,9 @@ TEST_F(GameSceneTest, WithoutItsFirstViewTheChapterGoesBackToTheTitle) {
 }
 
 TEST_F(GameSceneTest, AChangeDuringATransitionDropsTheOlderLayersAndTheOverlay) {
-    writeView(1, R"("MoveRightViewNo": 2)",
-              R"({"Name": "look", "PosX": 10, "PosY": 10, "Width": 50, "Height": 50, "ExecType": 1, "ViewTargetName": "near"},
+    writeView(
+        1, R"("MoveRightViewNo": 2)",
+        R"({"Name": "look", "PosX": 10, "PosY": 10, "Width": 50, "Height": 50, "ExecType": 1, "ViewTargetName": "near"},
                  {"Name": "near", "EventTrigger": 1, "Image": "desk_closeup.png"})");
     writeView(2, R"("MoveLeftViewNo": 1)", "");
     ASSERT_TRUE(enter());
@@ -232,7 +233,8 @@ TEST_F(GameSceneTest, StoryListsThatCouldLockTheRoomEndAndGiveItBack) {
         {R"({"Name": "empty", "ExecType": 3})", "without story events"},
         {R"({"Name": "empty", "ExecType": 3, "NovelEvent": {"Events": []}})", ""},
         {R"({"Name": "empty", "ExecType": 3, "NovelEvent": {"Events": [{"Command": "nonesuch"},
-            {"Command": "sw_set", "Args": ["51", "true"]}]}})", "nonesuch"},
+            {"Command": "sw_set", "Args": ["51", "true"]}]}})",
+         "nonesuch"},
         {R"({"Name": "empty", "ExecType": 4, "FunctionName": "stage99"})", "no scene function \"stage99\""},
     };
     for (const Case& c : cases) {
@@ -319,10 +321,11 @@ TEST_F(GameSceneTest, APuzzleListenerGoesWithTheViewLayer) {
 }
 
 TEST_F(GameSceneTest, SavesUnderAStoryWaitForItsEndAndRecordItsRewards) {
-    writeView(1, "", std::string(R"({"Name": "story", "PosX": 0, "PosY": 0, "Width": 100, "Height": 100, "ExecType": 3,
+    writeView(1, "",
+              std::string(R"({"Name": "story", "PosX": 0, "PosY": 0, "Width": 100, "Height": 100, "ExecType": 3,
                          "NovelEvent": {"Events": [{"Command": "save_escape"},
                                                    {"Command": "item_get", "Args": ["13", ""]}, )") +
-                         TALK + "]}}");
+                  TALK + "]}}");
     ASSERT_TRUE(enter());
     SaveManager* saves = SaveManager::getInstance();
     _layer->execEvent(_layer->getViewData()->getEventData("story"));

@@ -84,11 +84,11 @@ TEST_F(ViewDataTest, BrokenAndOddFiles) {
         std::size_t events;
     };
     const Case cases[] = {
-        {"", false, 0, 0},                             // a missing file reads as empty text
-        {"{\"ViewNo\": ", false, 0, 0},                // not JSON
-        {"[1, 2]", true, 0, 0},                        // not an object: an empty view
-        {"{}", true, 0, 0},                            // every member absent: defaults
-        {R"({"ViewNo": "7", "Events": {}})", true, 0, 0},  // wrong types keep the defaults
+        {"", false, 0, 0},                                         // a missing file reads as empty text
+        {"{\"ViewNo\": ", false, 0, 0},                            // not JSON
+        {"[1, 2]", true, 0, 0},                                    // not an object: an empty view
+        {"{}", true, 0, 0},                                        // every member absent: defaults
+        {R"({"ViewNo": "7", "Events": {}})", true, 0, 0},          // wrong types keep the defaults
         {R"({"ViewNo": 3, "Events": [1, "x", {}]})", true, 3, 3},  // odd elements are empty events
     };
     for (const Case& c : cases) {
@@ -124,8 +124,8 @@ TEST_F(ViewDataTest, SwitchSettingsAndConditions) {
     auto event = readEvent(R"({"ExecSW": [{"SWNo": 3, "SW": true}, {"SW": true}, {"SWNo": 3, "SW": 1}]})");
     EXPECT_EQ(event->getSW(), (EventData::SwitchList{{3, false}}));
 
-    for (const char* conditions : {R"({"ExecConditions": null})", R"({"ExecConditions": {}})",
-                                   R"({"ExecConditions": 5})", "{}"}) {
+    for (const char* conditions :
+         {R"({"ExecConditions": null})", R"({"ExecConditions": {}})", R"({"ExecConditions": 5})", "{}"}) {
         SCOPED_TRACE(conditions);
         EXPECT_TRUE(readEvent(conditions)->getExecConditionList().empty());
     }

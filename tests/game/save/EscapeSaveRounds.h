@@ -15,7 +15,8 @@ constexpr int ITEM_COUNT = 60;  // items 1 to 60 are in the catalogue
 
 inline std::string catalogue() {
     std::string json = "{\"Items\": [";
-    for (int no = 1; no <= ITEM_COUNT; ++no) json += (no > 1 ? ", " : "") + std::string("{\"No\": ") + std::to_string(no) + "}";
+    for (int no = 1; no <= ITEM_COUNT; ++no)
+        json += (no > 1 ? ", " : "") + std::string("{\"No\": ") + std::to_string(no) + "}";
     return json + "]}";
 }
 

@@ -65,7 +65,7 @@ TEST_F(EscapeSave, BothRecordsTakeTheEscapeState) {
     EXPECT_EQ(read.getEndTime(), 0);  // no stamp on entering
     EXPECT_EQ(read.getPlayingNovelSceneNo(), 104);
     EXPECT_EQ(read.getItemList().at(0), std::vector<int>{});  // an emptied group is written empty
-    EXPECT_EQ(read.getMemoList(), (std::vector<int>{5, 2}));   // in the order gained
+    EXPECT_EQ(read.getMemoList(), (std::vector<int>{5, 2}));  // in the order gained
     EXPECT_EQ(reader->getSaveCommonData()->getPlayTime(), 42.0);
     EXPECT_EQ(reader->getSaveCommonData()->getGameClearList().at(1).at("ClearCount"), 2);
 
