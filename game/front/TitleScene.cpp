@@ -409,6 +409,7 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
 
     if (auto* close = childAt<Button>(panel, "ButtonClose")) {
         setButtonPictures(close, "title_chapter_title");
+        game()->setTextLanguage(close, "title_chapter_close", "");
         close->addTouchEventListener(onRelease(panel, [layer] { closeChapterSelect(layer); }));
     }
     setButtonPictures(childAt<Button>(panel, "ButtonChapter1"), "title_chapter_prologue");
@@ -472,7 +473,10 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
         }
         // The button names the chapter as the story's header does (its title in the chapter data,
         // translated with it); a button drawn as a picture has no caption to change.
-        if (!button->getTitleText().empty() && !data->getTitle().empty()) button->setTitleText(data->getTitle());
+        // setTextLanguage also gives it the language's font: the layout's font has no Simplified letters.
+        if (!button->getTitleText().empty() && !data->getTitle().empty()) {
+            game()->setTextLanguage(button, "", data->getTitle());
+        }
         if (auto* badge = childAt<engine::Sprite>(button, numbered("SpriteNew%d", no))) {
             setPicture(badge, "title_chapter_new");
             // "New" until the player has played the chapter through: its last part, or its first
