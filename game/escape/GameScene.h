@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "game/escape/ViewData.h"
 #include "game/story/NovelHost.h"
 #include "game/story/SceneData.h"
+
+namespace OrvaneEscape {
+class DialData;
+}
 
 namespace engine {
 class EventListener;
@@ -136,6 +141,15 @@ public:
     // Drops a puzzle's own touch listener (closing a close-up, replacing the view layer).
     void setPuzzleTouchListener(engine::EventListener* listener);
 
+    // --- GameScene_dial.cpp: dial locks
+    void createDialLock(const std::string& name);
+    void onTouchDialWheel(const std::string& name, std::size_t place);
+    void onTouchDialKey(const std::string& name, const std::string& value);
+    // DialState: each lock's combination as shown, by name; DialNowIndex: keypad presses since
+    // the keypad was built or last started again.
+    const std::map<std::string, std::string>& getDialState() const { return _dialState; }
+    int getDialNowIndex() const { return _dialNowIndex; }
+
     // --- GameScene_inventory.cpp: the inventory list
     void getPlayerItem(int no, int group, int change, bool refresh);
     void createItemListLayer();
@@ -199,6 +213,13 @@ private:
     // "dial02": with switch (1) on, picture (2) centred at x (3), y (4) in the open close-up.
     void execDetailPicture(const FunctionArgs& args);
 
+    // --- GameScene_dial.cpp
+    void openDialFunction(const FunctionArgs& args);  // every function whose name holds "dial"
+    engine::Sprite* dialSprite(const OrvaneEscape::DialData& dial, const std::string& base, char c) const;
+    void drawDialDisplay(const OrvaneEscape::DialData& dial, engine::Node* detail);
+    void setDialMenusEnabled(bool enabled);
+    void openDialLock(const OrvaneEscape::DialData& dial);
+
     // --- GameScene_novel.cpp
     bool execItemCommand(OrvaneNovel::EventData* event);  // the state commands of EscapeRules
     bool execMemoGet(OrvaneNovel::EventData* event);
@@ -241,6 +262,11 @@ private:
     bool _pendingStamp = false;
     bool _pendingCommonOnly = true;
     std::string _functionEventName;
+    std::string _calledFunctionName;  // the scene function running, for rows that read its name
+    std::map<std::string, std::string> _dialState;
+    int _dialNowIndex = 0;
+    std::string _openDialName;
+    std::string _dialBaseDir;
     std::string _openDetailName;
     int _openItemNo = 0;   // the event whose function runs, for warnings
     int _shownViewNo = 0;  // the view on screen, kept when a move fails

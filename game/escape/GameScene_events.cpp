@@ -16,6 +16,7 @@ using OrvaneEscape::EventData;
 // (every name containing "dial") and the puzzles add their rows when they come; until then an
 // event calling them is reported.
 const GameScene::SceneFunctionEntry GameScene::SCENE_FUNCTIONS[] = {
+    {"dial", true, &GameScene::openDialFunction},
     {"dial02", false, &GameScene::execDetailPicture},
 };
 
@@ -118,6 +119,7 @@ void GameScene::callFunction(const std::string& name, const FunctionArgs& args) 
         if (!row.function) continue;
         const bool matches = row.contains ? name.find(row.name) != std::string::npos : name == row.name;
         if (!matches) continue;
+        _calledFunctionName = name;
         (this->*row.function)(args);
         handled = true;
     }

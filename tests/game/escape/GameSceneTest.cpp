@@ -14,6 +14,9 @@
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Widget.h"
 #include "game/audio/AudioManager.h"
@@ -368,3 +371,83 @@ TEST_F(GameSceneTest, AFailedWriteIsReportedAndKeepsTheOldSave) {
 }
 
 }  // namespace
+
+// --- dial locks
+
+namespace {
+
+// Frames for the digits 0 to 9 of a dial sheet, made in memory (the sheet file is the content's).
+void addDigitFrames(const std::string& base) {
+    engine::Texture2D* white = engine::TextureCache::getInstance().getWhiteTexture();
+    for (char c = '0'; c <= '9'; ++c) {
+        engine::SpriteFrameCache::getInstance().addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(white, engine::Rect(0, 0, 40, 60)), base + "n" + c + ".png");
+    }
+}
+
+std::string digitDial(const std::string& name, int type, const std::string& start, const std::string& answer, int sw) {
+    std::string json = R"({"Name": ")" + name + R"(", "Type": )" + std::to_string(type) + R"(, "Sound": "dial_turn", "DefaultChar": ")" +
+                       start + R"(", "Answer": ")" + answer + R"(", "AnswerEvent": "opened", "ConditionSw": )" +
+                       std::to_string(sw) + R"(, "Pos": [{"X": 20, "Y": 20}, {"X": 70, "Y": 20}, {"X": 120, "Y": 20}, {"X": 170, "Y": 20}], "Material": [)";
+    std::string keys;
+    for (char c = '0'; c <= '9'; ++c) {
+        json += std::string(c == '0' ? "" : ",") + R"({"Value": ")" + c + R"(", "Image": "n)" + c + R"(.png"})";
+        keys += std::string(c == '0' ? "" : ",") + R"({"Value": ")" + c + R"(", "X": )" + std::to_string(20 + (c - '0') * 45) +
+                R"(, "Y": 200, "Width": 40, "Height": 40})";
+    }
+    return json + "], \"ButtonRect\": [" + keys + "]}";
+}
+
+}  // namespace
+
+TEST_F(GameSceneTest, AKeypadOpensOnTheRightCodeAndStartsAgainASecondAfterAWrongOne) {
+    addDigitFrames("images/parts/chars/dials/");
+    ASSERT_TRUE(game()->readDialsJson("{\"Dials\": [" + digitDial("dial_pad", 1, "0000", "1234", 0) + "]}"));
+    writeView(1, "", R"({"Name": "lock", "PosX": 10, "PosY": 10, "Width": 50, "Height": 50, "ExecType": 1, "ViewTargetName": "pad"},
+                        {"Name": "pad", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_pad"},
+                        {"Name": "opened", "EventTrigger": 1, "ExecSW": [{"SWNo": 60, "SW": true}]})");
+    ASSERT_TRUE(enter());
+    _layer->openDetailView(_layer->getViewData()->getEventData("pad"), false);
+    ASSERT_NE(node("PanelDetail/dial_num_9"), nullptr);
+    ASSERT_NE(node("PanelDetail/dial_disp_3"), nullptr);
+    EXPECT_EQ(_layer->getDialState().at("dial_pad"), "0000");
+
+    for (const char* key : {"1", "2", "3", "5"}) _layer->onTouchDialKey("dial_pad", key);
+    EXPECT_EQ(_layer->getDialState().at("dial_pad"), "1235");
+    _layer->onTouchDialKey("dial_pad", "4");  // during the error pause: ignored
+    EXPECT_EQ(_layer->getDialState().at("dial_pad"), "1235");
+    _stage->advance(1.1f);
+    EXPECT_EQ(_layer->getDialState().at("dial_pad"), "0000");
+    EXPECT_EQ(_layer->getDialNowIndex(), 0);
+
+    // The keys are real buttons: a tap on key 1's menu presses it.
+    ASSERT_TRUE(_stage->tap("PanelDetail/dial_num_1"));
+    EXPECT_EQ(_layer->getDialState().at("dial_pad"), "0001");
+    for (const char* key : {"2", "3", "4"}) _layer->onTouchDialKey("dial_pad", key);
+    EXPECT_TRUE(game()->getSW(60));
+    EXPECT_FALSE(warned("no scene function"));
+}
+
+TEST_F(GameSceneTest, WheelsWaitForTheirConditionSwitchAndAMissingDialOrPictureIsTold) {
+    addDigitFrames("images/parts/chars/dials/");
+    ASSERT_TRUE(game()->readDialsJson("{\"Dials\": [" + digitDial("dial_wheels", 0, "09x", "10x", 61) + "]}"));
+    writeView(1, "", R"({"Name": "wheels", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_wheels"},
+                        {"Name": "nolock", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_none"},
+                        {"Name": "opened", "EventTrigger": 1, "ExecSW": [{"SWNo": 60, "SW": true}]})");
+    ASSERT_TRUE(enter());
+    _layer->openDetailView(_layer->getViewData()->getEventData("wheels"), false);
+    EXPECT_TRUE(warned("dial \"dial_wheels\" has no picture"));  // "x" has none: that place is left out
+    EXPECT_EQ(node("PanelDetail/dial_num_2"), nullptr);
+    _layer->onTouchDialWheel("dial_wheels", 0);  // 0 → 1
+    _layer->onTouchDialWheel("dial_wheels", 1);  // 9 → 0: the right combination, switch 61 off
+    EXPECT_EQ(_layer->getDialState().at("dial_wheels"), "10x");
+    EXPECT_FALSE(game()->getSW(60));
+    game()->setSW(61, true);
+    for (int i = 0; i < 10; ++i) _layer->onTouchDialWheel("dial_wheels", 1);  // round again to 0
+    EXPECT_TRUE(game()->getSW(60));
+
+    _layer->closeDetailView(0.0f, false);
+    _stage->advance(0.2f);
+    _layer->openDetailView(_layer->getViewData()->getEventData("nolock"), false);
+    EXPECT_TRUE(warned("no dial \"dial_none\""));
+}
