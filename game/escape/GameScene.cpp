@@ -119,9 +119,14 @@ bool GameScene::init() {
         game->setImageLanguage(menuBg, "novel_menu_top", engine::ui::TextureResType::LOCAL);
     }
 
+    readHintData();
     changeGameView(NONE, engine::Rect());
-    // The countdown of the timed chapters comes with the hints; here its frame stays hidden.
-    if (engine::Node* count = getNode("PanelHeader/SpriteCountBg")) count->setVisible(false);
+    // The countdown shows in the header of the timed chapters only.
+    if (auto* count = dynamic_cast<engine::Sprite*>(getNode("PanelHeader/SpriteCountBg"))) {
+        count->setVisible(isTimedChapter());
+        if (isTimedChapter()) game->setImageLanguage(count, "game_header_count", engine::ui::TextureResType::LOCAL);
+    }
+    viewCountdown();
 
     const OrvaneNovel::ChapterData* chapter = game->getChapterData();
     if (chapter && chapter->getChapterNo() == GIFT_CHAPTER_NO && !game->getSW(GIFT_SWITCH)) {
@@ -133,7 +138,7 @@ bool GameScene::init() {
     createItemListLayer();
     game->resetPlayerMemo();
     if (slot) {
-        for (int no : slot->getMemoList()) game->addPlayerMemo(no);
+        for (int no : slot->getMemoList()) getPlayerMemo(no, false);
     }
 
     NovelManager::getInstance()->setTargetNode(layout);
@@ -149,12 +154,13 @@ void GameScene::asyncLoadScenes() {
     if (auto* menu = dynamic_cast<engine::ui::Widget*>(getNode("PanelHeader/ButtonMenu"))) {
         menu->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchMenu(sender, type); });
     }
-    // The memo and the hints come with their own screens; until then their buttons stay hidden
-    // unless there is something behind them.
-    if (engine::Node* memo = getNode("PanelExt/ButtonMemo")) {
+    // The memo and hint buttons show only with something behind them.
+    if (auto* memo = dynamic_cast<engine::ui::Widget*>(getNode("PanelExt/ButtonMemo"))) {
+        memo->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchMemo(sender, type); });
         memo->setVisible(!GameManager::getInstance()->getMemoList().empty());
     }
-    if (engine::Node* hint = getNode("PanelExt/ButtonHint")) {
+    if (auto* hint = dynamic_cast<engine::ui::Widget*>(getNode("PanelExt/ButtonHint"))) {
+        hint->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchHint(sender, type); });
         hint->setVisible(_hintEvent && _hintEvent->getEventCount() > 0);
     }
     AudioManager* audio = AudioManager::getInstance();
@@ -203,6 +209,7 @@ void GameScene::update(float dt) {
     GameManager* game = GameManager::getInstance();
     game->setPlayTime(game->getPlayTime() + dt);
     game->setSessionPlayTime(game->getSessionPlayTime() + dt);
+    runPendingHint();
 }
 
 // --- the in-game menu

@@ -22,6 +22,9 @@ class DialData;
 }
 
 namespace engine {
+namespace ui {
+class Button;
+}
 class EventListener;
 class Sprite;
 }  // namespace engine
@@ -150,6 +153,29 @@ public:
     const std::map<std::string, std::string>& getDialState() const { return _dialState; }
     int getDialNowIndex() const { return _dialNowIndex; }
 
+    // --- GameScene_hint.cpp: hints and the close-ups' camera button
+    // The chapter's hint story from "data/hints.json" (the language's own copy for zh); false
+    // when the chapter has none.
+    bool readHintData();
+    void onTouchHint(engine::Ref* sender, engine::ui::TouchEventType type);
+    void countHint();
+    // The camera button of the open close-up or item view: photographing gives memo page memoNo
+    // and sets the switch (above 0); the other form executes the view's event of that name.
+    void setDetailCameraButton(int memoNo, bool show, int switchNo);
+    void setDetailCameraButton(const std::string& eventName, bool show);
+    engine::ui::Button* createDetailPhoneButton(bool show);  // not added anywhere when made
+
+    // --- GameScene_memo.cpp: the memo
+    void getPlayerMemo(int no, bool animate);
+    void removePlayerMemo(int no);
+    void onTouchMemo(engine::Ref* sender, engine::ui::TouchEventType type);
+    void memoPageViewEvent(engine::Ref* sender);
+    int getMemoPageShown() const;  // 1-based; 0 while the memo is closed
+
+    // --- GameScene_countdown.cpp: the countdown of chapters 2 to 5
+    static bool isTimedChapter();
+    void viewCountdown();
+
     // --- GameScene_inventory.cpp: the inventory list
     void getPlayerItem(int no, int group, int change, bool refresh);
     void createItemListLayer();
@@ -220,10 +246,16 @@ private:
     void setDialMenusEnabled(bool enabled);
     void openDialLock(const OrvaneEscape::DialData& dial);
 
+    // --- GameScene_hint.cpp
+    void runPendingHint();  // a hint confirmed in the dialog starts on the next frame
+    engine::Node* detailFramePanel() const;
+    void photograph(engine::Node* button, int memoNo, int switchNo);
+
     // --- GameScene_novel.cpp
     bool execItemCommand(OrvaneNovel::EventData* event);  // the state commands of EscapeRules
     bool execMemoGet(OrvaneNovel::EventData* event);
     bool execMemoLost(OrvaneNovel::EventData* event);
+    bool execDetailMemo(OrvaneNovel::EventData* event);
     bool execDetailOpen(OrvaneNovel::EventData* event);
     bool execFrameOpen(OrvaneNovel::EventData* event);
     bool execDetailImage(OrvaneNovel::EventData* event);
@@ -265,6 +297,8 @@ private:
     std::string _calledFunctionName;  // the scene function running, for rows that read its name
     std::map<std::string, std::string> _dialState;
     int _dialNowIndex = 0;
+    bool _hintRequested = false;    // confirmed, starts on the next frame
+    bool _hintStoryRunning = false;
     std::string _openDialName;
     std::string _dialBaseDir;
     std::string _openDetailName;

@@ -30,6 +30,7 @@ const GameScene::NovelCommandEntry GameScene::NOVEL_COMMANDS[] = {
     {"frame_view", &GameScene::execFrameOpen},
     {"frame_open", &GameScene::execFrameOpen},
     {"detail_image", &GameScene::execDetailImage},
+    {"detail_memo", &GameScene::execDetailMemo},
     {"detail_close", &GameScene::execDetailClose},
     {"frame_close", &GameScene::execDetailClose},
     {"view_reset", &GameScene::execViewReset},
@@ -92,6 +93,7 @@ bool GameScene::execItemCommand(EventData* event) {
     } else if (outcome.selectionChanged) {
         setSelectedItemRender();
     }
+    if (outcome.countdownChanged) viewCountdown();
     if (!outcome.jumpLabel.empty()) {
         NovelManager::getInstance()->stepNextEvent(outcome.jumpLabel);
         return false;
@@ -100,14 +102,20 @@ bool GameScene::execItemCommand(EventData* event) {
 }
 
 bool GameScene::execMemoGet(EventData* event) {
-    // The memo's pages and their screen come with the memo; the page is kept meanwhile.
-    GameManager::getInstance()->addPlayerMemo(intArg(event, 1));
-    if (engine::Node* memo = getNode("PanelExt/ButtonMemo")) memo->setVisible(true);
+    getPlayerMemo(intArg(event, 1), flagArg(event, 2, true));
     return true;
 }
 
 bool GameScene::execMemoLost(EventData* event) {
-    GameManager::getInstance()->removePlayerMemo(intArg(event, 1));
+    removePlayerMemo(intArg(event, 1));
+    return true;
+}
+
+bool GameScene::execDetailMemo(EventData* event) {
+    const int memoNo = intArg(event, 1);
+    const int switchNo = intArg(event, 2);
+    // A page photographed before offers no second photograph.
+    setDetailCameraButton(memoNo, !GameManager::getInstance()->getSW(switchNo), switchNo);
     return true;
 }
 

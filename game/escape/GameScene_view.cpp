@@ -377,4 +377,5 @@ void GameScene::resetView() {
     if (isViewAnimating()) return;
     _detailViewType = 0;
     changeGameView(NONE, engine::Rect());
+    viewCountdown();
 }

@@ -18,7 +18,10 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "game/app/ApplicationHooks.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
@@ -450,4 +453,84 @@ TEST_F(GameSceneTest, WheelsWaitForTheirConditionSwitchAndAMissingDialOrPictureI
     _stage->advance(0.2f);
     _layer->openDetailView(_layer->getViewData()->getEventData("nolock"), false);
     EXPECT_TRUE(warned("no dial \"dial_none\""));
+}
+
+// --- hints, memo and countdown
+
+TEST_F(GameSceneTest, TwoHintsAreCountedOnceEachWhenTheirStoryEndsAndSaved) {
+    _content.write("data/hints.json", R"({"Hints": [{"No": 8, "NovelEvent": {"Events": []}},
+        {"No": 1, "NovelEvent": {"Events": [{"Command": "sw_set", "Args": ["70", "true"]}]}}]})");
+    writeView(1, "", "");
+    SaveManager::getInstance()->setSaveData(SaveData::create());
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(enabled("PanelExt/ButtonHint"));
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(_stage->tap("PanelExt/ButtonHint"));
+        ASSERT_TRUE(_stage->tap("DialogLayer/ButtonOK"));
+        _stage->frames(3);
+        EXPECT_EQ(node("DialogLayer"), nullptr);
+        EXPECT_TRUE(game()->getSW(70));
+        EXPECT_EQ(_layer->getSceneMode(), GameScene::SCENE_PLAY);
+        EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getHintCntList()[1], i);
+        game()->setSW(70, false);
+    }
+}
+
+TEST_F(GameSceneTest, ChapterWithoutAHintHidesTheButton) {
+    _content.write("data/hints.json", R"({"Hints": [{"No": 2, "NovelEvent": {"Events": [{"Command": "wait", "Args": ["1"]}]}}]})");
+    writeView(1, "", "");
+    ASSERT_TRUE(enter());
+    EXPECT_FALSE(node("PanelExt/ButtonHint")->isVisible());
+    EXPECT_EQ(_layer->getHintEvent(), nullptr);
+}
+
+TEST_F(GameSceneTest, TheMemoCountsItsPagesAndAPageIsHeldOnce) {
+    ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(R"({"Items": [
+        {"No": 201, "ImageDetail": "desk_closeup.png"}, {"No": 202, "ImageDetail": "desk_closeup.png"},
+        {"No": 203, "ImageDetail": "desk_closeup.png"}]})"));
+    game()->setHooks(&ApplicationHooks::getInstance());  // memo pages are item records
+    writeView(1, "", "");
+    ASSERT_TRUE(enter());
+    EXPECT_FALSE(node("PanelExt/ButtonMemo")->isVisible());
+    for (int no : {201, 202, 202, 203}) _layer->getPlayerMemo(no, false);
+    EXPECT_EQ(game()->getMemoList().size(), 3u);
+    ASSERT_TRUE(_stage->tap("PanelExt/ButtonMemo"));
+    EXPECT_EQ(_layer->getDetailViewType(), 4);
+    auto* counter = dynamic_cast<engine::ui::Text*>(node("PanelMemoAll/TextPage"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->getString(), "1 / 3");
+    auto* pages = dynamic_cast<engine::ui::PageView*>(node("PanelMemoAll/PageMemo"));
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentPageIndex(2);
+    _layer->memoPageViewEvent(pages);
+    EXPECT_EQ(counter->getString(), "3 / 3");
+    EXPECT_EQ(_layer->getMemoPageShown(), 3);
+}
+
+TEST_F(GameSceneTest, TheCountdownDrawsItsDigitsInTheTimedChaptersOnly) {
+    engine::Texture2D* white = engine::TextureCache::getInstance().getWhiteTexture();
+    for (char c = '0'; c <= '9'; ++c) {
+        engine::SpriteFrameCache::getInstance().addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(white, engine::Rect(0, 0, 20, 30)),
+            std::string("images/parts/chars/dig/dig01_") + c + ".png");
+    }
+    writeView(1, "", R"({"Name": "later", "EventTrigger": 1, "ExecType": 3,
+                         "NovelEvent": {"Events": [{"Command": "esctime", "Args": ["-5"]}]}})");
+    ASSERT_TRUE(game()->readSettingsJson(R"({"Settings": {"Chapter02": {"ChapterNo": 2, "GameCharacterNo": 1}}})"));
+    game()->setChapterNo(2);
+    game()->setVerts("esctime", 7);
+    ASSERT_TRUE(enter());
+    engine::Node* count = node("PanelHeader/SpriteCountBg");
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isVisible());
+    ASSERT_EQ(count->getChildren().size(), 2u);  // 0 and 7
+    _layer->execEvent(_layer->getViewData()->getEventData("later"));
+    _stage->frames(2);
+    EXPECT_EQ(game()->getVerts("esctime"), 2);
+    EXPECT_EQ(count->getChildren().size(), 2u);  // 02
+    game()->setVerts("esctime", -3);
+    _layer->viewCountdown();
+    EXPECT_EQ(game()->getVerts("esctime"), -3);  // drawn as 00, kept as it is
+    EXPECT_EQ(count->getChildren().size(), 2u);
 }
