@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/MathHelper.h"
 #include "game/escape/ItemManager.h"
+#include "game/escape/PuzzleRules.h"
 
 using OrvaneEscape::EventData;
 
@@ -109,8 +110,15 @@ struct Program {
     int (*value)(const std::vector<std::string>& params);
 };
 
-// The puzzles add their checks here as they come.
+int gearProgram(const std::vector<std::string>&) { return PuzzleRules::gearPuzzleSolved() ? 1 : 0; }
+int dartsProgram(const std::vector<std::string>&) { return PuzzleRules::dartsSolved() ? 1 : 0; }
+// Puts a camera button on the open overlay (the scene does that part); its value is always 1.
+int phoneProgram(const std::vector<std::string>&) { return 1; }
+
 const Program PROGRAMS[] = {
+    {"stage2_check", &gearProgram},
+    {"stage3_phone1", &phoneProgram},
+    {"stage4_darts_check", &dartsProgram},
     {"item_count", &itemCountProgram},
     {"stage7_desk", &deskProgram},
 };
@@ -171,12 +179,18 @@ bool runStateCommand(const OrvaneNovel::EventData& event, StoryOutcome& outcome)
     return false;
 }
 
-int programValue(const std::string& program) {
+void splitProgram(const std::string& program, std::string& name, std::vector<std::string>& params) {
     std::vector<std::string> fields = Converter::split(program, ',');
     // The name is taken as written; only the parameters are trimmed.
-    const std::string name = fields.size() >= 2 ? fields.front() : program;
-    std::vector<std::string> params;
+    name = fields.size() >= 2 ? fields.front() : program;
+    params.clear();
     for (std::size_t i = 1; i < fields.size(); ++i) params.push_back(Converter::trim(fields[i], TRIM_CHARS));
+}
+
+int programValue(const std::string& program) {
+    std::string name;
+    std::vector<std::string> params;
+    splitProgram(program, name, params);
     for (const Program& entry : PROGRAMS) {
         if (name == entry.name) return entry.value(params);
     }

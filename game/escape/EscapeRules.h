@@ -52,8 +52,10 @@ bool isStateCommand(const std::string& command);
 bool runStateCommand(const OrvaneNovel::EventData& event, StoryOutcome& outcome);
 
 // The value of an "if_program" program (its first argument, "name" or "name,param,..."): the
-// puzzles' programs are 0 until their puzzles exist; an unknown name is 0.
+// puzzles' checks, the inventory's size, the desk's counters; an unknown name is 0.
 int programValue(const std::string& program);
+// Its name (as written) and its parameters (trimmed).
+void splitProgram(const std::string& program, std::string& name, std::vector<std::string>& params);
 
 // The escape's countdown counter.
 constexpr const char* COUNTDOWN_KEY = "esctime";

@@ -176,6 +176,17 @@ public:
     static bool isTimedChapter();
     void viewCountdown();
 
+    // --- GameScene_rotation.cpp: the rotation control, the turning picture, the handles and
+    // gears, the dart board
+    // Two arrows that turn `sprite` by list[0] degrees a step; after each turn, with three or
+    // more entries, the check named by list[1] runs with the rest. No panel: one is made.
+    void setDetailRotateImage(engine::Node* sprite, engine::Node* panel, const FunctionArgs& list);
+    void callDetailRotateFunction(engine::Node* sprite, const std::string& name, const FunctionArgs& args);
+    void checkMystery01(engine::Node* sprite, const FunctionArgs& args);
+    void checkDartsMystery(engine::Node* sprite, const FunctionArgs& args);
+    bool execCorrectDartsMystery();
+    static bool checkMystery02();
+
     // --- GameScene_inventory.cpp: the inventory list
     void getPlayerItem(int no, int group, int change, bool refresh);
     void createItemListLayer();
@@ -246,6 +257,13 @@ private:
     void setDialMenusEnabled(bool enabled);
     void openDialLock(const OrvaneEscape::DialData& dial);
 
+    // --- GameScene_rotation.cpp
+    engine::Node* turnablePart(const std::string& eventName) const;  // the event's picture, turning about its centre
+    void createMystery02(const FunctionArgs& args);  // "stage2"
+    void rotateMystery02(const FunctionArgs& args);  // "stage2_rotate"
+    void animateGear(const std::string& eventName, const std::string& frames);
+    void createDartRing(const FunctionArgs& args);   // "stage4_darts"
+
     // --- GameScene_hint.cpp
     void runPendingHint();  // a hint confirmed in the dialog starts on the next frame
     engine::Node* detailFramePanel() const;
@@ -256,6 +274,7 @@ private:
     bool execMemoGet(OrvaneNovel::EventData* event);
     bool execMemoLost(OrvaneNovel::EventData* event);
     bool execDetailMemo(OrvaneNovel::EventData* event);
+    void runSceneProgram(const std::string& program);
     bool execDetailOpen(OrvaneNovel::EventData* event);
     bool execFrameOpen(OrvaneNovel::EventData* event);
     bool execDetailImage(OrvaneNovel::EventData* event);

@@ -18,6 +18,9 @@ using OrvaneEscape::EventData;
 const GameScene::SceneFunctionEntry GameScene::SCENE_FUNCTIONS[] = {
     {"dial", true, &GameScene::openDialFunction},
     {"dial02", false, &GameScene::execDetailPicture},
+    {"stage2", false, &GameScene::createMystery02},
+    {"stage2_rotate", false, &GameScene::rotateMystery02},
+    {"stage4_darts", false, &GameScene::createDartRing},
 };
 
 bool GameScene::isSceneFunction(const std::string& name) {

@@ -86,6 +86,7 @@ void GameScene::lockUnderStory() {
 // --- state
 
 bool GameScene::execItemCommand(EventData* event) {
+    if (event->getCommand() == "if_program") runSceneProgram(event->getArgs(1));
     EscapeRules::StoryOutcome outcome;
     EscapeRules::runStateCommand(*event, outcome);
     if (outcome.inventoryChanged) {
@@ -99,6 +100,19 @@ bool GameScene::execItemCommand(EventData* event) {
         return false;
     }
     return outcome.stepOn;
+}
+
+void GameScene::runSceneProgram(const std::string& program) {
+    // What a program does on screen; its value is the rules'.
+    std::string name;
+    std::vector<std::string> params;
+    EscapeRules::splitProgram(program, name, params);
+    if (name == "stage3_phone1") {
+        setDetailCameraButton(params.empty() ? std::string() : params[0],
+                              params.size() > 1 && Converter::stringToBool(params[1], false));
+    } else if (name == "stage4_darts_check") {
+        execCorrectDartsMystery();
+    }
 }
 
 bool GameScene::execMemoGet(EventData* event) {
@@ -239,8 +253,8 @@ bool GameScene::execImageSetView(EventData* event) {
         buttons->addChild(close);
     }
     if (mode == "rotate") {
-        // Turning the picture belongs to the rotation puzzles, which are not in this build.
-        engine::warn("escape scene: image_set_view: the rotate mode is not available in this build");
+        const std::vector<std::string> fields = Converter::split(event->getArgs(5), ',');
+        setDetailRotateImage(picture, buttons, FunctionArgs(fields.begin() + 1, fields.end()));
     }
     return true;
 }

@@ -534,3 +534,72 @@ TEST_F(GameSceneTest, TheCountdownDrawsItsDigitsInTheTimedChaptersOnly) {
     EXPECT_EQ(game()->getVerts("esctime"), -3);  // drawn as 00, kept as it is
     EXPECT_EQ(count->getChildren().size(), 2u);
 }
+
+// --- rotation puzzles
+
+namespace {
+
+void addFrame(const std::string& name, float width, float height) {
+    engine::SpriteFrameCache::getInstance().addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(engine::TextureCache::getInstance().getWhiteTexture(),
+                                               engine::Rect(0, 0, width, height)),
+        name);
+}
+
+}  // namespace
+
+TEST_F(GameSceneTest, ADartRingTurnsInStepsStoresItsAngleAndTheFourthRingClearsTheBoard) {
+    addFrame("images/parts/game/game_rotate_left.png", 40, 40);
+    addFrame("images/parts/game/game_rotate_right.png", 40, 40);
+    for (int sw : {431, 432, 433}) game()->setSW(sw, true);
+    game()->setVerts("dart4", 324);
+    writeView(1, "", R"({"Name": "board", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage4_darts",
+                         "FunctionArgs": "desk_closeup.png,0,0,36,434,dart4"},
+                        {"Name": "詳細_ダーツクリア", "EventTrigger": 1, "ExecSW": [{"SWNo": 80, "SW": true}]})");
+    ASSERT_TRUE(enter());
+    _layer->openDetailView(_layer->getViewData()->getEventData("board"), false);
+    engine::Node* ring = node("PanelDetail/dart_ring_dart4");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FLOAT_EQ(ring->getRotation(), 324.0f);  // built at its stored angle
+    ASSERT_TRUE(_stage->tap("rotate_right"));
+    ASSERT_TRUE(_stage->tap("rotate_right"));  // while it still turns: nothing
+    _stage->advance(0.3f);
+    EXPECT_EQ(game()->getVerts("dart4"), 0);  // 324 + 36 is stored as 0
+    EXPECT_FALSE(game()->getSW(434));
+    ASSERT_TRUE(_stage->tap("rotate_right"));
+    _stage->advance(0.3f);
+    EXPECT_EQ(game()->getVerts("dart4"), 36);
+    EXPECT_TRUE(game()->getSW(434));
+    EXPECT_TRUE(game()->getSW(80));  // the board's clear event ran
+}
+
+TEST_F(GameSceneTest, TheRightHandleTurnsTwoDialFacesAndTheyComeBackAtTheirAngles) {
+    const char* part = R"({"Name": "%s", "PosX": %d, "PosY": 300, "Width": 60, "Height": 60, "Image": "desk_closeup.png", "ExecType": %d%s})";
+    char handle[400], face3[300], face4[300];
+    std::snprintf(handle, sizeof handle, part, "右ハンドル", 20, 4, R"(, "FunctionName": "stage2_rotate", "FunctionArgs": "右ハンドル")");
+    std::snprintf(face3, sizeof face3, part, "文字盤3", 200, 0, "");
+    std::snprintf(face4, sizeof face4, part, "文字盤4", 300, 0, "");
+    writeView(1, R"("MoveRightViewNo": 2)",
+              std::string(handle) + "," + face3 + "," + face4 +
+                  R"(, {"Name": "setup", "EventTrigger": 10, "ExecType": 4, "FunctionName": "stage2"})");
+    writeView(2, R"("MoveLeftViewNo": 1)", "");
+    ASSERT_TRUE(enter());
+    for (int i = 0; i < 3; ++i) {
+        _layer->execEvent(_layer->getViewData()->getEventData("右ハンドル"));
+        _stage->advance(0.3f);
+    }
+    EXPECT_EQ(game()->getVerts("211"), 180);
+    EXPECT_EQ(game()->getVerts("215"), 150);  // −210
+    EXPECT_EQ(game()->getVerts("216"), 240);
+    // Away and back: the view is built again and its faces turned to the stored angles.
+    game()->setGameViewNo(2);
+    _layer->changeGameView(GameScene::NONE, engine::Rect());
+    _stage->advance(0.3f);
+    game()->setGameViewNo(1);
+    _layer->changeGameView(GameScene::NONE, engine::Rect());
+    _stage->advance(0.3f);
+    engine::Node* face = node("PanelEvents/文字盤4");
+    ASSERT_NE(face, nullptr);
+    EXPECT_FLOAT_EQ(face->getRotation(), 240.0f);
+    EXPECT_FLOAT_EQ(face->getAnchorPoint().x, 0.5f);  // about its centre
+}
