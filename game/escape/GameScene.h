@@ -10,6 +10,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Widget.h"
 #include "game/escape/EventData.h"
@@ -32,7 +33,7 @@ class Sprite;
 // The layout root "GameScene.csb" is named "GameScene" too: the story player tells its host by
 // that name. The scene's rules (conditions, switches, items, next views, state commands) live in
 // EscapeRules; the scene draws, animates and takes touches.
-class GameScene : public engine::Layer, public NovelHost {
+class GameScene : public engine::Layer, public NovelHost, public engine::ui::EditBoxDelegate {
 public:
     enum LayerChangeType { NONE = 0, SLIDE_FROM_RIGHT = 1, SLIDE_FROM_LEFT = 2, ZOOM_OUT = 3, ZOOM_IN = 5 };
     // 0 nothing open; 1 a close-up; 2 the item view over the room; 3 over a close-up; 4 to 7 the
@@ -187,6 +188,23 @@ public:
     bool execCorrectDartsMystery();
     static bool checkMystery02();
 
+    // --- GameScene_piano.cpp: the ten-key piano
+    void registKeyMystery03(int key);
+    const std::vector<int>& getPlayedKeys() const { return _playedKeys; }
+
+    // --- GameScene_bricks.cpp: the wall of brick slots
+    void onTouchMystery05StoneButton(int slot);
+
+    // --- GameScene_memobox.cpp: the memo box (the scene is its edit box's delegate)
+    static constexpr int MEMO_BOX_LETTERS = 16;
+    const std::string& getMysteryMemo() const { return _mysteryMemo; }
+    void editBoxEditingDidEndWithAction(engine::ui::EditBox* editBox, EditBoxEndAction action) override;
+    void editBoxReturn(engine::ui::EditBox* editBox) override;
+
+    // --- GameScene_buttonlock.cpp: the eight-button lock
+    bool checkMyster07Lock() const;
+    const std::map<int, bool>& getLockStates() const { return _lockStates; }
+
     // --- GameScene_inventory.cpp: the inventory list
     void getPlayerItem(int no, int group, int change, bool refresh);
     void createItemListLayer();
@@ -264,6 +282,23 @@ private:
     void animateGear(const std::string& eventName, const std::string& frames);
     void createDartRing(const FunctionArgs& args);   // "stage4_darts"
 
+    // --- GameScene_piano.cpp
+    void createMystery03(const FunctionArgs& args);  // "stage3_piano"
+    void touchPianoKeys(const engine::Vec2& world, bool began);
+    void releasePianoKeys();
+
+    // --- GameScene_bricks.cpp
+    void createMystery05Stone(const FunctionArgs& args);  // "stage5_stone"
+    engine::Vec2 detailOrigin() const;  // the close-up's bottom-left corner in PanelDetailAll
+    void showPuzzleMessage(const std::string& key, const std::string& fallback);
+
+    // --- GameScene_memobox.cpp
+    void createMystery05Memo(const FunctionArgs& args);  // "stage5_memo"
+
+    // --- GameScene_buttonlock.cpp
+    void createMystery07Lock(const FunctionArgs& args);  // "stage7_lock"
+    void openButtonLock(engine::ui::Button* unlock);
+
     // --- GameScene_hint.cpp
     void runPendingHint();  // a hint confirmed in the dialog starts on the next frame
     engine::Node* detailFramePanel() const;
@@ -316,6 +351,11 @@ private:
     std::string _calledFunctionName;  // the scene function running, for rows that read its name
     std::map<std::string, std::string> _dialState;
     int _dialNowIndex = 0;
+    std::vector<int> _playedKeys;         // the piano's last keys, at most seven
+    std::map<int, bool> _keyStates;       // the piano's keys under a finger
+    std::map<int, bool> _lockStates;      // the button lock's buttons (its own table, so the piano keeps them)
+    std::string _brickCounter = "511";    // the counter of the slot that holds the brick
+    std::string _mysteryMemo;             // MysteryMemo
     bool _hintRequested = false;    // confirmed, starts on the next frame
     bool _hintStoryRunning = false;
     std::string _openDialName;

@@ -20,7 +20,11 @@ const GameScene::SceneFunctionEntry GameScene::SCENE_FUNCTIONS[] = {
     {"dial02", false, &GameScene::execDetailPicture},
     {"stage2", false, &GameScene::createMystery02},
     {"stage2_rotate", false, &GameScene::rotateMystery02},
+    {"stage3_piano", false, &GameScene::createMystery03},
     {"stage4_darts", false, &GameScene::createDartRing},
+    {"stage5_stone", false, &GameScene::createMystery05Stone},
+    {"stage5_memo", false, &GameScene::createMystery05Memo},
+    {"stage7_lock", false, &GameScene::createMystery07Lock},
 };
 
 bool GameScene::isSceneFunction(const std::string& name) {

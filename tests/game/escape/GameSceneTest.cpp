@@ -603,3 +603,112 @@ TEST_F(GameSceneTest, TheRightHandleTurnsTwoDialFacesAndTheyComeBackAtTheirAngle
     EXPECT_FLOAT_EQ(face->getRotation(), 240.0f);
     EXPECT_FLOAT_EQ(face->getAnchorPoint().x, 0.5f);  // about its centre
 }
+
+// --- piano, bricks, memo box and button lock
+
+namespace {
+
+// The world point of a node's centre.
+engine::Vec2 centreOf(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+}  // namespace
+
+TEST_F(GameSceneTest, ASlideAcrossThreeKeysPlaysEachOnceAndTheTuneOpensThePiano) {
+    addFrame("images/parts/game/game_pwhite_on.png", 76, 120);
+    addFrame("images/parts/game/game_pblack_on.png", 50, 90);
+    writeView(1, "", R"({"Name": "piano", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage3_piano"},
+                        {"Name": "詳細_ピアノクリア", "EventTrigger": 1, "ExecSW": [{"SWNo": 81, "SW": true}]})");
+    ASSERT_TRUE(enter());
+    _layer->openDetailView(_layer->getViewData()->getEventData("piano"), false);
+    _stage->frames(1);
+    engine::Node* detail = node("PanelDetail");
+    ASSERT_NE(detail->getChildByName("piano_9"), nullptr);
+
+    // Switch 329 off: the keys only sound.
+    _stage->touchBegin(centreOf(detail->getChildByName("piano_0")));
+    for (int key : {1, 2}) _stage->touchMove(centreOf(detail->getChildByName("piano_" + std::to_string(key))));
+    _stage->touchMove(centreOf(detail->getChildByName("piano_2")) + engine::Vec2(2, 0));  // still on key 2
+    EXPECT_EQ(detail->getChildByName("piano_2")->getOpacity(), 255);
+    EXPECT_EQ(detail->getChildByName("piano_0")->getOpacity(), 0);
+    _stage->touchEnd();
+    EXPECT_TRUE(_layer->getPlayedKeys().empty());
+
+    game()->setSW(329, true);
+    _stage->touchBegin(centreOf(detail->getChildByName("piano_0")));
+    for (int key : {1, 2}) _stage->touchMove(centreOf(detail->getChildByName("piano_" + std::to_string(key))));
+    _stage->touchMove(centreOf(detail->getChildByName("piano_2")) + engine::Vec2(2, 0));
+    _stage->touchEnd();
+    EXPECT_EQ(_layer->getPlayedKeys(), (std::vector<int>{0, 1, 2}));  // three keys, each once
+    for (int key : {9, 1, 6, 5, 5, 4, 4}) _layer->registKeyMystery03(key);
+    EXPECT_FALSE(game()->getSW(81));
+    _layer->registKeyMystery03(8);
+    EXPECT_TRUE(game()->getSW(81));
+}
+
+TEST_F(GameSceneTest, TheBrickGoesIntoASlotComesBackAndTheSixthSlotClearsTheWall) {
+    ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(R"({"Items": [{"No": 83, "Image": "small_key.png"}]})"));
+    ItemManager::getInstance()->changePlayerItem(83, -1, 1);
+    writeView(1, "", R"({"Name": "wall", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage5_stone",
+                         "FunctionArgs": "small_key.png,511"},
+                        {"Name": "詳細_レンガ正解イベント", "EventTrigger": 1, "ExecSW": [{"SWNo": 82, "SW": true}]})");
+    ASSERT_TRUE(enter());
+    _layer->openDetailView(_layer->getViewData()->getEventData("wall"), false);
+    game()->setSelectedItemNo(83);
+    _layer->onTouchMystery05StoneButton(3);
+    EXPECT_EQ(game()->getVerts("511"), 3);
+    EXPECT_EQ(node("PanelDetailAll/button_block_3")->getOpacity(), 255);
+    _layer->onTouchMystery05StoneButton(6);  // nothing selected: take it out first
+    EXPECT_NE(node("PanelDetailAll/puzzle_message"), nullptr);
+    _stage->advance(2.0f);
+    EXPECT_EQ(node("PanelDetailAll/puzzle_message"), nullptr);  // gone when its time is up
+    _layer->onTouchMystery05StoneButton(3);
+    EXPECT_EQ(game()->getSelectedItemNo(), 83);
+    EXPECT_TRUE(ItemManager::getInstance()->hasPlayerItem(83, -1));
+    _layer->onTouchMystery05StoneButton(6);
+    EXPECT_TRUE(game()->getSW(82));
+    // The wall keeps its brick: built again, slot 6 shows it.
+    _layer->closeDetailView(0.0f, false);
+    _stage->advance(0.2f);
+    _layer->openDetailView(_layer->getViewData()->getEventData("wall"), false);
+    EXPECT_EQ(node("PanelDetailAll/button_block_6")->getOpacity(), 255);
+}
+
+TEST_F(GameSceneTest, TheMemoBoxKeepsWhatWasTypedAndTheButtonLockOpensOnItsPattern) {
+    addFrame("images/parts/game/game_exchap_btblack.png", 60, 60);
+    addFrame("images/parts/game/game_exchap_btwhite.png", 60, 60);
+    addFrame("images/parts/game/game_exchap_btunlock.png", 80, 60);
+    writeView(1, "", R"({"Name": "note", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage5_memo"},
+                        {"Name": "lock", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage7_lock"},
+                        {"Name": "詳細_ロッククリア", "EventTrigger": 1, "ExecSW": [{"SWNo": 83, "SW": true}]})");
+    ASSERT_TRUE(enter());
+    _layer->openDetailView(_layer->getViewData()->getEventData("note"), false);
+    auto* box = dynamic_cast<engine::ui::EditBox*>(node("PanelDetailAll/input_namebox"));
+    ASSERT_NE(box, nullptr);
+    box->openKeyboard();
+    engine::ui::EditBox::handleTextInput("鍵は本棚の上 and more letters than fit");
+    engine::ui::EditBox::handleReturn();
+    EXPECT_EQ(_layer->getMysteryMemo().size(), box->getText().size());
+    EXPECT_FALSE(_layer->getMysteryMemo().empty());
+    _layer->closeDetailView(0.0f, false);
+    _stage->advance(0.2f);
+    _layer->openDetailView(_layer->getViewData()->getEventData("note"), false);
+    box = dynamic_cast<engine::ui::EditBox*>(node("PanelDetailAll/input_namebox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getText(), _layer->getMysteryMemo());
+    _layer->closeDetailView(0.0f, false);
+    _stage->advance(0.2f);
+
+    _layer->openDetailView(_layer->getViewData()->getEventData("lock"), false);
+    for (int i : {0, 1, 3, 4, 7, 2}) ASSERT_TRUE(_stage->tap("PanelDetail/menu_" + std::to_string(i)));
+    _stage->touchBegin(centreOf(node("PanelDetail/lock_unlock")));
+    _stage->touchEnd();
+    EXPECT_FALSE(game()->getSW(83));  // button 2 is on too
+    ASSERT_TRUE(_stage->tap("PanelDetail/menu_2"));
+    _stage->touchBegin(centreOf(node("PanelDetail/lock_unlock")));
+    _stage->touchEnd();
+    EXPECT_TRUE(game()->getSW(83));
+    EXPECT_EQ(_layer->getLockStates().at(2), false);
+}
