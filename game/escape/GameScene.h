@@ -205,6 +205,16 @@ public:
     bool checkMyster07Lock() const;
     const std::map<int, bool>& getLockStates() const { return _lockStates; }
 
+    // --- GameScene_exchange.cpp: exchanging items between two inventories
+    static constexpr const char* EXCHANGE_NAME = "ItemExchangeLayer";
+    // Mode 1: the current character's items against group 1; another mode: that group's items,
+    // the requested own item marked.
+    void execExchange(int mode, int item, const std::string& counter, const std::string& label);
+    void execExchangeToHero(int heroItem, int itemA, int itemB, const std::string& counter, const std::string& label);
+    void selectedExchangeItemEvent(engine::Ref* sender, engine::ui::ListView::EventType type);
+    int getExchangeItemNo() const { return _exchangeItemNo; }
+    const WidgetList& getExchangeItemWidgetList() const { return _exchangeItemWidgetList; }
+
     // --- GameScene_inventory.cpp: the inventory list
     void getPlayerItem(int no, int group, int change, bool refresh);
     void createItemListLayer();
@@ -299,6 +309,15 @@ private:
     void createMystery07Lock(const FunctionArgs& args);  // "stage7_lock"
     void openButtonLock(engine::ui::Button* unlock);
 
+    // --- GameScene_exchange.cpp
+    bool execExchangeCommand(OrvaneNovel::EventData* event);   // "exec_exchange"
+    bool execExchange2Command(OrvaneNovel::EventData* event);  // "exec_exchange2"
+    engine::Node* openExchangeScreen(const char* file, int listedGroup);
+    bool claimExchangeButtons(engine::Node* screen);  // false once either button was used
+    void wireExchangeButton(engine::Node* screen, std::function<void(int chosen)> swap);
+    void placeRequestMarker(engine::Node* screen, int item);
+    void exchangeItemEvent(engine::Node* screen, int group, int given, int received, const std::string& label);
+
     // --- GameScene_hint.cpp
     void runPendingHint();  // a hint confirmed in the dialog starts on the next frame
     engine::Node* detailFramePanel() const;
@@ -351,6 +370,8 @@ private:
     std::string _calledFunctionName;  // the scene function running, for rows that read its name
     std::map<std::string, std::string> _dialState;
     int _dialNowIndex = 0;
+    int _exchangeItemNo = 0;
+    WidgetList _exchangeItemWidgetList;
     std::vector<int> _playedKeys;         // the piano's last keys, at most seven
     std::map<int, bool> _keyStates;       // the piano's keys under a finger
     std::map<int, bool> _lockStates;      // the button lock's buttons (its own table, so the piano keeps them)

@@ -45,6 +45,8 @@ const GameScene::NovelCommandEntry GameScene::NOVEL_COMMANDS[] = {
     {"save_escape", &GameScene::execSaveEscape},
     {"goto_esc_view", &GameScene::execGotoEscView},
     {"tutorial", &GameScene::execTutorialCommand},
+    {"exec_exchange", &GameScene::execExchangeCommand},
+    {"exec_exchange2", &GameScene::execExchange2Command},
     {"esctime", &GameScene::execItemCommand},
 };
 

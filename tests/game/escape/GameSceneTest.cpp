@@ -712,3 +712,74 @@ TEST_F(GameSceneTest, TheMemoBoxKeepsWhatWasTypedAndTheButtonLockOpensOnItsPatte
     EXPECT_TRUE(game()->getSW(83));
     EXPECT_EQ(_layer->getLockStates().at(2), false);
 }
+
+// --- the item exchange
+
+namespace {
+
+// An exchange screen with the nodes the scene reaches for.
+const char EXCHANGE_LAYOUT[] = R"({"Version": 1, "Root": {"Kind": "Panel", "Name": "ItemExchangeLayer", "Size": [640, 1136], "Children": [
+    {"Kind": "Sprite", "Name": "SpriteOtherText", "Position": [320, 900]},
+    {"Kind": "Sprite", "Name": "SpriteRequestText", "Position": [320, 300]},
+    {"Kind": "Sprite", "Name": "SpriteRequestFrame", "Position": [60, 200]},
+    {"Kind": "Sprite", "Name": "SpriteRequestArrow", "Position": [60, 260]},
+    {"Kind": "Sprite", "Name": "SpriteDisplay", "Position": [320, 600], "Children": [
+        {"Kind": "Button", "Name": "ButtonExchange", "Position": [420, 100], "Size": [160, 80], "Normal": "images/items/small_key.png"},
+        {"Kind": "Button", "Name": "ButtonCancel", "Position": [220, 100], "Size": [160, 80], "Normal": "images/items/small_key.png"}]},
+    {"Kind": "Panel", "Name": "PanelItems", "Position": [40, 300], "Size": [560, 120], "Children": [
+        {"Kind": "ListView", "Name": "ListViewItem", "Size": [560, 120], "Direction": "Horizontal"}]},
+    {"Kind": "Panel", "Name": "PanelFade", "Size": [640, 1136], "Visible": false}]}})";
+
+}  // namespace
+
+TEST_F(GameSceneTest, AnExchangeSwapsBothInventoriesAndACancelGoesOnWithTheNextEvent) {
+    _content.write("layers/ItemExchangeLayer.csb", EXCHANGE_LAYOUT);
+    _content.write("layers/ItemExchange2Layer.csb", EXCHANGE_LAYOUT);
+    ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(R"({"Items": [{"No": 7, "Image": "small_key.png"},
+        {"No": 40, "Image": "small_key.png"}, {"No": 41, "Image": "small_key.png"}]})"));
+    ItemManager* items = ItemManager::getInstance();
+    items->changePlayerItem(7, -1, 1);
+    items->changePlayerItem(40, 2, 1);
+    items->changePlayerItem(41, 2, 1);
+    writeView(1, "", R"({"Name": "trade", "EventTrigger": 1, "ExecType": 3, "NovelEvent": {"Events": [
+        {"Command": "exec_exchange", "Args": ["2", " 9, 7", "traded", "done"]},
+        {"Command": "sw_set", "Args": ["90", "true"]},
+        {"Command": "label", "Args": ["done"]},
+        {"Command": "sw_set", "Args": ["91", "true"]}]}})");
+    ASSERT_TRUE(enter());
+
+    // Cancelled: the story goes on with the event after the command.
+    _layer->execEvent(_layer->getViewData()->getEventData("trade"));
+    _stage->advance(0.5f);
+    ASSERT_NE(node(GameScene::EXCHANGE_NAME), nullptr);
+    EXPECT_EQ(_layer->getExchangeItemWidgetList().size(), 2u);  // group 2's items
+    ASSERT_TRUE(_stage->tap("ButtonCancel"));
+    ASSERT_TRUE(_stage->tap("ButtonExchange"));  // after a cancel: nothing
+    _stage->advance(0.5f);
+    EXPECT_EQ(node(GameScene::EXCHANGE_NAME), nullptr);
+    EXPECT_TRUE(game()->getSW(90));
+    EXPECT_TRUE(items->hasPlayerItem(7, -1));
+
+    // Exchanged: item 7 goes to group 2, item 40 comes back, and the story goes on at the label.
+    game()->setSW(90, false);
+    game()->setSW(91, false);
+    _layer->execEvent(_layer->getViewData()->getEventData("trade"));
+    _stage->advance(0.5f);
+    ASSERT_TRUE(_stage->tap("ButtonExchange"));  // nothing chosen: the screen stays
+    ASSERT_NE(node(GameScene::EXCHANGE_NAME), nullptr);
+    auto* list = dynamic_cast<engine::ui::ListView*>(node("ListViewItem"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(_stage->tap("ItemExchangeLayer/ListViewItem/40"));
+    EXPECT_EQ(_layer->getExchangeItemNo(), 40);
+    ASSERT_TRUE(_stage->tap("ButtonExchange"));
+    _stage->advance(2.0f);
+    EXPECT_EQ(node(GameScene::EXCHANGE_NAME), nullptr);
+    EXPECT_EQ(game()->getVerts("traded"), 40);
+    EXPECT_TRUE(items->hasPlayerItem(40, -1));
+    EXPECT_FALSE(items->hasPlayerItem(7, -1));
+    EXPECT_TRUE(items->hasPlayerItem(7, 2));
+    EXPECT_FALSE(items->hasPlayerItem(40, 2));
+    EXPECT_FALSE(game()->getSW(90));
+    EXPECT_TRUE(game()->getSW(91));
+    EXPECT_EQ(_layer->getOpenItemNo(), 40);  // the item that came back, in the item view
+}
