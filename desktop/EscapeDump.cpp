@@ -11,6 +11,8 @@
 #include "engine/ui/Menu.h"
 #include "game/core/GameManager.h"
 #include "game/escape/GameScene.h"
+#include "game/save/SaveData.h"
+#include "game/save/SaveManager.h"
 
 namespace desktop {
 namespace {
@@ -99,6 +101,60 @@ void writeInventory(Writer& w, GameScene& scene) {
     w.EndArray();
 }
 
+// The puzzles: what the player has formed so far in each (their lasting state is in the game's
+// switches and counters, dumped with the game).
+void writePuzzles(Writer& w, GameScene& scene) {
+    w.Key("dials");
+    w.StartObject();
+    for (const auto& [name, state] : scene.getDialState()) writeString(w, name.c_str(), state);
+    w.EndObject();
+    w.Key("dialIndex");
+    w.Int(scene.getDialNowIndex());
+    w.Key("pianoKeys");
+    w.StartArray();
+    for (int key : scene.getPlayedKeys()) w.Int(key);
+    w.EndArray();
+    w.Key("lockButtons");
+    w.StartArray();
+    for (int i = 0; i < 8; ++i) {
+        const auto state = scene.getLockStates().find(i);
+        w.Bool(state != scene.getLockStates().end() && state->second);
+    }
+    w.EndArray();
+    writeString(w, "memoBox", scene.getMysteryMemo());
+    w.Key("memoPage");
+    w.Int(scene.getMemoPageShown());
+    // Read without creating the counter: a dump changes nothing.
+    const auto& counters = GameManager::getInstance()->getVertsTable();
+    const auto countdown = counters.find("esctime");
+    w.Key("countdown");
+    w.Int(countdown == counters.end() ? 0 : countdown->second);
+    w.Key("hints");
+    w.StartObject();
+    if (const SaveData* slot = SaveManager::getInstance()->getSaveData()) {
+        for (const auto& [chapter, count] : slot->getHintCntList()) {
+            const std::string key = std::to_string(chapter);
+            w.Key(key.c_str());
+            w.Int(count);
+        }
+    }
+    w.EndObject();
+    w.Key("exchange");
+    w.StartObject();
+    engine::Node* screen = scene.getMainNode() ? scene.getMainNode()->getChildByName(GameScene::EXCHANGE_NAME) : nullptr;
+    w.Key("open");
+    w.Bool(screen != nullptr);
+    w.Key("rows");
+    w.StartArray();
+    if (screen) {
+        for (const auto& row : scene.getExchangeItemWidgetList()) w.Int(std::atoi(row->getName().c_str()));
+    }
+    w.EndArray();
+    w.Key("chosen");
+    w.Int(screen ? scene.getExchangeItemNo() : 0);
+    w.EndObject();
+}
+
 }  // namespace
 
 void writeEscape(Writer& w) {
@@ -135,6 +191,7 @@ void writeEscape(Writer& w) {
     w.EndObject();
     w.Key("pendingSave");
     w.Bool(scene->hasPendingSave());
+    writePuzzles(w, *scene);
     w.EndObject();
 }
 
