@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/escape/DialData.h"
+#include "game/escape/DialManager.h"
 #include "game/escape/GameScene.h"
 #include "game/escape/PuzzleRules.h"
 
@@ -32,7 +33,7 @@ constexpr float KEYPAD_ERROR_PAUSE = 1.0f;  // seconds before a failed keypad st
 void GameScene::openDialFunction(const FunctionArgs&) { createDialLock(_calledFunctionName); }
 
 void GameScene::createDialLock(const std::string& name) {
-    DialData* dial = GameManager::getInstance()->getDialObject(name);
+    DialData* dial = DialManager::getInstance()->getDialObject(name);
     engine::Node* detail = getViewNode("PanelEvents/PanelDetailAll/PanelDetail");
     const int viewNo = _viewData ? _viewData->getViewNo() : 0;
     if (!dial) {
@@ -140,7 +141,7 @@ void GameScene::openDialLock(const DialData& dial) {
 
 void GameScene::onTouchDialWheel(const std::string& name, std::size_t place) {
     if (_sceneMode == SCENE_NOVEL) return;
-    DialData* dial = GameManager::getInstance()->getDialObject(name);
+    DialData* dial = DialManager::getInstance()->getDialObject(name);
     engine::Node* detail = getViewNode("PanelEvents/PanelDetailAll/PanelDetail");
     if (!dial || !detail) return;
     std::string& state = _dialState[name];
@@ -159,7 +160,7 @@ void GameScene::onTouchDialWheel(const std::string& name, std::size_t place) {
 void GameScene::onTouchDialKey(const std::string& name, const std::string& value) {
     engine::Node* detail = getViewNode("PanelEvents/PanelDetailAll/PanelDetail");
     if (_sceneMode == SCENE_NOVEL || !detail || detail->getNumberOfRunningActions() > 0) return;
-    DialData* dial = GameManager::getInstance()->getDialObject(name);
+    DialData* dial = DialManager::getInstance()->getDialObject(name);
     if (!dial) return;
     if (!dial->getSoundFileName().empty()) AudioManager::getInstance()->playSe(dial->getSoundFileName(), false);
     std::string& state = _dialState[name];
@@ -175,7 +176,7 @@ void GameScene::onTouchDialKey(const std::string& name, const std::string& value
     setDialMenusEnabled(false);
     detail->runAction(engine::Sequence::create({engine::Wait::create(KEYPAD_ERROR_PAUSE), engine::CallFunc::create([this, name]() {
                                                     engine::Node* panel = getViewNode("PanelEvents/PanelDetailAll/PanelDetail");
-                                                    DialData* lock = GameManager::getInstance()->getDialObject(name);
+                                                    DialData* lock = DialManager::getInstance()->getDialObject(name);
                                                     if (!panel || !lock) return;
                                                     setDialMenusEnabled(true);
                                                     _dialNowIndex = 0;

@@ -25,6 +25,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
+#include "game/escape/DialManager.h"
 #include "game/escape/ItemManager.h"
 #include "game/front/DialogManager.h"
 #include "game/front/LoadingScene.h"
@@ -405,7 +406,7 @@ std::string digitDial(const std::string& name, int type, const std::string& star
 
 TEST_F(GameSceneTest, AKeypadOpensOnTheRightCodeAndStartsAgainASecondAfterAWrongOne) {
     addDigitFrames("images/parts/chars/dials/");
-    ASSERT_TRUE(game()->readDialsJson("{\"Dials\": [" + digitDial("dial_pad", 1, "0000", "1234", 0) + "]}"));
+    ASSERT_TRUE(DialManager::getInstance()->readDialsJson("{\"Dials\": [" + digitDial("dial_pad", 1, "0000", "1234", 0) + "]}"));
     writeView(1, "", R"({"Name": "lock", "PosX": 10, "PosY": 10, "Width": 50, "Height": 50, "ExecType": 1, "ViewTargetName": "pad"},
                         {"Name": "pad", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_pad"},
                         {"Name": "opened", "EventTrigger": 1, "ExecSW": [{"SWNo": 60, "SW": true}]})");
@@ -433,7 +434,7 @@ TEST_F(GameSceneTest, AKeypadOpensOnTheRightCodeAndStartsAgainASecondAfterAWrong
 
 TEST_F(GameSceneTest, WheelsWaitForTheirConditionSwitchAndAMissingDialOrPictureIsTold) {
     addDigitFrames("images/parts/chars/dials/");
-    ASSERT_TRUE(game()->readDialsJson("{\"Dials\": [" + digitDial("dial_wheels", 0, "09x", "10x", 61) + "]}"));
+    ASSERT_TRUE(DialManager::getInstance()->readDialsJson("{\"Dials\": [" + digitDial("dial_wheels", 0, "09x", "10x", 61) + "]}"));
     writeView(1, "", R"({"Name": "wheels", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_wheels"},
                         {"Name": "nolock", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_none"},
                         {"Name": "opened", "EventTrigger": 1, "ExecSW": [{"SWNo": 60, "SW": true}]})");
