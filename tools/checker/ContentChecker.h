@@ -99,6 +99,8 @@ private:
     void checkScene(int no);
     void checkViews();
     void checkView(int no);
+    void checkSceneFunction(const std::string& file, const std::string& where, const std::string& name,
+                            const std::set<std::string>& viewEvents);
     void checkItems();
     void checkHints();
     void checkDials();

@@ -11,8 +11,12 @@
 #include "engine/files/Json.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/escape/EscapeSettings.h"
+#include "game/escape/DialData.h"
+#include "game/escape/DialManager.h"
 #include "game/escape/GameScene.h"
 #include "game/escape/ItemManager.h"
+#include "game/escape/PuzzleRules.h"
 #include "tools/checker/ArgumentFormat.h"
 
 namespace checker {
@@ -387,6 +391,8 @@ void ContentChecker::checkView(int no) {
         } else if (callsFunction && !GameScene::isSceneFunction(function)) {
             _out->error(file, where,
                         "calls the scene function \"" + function + "\", which the escape scene of this build does not have");
+        } else if (callsFunction) {
+            checkSceneFunction(file, where, function, names);
         }
         checkSound(file, where, json::optString(event, "SuccessSound", ""), false);
         const int lost = json::optInt(event, "LostItemNo", 0);
@@ -423,6 +429,37 @@ void ContentChecker::checkView(int no) {
         }
     }
     useShape(file, japaneseFile, shape);
+}
+
+// What a scene function opens exists: the dial named and its answer event, a puzzle's clear
+// event, all in the same view.
+void ContentChecker::checkSceneFunction(const std::string& file, const std::string& where, const std::string& name,
+                                        const std::set<std::string>& viewEvents) {
+    if (name.find("dial") != std::string::npos) {
+        const OrvaneEscape::DialData* dial = DialManager::getInstance()->getDialObject(name);
+        if (!dial) {
+            _out->error(file, where, "opens the dial \"" + name + "\", which data/dials.json does not have");
+        } else if (viewEvents.count(dial->getAnswerEvent()) == 0) {
+            _out->error(file, where, "the dial \"" + name + "\" opens into the event \"" + dial->getAnswerEvent() +
+                                         "\", which this view does not have");
+        }
+    }
+    struct PuzzleClear {
+        const char* function;
+        const char* clearEvent;
+    };
+    static const PuzzleClear CLEARS[] = {
+        {"stage3_piano", EscapeSettings::MYSTERY3_CLEAR_EVENT},
+        {"stage4_darts", EscapeSettings::MYSTERY4_CLEAR_EVENT},
+        {"stage5_stone", EscapeSettings::MYSTERY5_CLEAR_EVENT},
+        {"stage7_lock", EscapeSettings::MYSTERY7_CLEAR_EVENT},
+    };
+    for (const PuzzleClear& puzzle : CLEARS) {
+        if (name == puzzle.function && viewEvents.count(puzzle.clearEvent) == 0) {
+            _out->error(file, where, "the puzzle \"" + name + "\" is solved into the event \"" +
+                                         puzzle.clearEvent + "\", which this view does not have");
+        }
+    }
 }
 
 // --- items and hints
@@ -526,6 +563,12 @@ void ContentChecker::checkDials() {
                         "\"DefaultChar\", \"Answer\" and \"Pos\" must have one entry per place (" +
                             std::to_string(start.size()) + ", " + std::to_string(answer.size()) + ", " +
                             std::to_string(places) + ")");
+        }
+        engine::RefPtr<OrvaneEscape::DialData> record(OrvaneEscape::DialData::create());
+        collectWarnings(file, [&] { record->readJson(dial); });
+        std::string why;
+        if (start.size() == answer.size() && !PuzzleRules::answerCanBeFormed(*record, why)) {
+            _out->error(file, where, "can never open: " + why);
         }
         std::set<char> materials;
         for (const rapidjson::Value& material : json::optArray(dial, "Material")) {
