@@ -150,11 +150,25 @@ const BrokenCase BROKEN_CASES[] = {
       "escapes/view005.json: view event 0 \"talk\", event 0 (wobble): error: unknown command \"wobble\"",
       "escapes/view005.json: view event 0 \"talk\", event 1 (exec_exchange): error: \"exec_exchange\" is not run by "
       "the escape scene of this build",
-      "escapes/view005.json: view event 1 \"puzzle\": error: calls the scene function \"stage2\", which the escape "
+      "escapes/view005.json: view event 1 \"puzzle\": error: calls the scene function \"stage8\", which the escape "
       "scene of this build does not have",
       "escapes/view006.json: view event 0 \"pic\": error: picture \"events/no_such_picture.png\" is not found",
       "escapes/view006.json: view event 0 \"pic\": error: sound \"no_such_sound\" is not found",
       "escapes/view007.json: error: not valid JSON"}},
+    // A wheel whose answer holds a letter outside its cycle, a keypad without a key for "2", a
+    // puzzle without its clear event, a function nobody runs, a dial nobody wrote.
+    {"puzzle_problems",
+     "ja",
+     {"data/dials.json: dial \"dial_bad\": error: can never open: place 1 cannot turn to \"A\"",
+      "data/dials.json: dial \"dial_keys\": error: can never open: no key gives \"2\"",
+      "escapes/view001.json: view event 0 \"lock\": error: the dial \"dial_bad\" opens into the event \"opened\", "
+      "which this view does not have",
+      "escapes/view001.json: view event 1 \"piano\": error: the puzzle \"stage3_piano\" is solved into the event "
+      "\"詳細_ピアノクリア\", which this view does not have",
+      "escapes/view001.json: view event 2 \"gadget\": error: calls the scene function \"stage9_gadget\", which the "
+      "escape scene of this build does not have",
+      "escapes/view001.json: view event 3 \"nolock\": error: opens the dial \"dial_none\", which data/dials.json "
+      "does not have"}},
     {"letters_outside_font", "ja", {"event 0 (talk), argument 2: error: letters missing from the font fonts/ipag.ttf"}},
     {"line_too_wide", "ja", {"event 0 (talk), argument 2: error: line 1 is 700 wide; the message window holds 600"}},
     // 209 short lines of 20 letters: each fits, the whole is more than a message lays out.

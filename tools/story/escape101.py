@@ -55,6 +55,15 @@ def fusuma(s):
 
 def vase(s):
     s.talk(AKARI, "先生のお気に入りの花瓶。\n……中は空っぽ。", "老師最喜歡的花瓶。\n……裡面是空的。", "老师最喜欢的花瓶。\n……里面是空的。")
+    s.talk(AKARI, "底に字が三つ。「灯」「月」「川」……？", "瓶底寫著三個字。「灯」「月」「川」……？",
+           "瓶底写着三个字。「灯」「月」「川」……？")
+
+
+def scroll_open(s):
+    s.c("playse", "switch01")
+    s.talk(AKARI, "掛け軸の錠が外れた！　裏に書き付けがある。\n「鍵は床のすきまに落ちた」……。",
+           "掛軸的鎖打開了！背面有一行字。\n「鑰匙掉進了地板的縫裡」……",
+           "挂轴的锁打开了！背面有一行字。\n「钥匙掉进了地板的缝里」……")
 
 
 def line_box(s):
@@ -164,8 +173,9 @@ VIEWS = [
      "MoveLeftViewNo": 105, "MoveRightViewNo": 107, "MoveFrontViewNo": 0, "MoveBackViewNo": 0,
      "Events": [
          ev("scroll", 240, 60, 160, 460, ExecType=1, ViewTargetName="scroll_detail"),
-         ev("scroll_detail", 150, 20, 260, 520, EventTrigger=1, Image="scroll_closeup.png", ExecType=4,
-            FunctionName="dial02", FunctionArgs="106,scroll_mark.png,280,120", SuccessSound="paper"),
+         ev("scroll_detail", EventTrigger=11, Image="scroll_closeup.png",
+            FunctionName="dial02", FunctionArgs="106,scroll_mark.png,280,120"),
+         ev("scroll_open", EventTrigger=1, ExecType=3, ExecSW=[{"SWNo": 109, "SW": True}], **novel(scroll_open)),
          ev("line_box", 60, 440, 130, 150, ExecType=3, **novel(line_box)),
      ]},
     {"ViewNo": 107, "Background": "escape_store_backdoor.png", "BGMName": "mystery", "BGMVolume": 60,
@@ -210,6 +220,45 @@ def _built(value, lang):
     if isinstance(value, list):
         return [_built(v, lang) for v in value]
     return value
+
+
+# The chapter's hint: what to look at next, by how far the player has come.
+def hint(s):
+    s.c("if_sw", "105", "==", "true", "office")
+    s.c("goto", "store")
+    s.c("label", "office")
+    s.talk(AKARI, "先生の机を調べてみよう。\n引き出しの鍵で、ふすまの錠が開くかも。",
+           "調查一下老師的桌子吧。\n抽屜裡的鑰匙，也許能打開書架旁紙門的掛鎖。",
+           "调查一下老师的桌子吧。\n抽屉里的钥匙，也许能打开书架旁纸门的挂锁。")
+    s.c("goto", "end")
+    s.c("label", "store")
+    s.c("if_sw", "107", "==", "true", "floor")
+    s.talk(AKARI, "裏口の鍵はもう手の中。\n鍵を選んで、裏口を調べよう。",
+           "後門鑰匙已經在手上了。\n選好鑰匙，調查後門吧。", "后门钥匙已经在手上了。\n选好钥匙，调查后门吧。")
+    s.c("goto", "end")
+    s.c("label", "floor")
+    s.talk(AKARI, "床のすきまの奥に、何か光ってる。\n釣り糸と磁石を組み合わせれば届きそう。",
+           "地板縫深處有東西在發光。\n把釣魚線和磁鐵組合起來，應該搆得到。",
+           "地板缝深处有东西在发光。\n把钓鱼线和磁铁组合起来，应该够得到。")
+    s.c("label", "end")
+
+
+def hints(lang):
+    return {"Hints": [{"No": 1, "NovelEvent": {"Events": story(hint).build(lang)["Events"]}}]}
+
+
+# The scroll's lock: three wheels of the lantern-town signs (灯 月 川 茶 筆 橋); the vase's bottom
+# gives the answer.
+DIALS = [
+    {"Name": "dial02", "Type": 0, "Sound": "switch01", "ConditionSw": 0, "DefaultChar": "DDD", "Answer": "ABC",
+     "AnswerEvent": "scroll_open",
+     "Pos": [{"X": 140, "Y": 40}, {"X": 248, "Y": 40}, {"X": 356, "Y": 40}],
+     "Material": [{"Value": k, "Image": "dial02_%s.png" % k} for k in "ABCDEF"]},
+]
+
+
+def dials():
+    return {"Dials": DIALS}
 
 
 def views(lang):

@@ -20,10 +20,12 @@ for lg, d in DIRS.items():
     write(d + "data/settings.json", data.settings(lg))
     write(d + "data/characters.json", data.characters(lg))
     write(d + "data/items.json", data.items(lg))
+    write(d + "data/hints.json", escape101.hints(lg))
     for view in escape101.views(lg):
         write(d + "escapes/view%03d.json" % view["ViewNo"], view)
 write("lang/lang.json", lang.lang_file("ja"))
 write("lang/zh-Hant/lang.json", lang.lang_file("hant"))
 write("lang/zh-Hans/lang.json", lang.lang_file("hans"))
 write("data/audio.json", data.audio(CONTENT))
+write("data/dials.json", escape101.dials())
 print("events:", sum(len(s.events) for s in scenes))
