@@ -14,6 +14,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Widget.h"
 #include "game/escape/EventData.h"
+#include "game/escape/ItemData.h"
 #include "game/escape/ViewData.h"
 #include "game/story/NovelHost.h"
 #include "game/story/SceneData.h"
@@ -220,6 +221,9 @@ public:
     void createItemListLayer();
     void selectedItemEvent(engine::Ref* sender, engine::ui::ListView::EventType type);
     void setSelectedItemRender();
+    // One row of an item list ("layers/ItemNode.csb" named by the item's number); null when the
+    // layout cannot be read.
+    engine::ui::Widget* createItemRow(const ItemData& item) const;
 
     // --- GameScene_novel.cpp: the story commands the player hands to this scene
     bool execGameNovelEvent(OrvaneNovel::EventData* event) override;

@@ -84,17 +84,8 @@ engine::Node* GameScene::openExchangeScreen(const char* file, int listedGroup) {
     if (auto* list = dynamic_cast<engine::ui::ListView*>(screen->findDescendant("ListViewItem"))) {
         list->setScrollBarEnabled(false);
         for (const auto& item : ItemManager::getInstance()->getItemList(listedGroup)) {
-            engine::Node* node = engine::LayoutReader::createNode(ITEM_NODE_FILE);
-            if (!node) break;
-            node->setName("ItemNode");
-            auto* bg = dynamic_cast<engine::ui::Layout*>(node->getChildByName("PanelBgItem"));
-            if (bg) bg->setBackGroundImage(game->getFilePathItems(item->getImage()), engine::ui::TextureResType::LOCAL);
-            engine::ui::Widget* row = engine::ui::Widget::create();
-            row->setName(std::to_string(item->getNo()));
-            row->setCascadeOpacityEnabled(true);
-            row->addChild(node);
-            row->setTouchEnabled(true);
-            row->setContentSize(bg ? bg->getContentSize() : node->getContentSize());
+            engine::ui::Widget* row = createItemRow(*item);
+            if (!row) break;
             list->pushBackCustomItem(row);
             _exchangeItemWidgetList.emplace_back(row);
         }

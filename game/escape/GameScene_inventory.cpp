@@ -19,24 +19,33 @@ void GameScene::createItemListLayer() {
     _itemWidgetList.clear();
     if (!list) return;
     list->removeAllItems();
-    GameManager* game = GameManager::getInstance();
     for (const auto& item : ItemManager::getInstance()->getItemList(-1)) {
-        engine::Node* node = engine::LayoutReader::createNode(ITEM_NODE_FILE);
-        if (!node) break;  // the reader has said why; every row would fail alike
-        node->setName("ItemNode");
-        auto* bg = dynamic_cast<engine::ui::Layout*>(node->getChildByName("PanelBgItem"));
-        if (bg) bg->setBackGroundImage(game->getFilePathItems(item->getImage()), engine::ui::TextureResType::LOCAL);
-        engine::ui::Widget* row = engine::ui::Widget::create();
-        row->setName(std::to_string(item->getNo()));
-        row->addChild(node);
-        row->setTouchEnabled(true);
-        row->setContentSize(bg ? bg->getContentSize() : node->getContentSize());
+        engine::ui::Widget* row = createItemRow(*item);
+        if (!row) break;  // the reader has said why; every row would fail alike
         list->pushBackCustomItem(row);
         _itemWidgetList.emplace_back(row);
     }
     list->addEventListener(
         [this](engine::Ref* sender, engine::ui::ListView::EventType type) { selectedItemEvent(sender, type); });
     setSelectedItemRender();
+}
+
+engine::ui::Widget* GameScene::createItemRow(const ItemData& item) const {
+    engine::Node* node = engine::LayoutReader::createNode(ITEM_NODE_FILE);
+    if (!node) return nullptr;
+    node->setName("ItemNode");
+    auto* bg = dynamic_cast<engine::ui::Layout*>(node->getChildByName("PanelBgItem"));
+    if (bg) {
+        bg->setBackGroundImage(GameManager::getInstance()->getFilePathItems(item.getImage()),
+                               engine::ui::TextureResType::LOCAL);
+    }
+    engine::ui::Widget* row = engine::ui::Widget::create();
+    row->setName(std::to_string(item.getNo()));
+    row->setCascadeOpacityEnabled(true);
+    row->addChild(node);
+    row->setTouchEnabled(true);
+    row->setContentSize(bg ? bg->getContentSize() : node->getContentSize());
+    return row;
 }
 
 void GameScene::selectedItemEvent(engine::Ref* sender, engine::ui::ListView::EventType type) {
