@@ -148,8 +148,6 @@ const BrokenCase BROKEN_CASES[] = {
       "escapes/view004.json: view event 0 \"lock\": error: \"LostItemNo\" 78 is not an item",
       "escapes/view004.json: view event 0 \"lock\": error: \"ExecConditions\" names item 77, which is not an item",
       "escapes/view005.json: view event 0 \"talk\", event 0 (wobble): error: unknown command \"wobble\"",
-      "escapes/view005.json: view event 0 \"talk\", event 1 (exec_exchange): error: \"exec_exchange\" is not run by "
-      "the escape scene of this build",
       "escapes/view005.json: view event 1 \"puzzle\": error: calls the scene function \"stage8\", which the escape "
       "scene of this build does not have",
       "escapes/view006.json: view event 0 \"pic\": error: picture \"events/no_such_picture.png\" is not found",
