@@ -141,7 +141,8 @@ void writePuzzles(Writer& w, GameScene& scene) {
     w.EndObject();
     w.Key("exchange");
     w.StartObject();
-    engine::Node* screen = scene.getMainNode() ? scene.getMainNode()->getChildByName(GameScene::EXCHANGE_NAME) : nullptr;
+    engine::Node* screen =
+        scene.getMainNode() ? scene.getMainNode()->getChildByName(GameScene::EXCHANGE_NAME) : nullptr;
     w.Key("open");
     w.Bool(screen != nullptr);
     w.Key("rows");

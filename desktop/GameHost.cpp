@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 
 #include "desktop/DesktopHost.h"
@@ -267,7 +267,8 @@ bool GameHost::runCommand(const ScriptCommand& c, std::string& error, bool& quit
                 engine::Node* node = engine::findNodeByPath(Director::getInstance().getRunningScene(), c.from.path);
                 if ((node && node->isVisibleInScene()) || stopRequested) return true;
                 if (spent >= limit || quit || Director::getInstance().isEndRequested()) {
-                    error = "node \"" + c.from.path + "\" did not appear within " + formatSeconds(c.seconds) + " of taps";
+                    error =
+                        "node \"" + c.from.path + "\" did not appear within " + formatSeconds(c.seconds) + " of taps";
                     return false;
                 }
                 if (!placeToPoint(c.to, to, error)) return false;

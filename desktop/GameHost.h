@@ -79,7 +79,7 @@ private:
     bool _inBackground = false;
     std::vector<std::string> _warnings;
     std::set<std::string> _warningsTold;
-    std::unique_ptr<InputRecorder> _recorder;  // --record
+    std::unique_ptr<InputRecorder> _recorder;   // --record
     unsigned long long _lastWindowCounter = 0;  // the window loop's clock at its last frame
 };
 

@@ -26,10 +26,14 @@ std::string point(const engine::Vec2& p) { return number(p.x, 9) + " " + number(
 
 const char* platformName(engine::TargetPlatform platform) {
     switch (platform) {
-        case engine::TargetPlatform::IPHONE: return "iphone";
-        case engine::TargetPlatform::IPAD: return "ipad";
-        case engine::TargetPlatform::DESKTOP: return "desktop";
-        case engine::TargetPlatform::ANDROID: break;
+        case engine::TargetPlatform::IPHONE:
+            return "iphone";
+        case engine::TargetPlatform::IPAD:
+            return "ipad";
+        case engine::TargetPlatform::DESKTOP:
+            return "desktop";
+        case engine::TargetPlatform::ANDROID:
+            break;
     }
     return "android";
 }

@@ -41,9 +41,9 @@ private:
     void writePendingFrames();
 
     std::FILE* _file = nullptr;
-    long _pendingFrames = 0;  // frames run since the last line
+    long _pendingFrames = 0;    // frames run since the last line
     long _framesPerFlush = 60;  // an idle stretch is written once a second of game time
-    double _frameTime = 0.0;  // as last written (header or dt line)
+    double _frameTime = 0.0;    // as last written (header or dt line)
 };
 
 }  // namespace desktop

@@ -72,12 +72,23 @@ bool unquoteText(const std::string& rest, std::string& out) {
         if (c == '\\') {
             if (++i >= last) return false;
             switch (rest[i]) {
-                case 'n': c = '\n'; break;
-                case 't': c = '\t'; break;
-                case 'r': c = '\r'; break;
-                case '"': c = '"'; break;
-                case '\\': c = '\\'; break;
-                default: return false;
+                case 'n':
+                    c = '\n';
+                    break;
+                case 't':
+                    c = '\t';
+                    break;
+                case 'r':
+                    c = '\r';
+                    break;
+                case '"':
+                    c = '"';
+                    break;
+                case '\\':
+                    c = '\\';
+                    break;
+                default:
+                    return false;
             }
         }
         out += c;
@@ -100,12 +111,23 @@ std::string quoteText(const std::string& utf8) {
     std::string out = "\"";
     for (char c : utf8) {
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out + "\"";
@@ -184,10 +206,14 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         } else if (name == "key" || name == "press") {
             const std::string key = argc == 1 ? w[1] : "";
             c.withFrame = name == "key";
-            if (key == "back") c.kind = ScriptCommand::Kind::KEY_BACK;
-            else if (key == "backspace") c.kind = ScriptCommand::Kind::KEY_BACKSPACE;
-            else if (key == "return") c.kind = ScriptCommand::Kind::KEY_RETURN;
-            else return fail(name + " takes \"back\", \"backspace\" or \"return\"");
+            if (key == "back")
+                c.kind = ScriptCommand::Kind::KEY_BACK;
+            else if (key == "backspace")
+                c.kind = ScriptCommand::Kind::KEY_BACKSPACE;
+            else if (key == "return")
+                c.kind = ScriptCommand::Kind::KEY_RETURN;
+            else
+                return fail(name + " takes \"back\", \"backspace\" or \"return\"");
         } else if (name == "background" || name == "foreground") {
             c.kind = name == "background" ? ScriptCommand::Kind::BACKGROUND : ScriptCommand::Kind::FOREGROUND;
             if (argc != 0) return fail(name + " takes nothing");
@@ -197,7 +223,9 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             c.file = w[2];
         } else if (name == "shot" || name == "dump") {
             c.kind = name == "shot" ? ScriptCommand::Kind::SHOT : ScriptCommand::Kind::DUMP;
-            if (argc != 1) return fail(name == "dump" ? "dump takes a file name, or --nodes and a file name" : name + " takes a file name");
+            if (argc != 1)
+                return fail(name == "dump" ? "dump takes a file name, or --nodes and a file name"
+                                           : name + " takes a file name");
             c.file = w[1];
         } else if (name == "quit") {
             c.kind = ScriptCommand::Kind::QUIT;

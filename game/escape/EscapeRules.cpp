@@ -116,11 +116,8 @@ int dartsProgram(const std::vector<std::string>&) { return PuzzleRules::dartsSol
 int phoneProgram(const std::vector<std::string>&) { return 1; }
 
 const Program PROGRAMS[] = {
-    {"stage2_check", &gearProgram},
-    {"stage3_phone1", &phoneProgram},
-    {"stage4_darts_check", &dartsProgram},
-    {"item_count", &itemCountProgram},
-    {"stage7_desk", &deskProgram},
+    {"stage2_check", &gearProgram},    {"stage3_phone1", &phoneProgram}, {"stage4_darts_check", &dartsProgram},
+    {"item_count", &itemCountProgram}, {"stage7_desk", &deskProgram},
 };
 
 }  // namespace

@@ -291,10 +291,10 @@ private:
 
     // --- GameScene_rotation.cpp
     engine::Node* turnablePart(const std::string& eventName) const;  // the event's picture, turning about its centre
-    void createMystery02(const FunctionArgs& args);  // "stage2"
-    void rotateMystery02(const FunctionArgs& args);  // "stage2_rotate"
+    void createMystery02(const FunctionArgs& args);                  // "stage2"
+    void rotateMystery02(const FunctionArgs& args);                  // "stage2_rotate"
     void animateGear(const std::string& eventName, const std::string& frames);
-    void createDartRing(const FunctionArgs& args);   // "stage4_darts"
+    void createDartRing(const FunctionArgs& args);  // "stage4_darts"
 
     // --- GameScene_piano.cpp
     void createMystery03(const FunctionArgs& args);  // "stage3_piano"
@@ -303,7 +303,7 @@ private:
 
     // --- GameScene_bricks.cpp
     void createMystery05Stone(const FunctionArgs& args);  // "stage5_stone"
-    engine::Vec2 detailOrigin() const;  // the close-up's bottom-left corner in PanelDetailAll
+    engine::Vec2 detailOrigin() const;                    // the close-up's bottom-left corner in PanelDetailAll
     void showPuzzleMessage(const std::string& key, const std::string& fallback);
 
     // --- GameScene_memobox.cpp
@@ -376,12 +376,12 @@ private:
     int _dialNowIndex = 0;
     int _exchangeItemNo = 0;
     WidgetList _exchangeItemWidgetList;
-    std::vector<int> _playedKeys;         // the piano's last keys, at most seven
-    std::map<int, bool> _keyStates;       // the piano's keys under a finger
-    std::map<int, bool> _lockStates;      // the button lock's buttons (its own table, so the piano keeps them)
-    std::string _brickCounter = "511";    // the counter of the slot that holds the brick
-    std::string _mysteryMemo;             // MysteryMemo
-    bool _hintRequested = false;    // confirmed, starts on the next frame
+    std::vector<int> _playedKeys;       // the piano's last keys, at most seven
+    std::map<int, bool> _keyStates;     // the piano's keys under a finger
+    std::map<int, bool> _lockStates;    // the button lock's buttons (its own table, so the piano keeps them)
+    std::string _brickCounter = "511";  // the counter of the slot that holds the brick
+    std::string _mysteryMemo;           // MysteryMemo
+    bool _hintRequested = false;        // confirmed, starts on the next frame
     bool _hintStoryRunning = false;
     std::string _openDialName;
     std::string _dialBaseDir;

@@ -31,19 +31,22 @@ void GameScene::createMystery07Lock(const FunctionArgs&) {
     engine::Node* detail = getViewNode("PanelEvents/PanelDetailAll/PanelDetail");
     if (!detail) return;
     for (int i = 0; i < PuzzleRules::LOCK_BUTTONS; ++i) {
-        auto* item = engine::ui::MenuItemSprite::create(buttonPicture(_lockStates[i]), nullptr, [this, i](engine::Ref* sender) {
-            if (_sceneMode == SCENE_NOVEL) return;
-            AudioManager::getInstance()->playSe("switch01", false);
-            _lockStates[i] = !_lockStates[i];
-            if (auto* pressed = dynamic_cast<engine::ui::MenuItemSprite*>(sender)) pressed->setNormalImage(buttonPicture(_lockStates[i]));
-        });
+        auto* item =
+            engine::ui::MenuItemSprite::create(buttonPicture(_lockStates[i]), nullptr, [this, i](engine::Ref* sender) {
+                if (_sceneMode == SCENE_NOVEL) return;
+                AudioManager::getInstance()->playSe("switch01", false);
+                _lockStates[i] = !_lockStates[i];
+                if (auto* pressed = dynamic_cast<engine::ui::MenuItemSprite*>(sender))
+                    pressed->setNormalImage(buttonPicture(_lockStates[i]));
+            });
         item->setAnchorPoint(engine::Vec2(0, 0));
         engine::ui::Menu* menu = engine::ui::Menu::createWithItem(item);
         menu->setName("menu_" + std::to_string(i));
         menu->setPosition(i < 4 ? 131.0f : 258.0f, BUTTON_Y[i % 4]);
         detail->addChild(menu);
     }
-    engine::ui::Button* unlock = engine::ui::Button::create(UNLOCK_FRAME, UNLOCK_FRAME, UNLOCK_FRAME, engine::ui::TextureResType::PLIST);
+    engine::ui::Button* unlock =
+        engine::ui::Button::create(UNLOCK_FRAME, UNLOCK_FRAME, UNLOCK_FRAME, engine::ui::TextureResType::PLIST);
     unlock->setName("lock_unlock");
     unlock->setPosition(249 + unlock->getContentSize().width / 2, 415 + unlock->getContentSize().height / 2);
     unlock->setOpacity(0);
@@ -72,7 +75,8 @@ void GameScene::openButtonLock(engine::ui::Button* unlock) {
             if (auto* menu = dynamic_cast<engine::ui::Menu*>(child)) menu->setEnabled(false);
         }
     }
-    if (OrvaneEscape::EventData* clear = _viewData ? _viewData->getEventData(EscapeSettings::MYSTERY7_CLEAR_EVENT) : nullptr) {
+    if (OrvaneEscape::EventData* clear =
+            _viewData ? _viewData->getEventData(EscapeSettings::MYSTERY7_CLEAR_EVENT) : nullptr) {
         execEvent(clear);
     }
 }

@@ -51,12 +51,14 @@ void GameScene::createDialLock(const std::string& name) {
     if (GameSettings::getLanguageType() != 0) {
         const std::string languageDir = GameManager::getInstance()->getImageLanguageDir() + "dials/";
         const std::string languageSheet = languageDir + name + ".plist";
-        if (engine::FileUtils::getInstance().isFileExist(languageSheet) && frames.addSpriteFramesWithFile(languageSheet)) {
+        if (engine::FileUtils::getInstance().isFileExist(languageSheet) &&
+            frames.addSpriteFramesWithFile(languageSheet)) {
             base = languageDir;
         }
     }
     if (base == DIAL_DIR || dial->getType() == DialData::DIAL_KEYPAD) {
-        if (!frames.addSpriteFramesWithFile(defaultSheet)) engine::warn("escape scene: dial \"%s\": no sheet \"%s\"", name.c_str(), defaultSheet.c_str());
+        if (!frames.addSpriteFramesWithFile(defaultSheet))
+            engine::warn("escape scene: dial \"%s\": no sheet \"%s\"", name.c_str(), defaultSheet.c_str());
     }
 
     _dialNowIndex = 0;
@@ -70,9 +72,8 @@ void GameScene::createDialLock(const std::string& name) {
         for (std::size_t i = 0; i < places && i < state.size(); ++i) {
             engine::Sprite* picture = dialSprite(*dial, base, state[i]);
             if (!picture) continue;  // told; the other places still turn
-            auto* item = engine::ui::MenuItemSprite::create(picture, nullptr, [this, name, i](engine::Ref*) {
-                onTouchDialWheel(name, i);
-            });
+            auto* item = engine::ui::MenuItemSprite::create(
+                picture, nullptr, [this, name, i](engine::Ref*) { onTouchDialWheel(name, i); });
             item->setAnchorPoint(engine::Vec2(0, 0));
             engine::ui::Menu* menu = engine::ui::Menu::createWithItem(item);
             menu->setName(WHEEL_PREFIX + std::to_string(i));
@@ -82,7 +83,8 @@ void GameScene::createDialLock(const std::string& name) {
     } else if (dial->getType() == DialData::DIAL_KEYPAD) {
         drawDialDisplay(*dial, detail);
         for (const auto& [value, rect] : dial->getButtonRectDic()) {
-            auto* item = engine::ui::MenuItem::create([this, name, value = value](engine::Ref*) { onTouchDialKey(name, value); });
+            auto* item = engine::ui::MenuItem::create(
+                [this, name, value = value](engine::Ref*) { onTouchDialKey(name, value); });
             item->setContentSize(rect.size);
             item->setAnchorPoint(engine::Vec2(0, 0));
             engine::ui::Menu* menu = engine::ui::Menu::createWithItem(item);
@@ -149,7 +151,8 @@ void GameScene::onTouchDialWheel(const std::string& name, std::size_t place) {
     if (auto* menu = detail->getChildByName(WHEEL_PREFIX + std::to_string(place))) {
         if (!menu->getChildren().empty()) {
             if (auto* item = dynamic_cast<engine::ui::MenuItemSprite*>(menu->getChildren().front())) {
-                if (engine::Sprite* picture = dialSprite(*dial, _dialBaseDir, state[place])) item->setNormalImage(picture);
+                if (engine::Sprite* picture = dialSprite(*dial, _dialBaseDir, state[place]))
+                    item->setNormalImage(picture);
             }
         }
     }
@@ -174,13 +177,14 @@ void GameScene::onTouchDialKey(const std::string& name, const std::string& value
     if (!PuzzleRules::keypadFailed(*dial, _dialNowIndex)) return;
     AudioManager::getInstance()->playSe("ui_error", false);
     setDialMenusEnabled(false);
-    detail->runAction(engine::Sequence::create({engine::Wait::create(KEYPAD_ERROR_PAUSE), engine::CallFunc::create([this, name]() {
-                                                    engine::Node* panel = getViewNode("PanelEvents/PanelDetailAll/PanelDetail");
-                                                    DialData* lock = DialManager::getInstance()->getDialObject(name);
-                                                    if (!panel || !lock) return;
-                                                    setDialMenusEnabled(true);
-                                                    _dialNowIndex = 0;
-                                                    _dialState[name] = PuzzleRules::dialStart(*lock);
-                                                    drawDialDisplay(*lock, panel);
-                                                })}));
+    detail->runAction(
+        engine::Sequence::create({engine::Wait::create(KEYPAD_ERROR_PAUSE), engine::CallFunc::create([this, name]() {
+                                      engine::Node* panel = getViewNode("PanelEvents/PanelDetailAll/PanelDetail");
+                                      DialData* lock = DialManager::getInstance()->getDialObject(name);
+                                      if (!panel || !lock) return;
+                                      setDialMenusEnabled(true);
+                                      _dialNowIndex = 0;
+                                      _dialState[name] = PuzzleRules::dialStart(*lock);
+                                      drawDialDisplay(*lock, panel);
+                                  })}));
 }

@@ -28,9 +28,9 @@ using engine::ui::TouchEventType;
 
 const char* const EXCHANGE_FILE = "layers/ItemExchangeLayer.csb";
 const char* const EXCHANGE2_FILE = "layers/ItemExchange2Layer.csb";
-constexpr float FADE_TIME = 0.2f;          // seconds, the screen in and out
-constexpr float MACHINE_FADE = 0.5f;       // seconds, the exchange's cover
-constexpr float MACHINE_TIME = 1.5f;       // seconds, the exchange's sound before the swap
+constexpr float FADE_TIME = 0.2f;     // seconds, the screen in and out
+constexpr float MACHINE_FADE = 0.5f;  // seconds, the exchange's cover
+constexpr float MACHINE_TIME = 1.5f;  // seconds, the exchange's sound before the swap
 
 void playSe(const char* name) { AudioManager::getInstance()->playSe(name, false); }
 
@@ -107,12 +107,13 @@ engine::Node* GameScene::openExchangeScreen(const char* file, int listedGroup) {
             if (type != TouchEventType::ENDED || !claimExchangeButtons(screen)) return;
             playSe("ui_error");
             engine::RefPtr<engine::Node> keep(screen);
-            keep->runAction(engine::Sequence::create({engine::FadeOut::create(FADE_TIME), engine::CallFunc::create([this, keep]() {
-                keep->removeFromParent();
-                if (engine::Node* ext = getNode("PanelExt")) ext->setVisible(true);
-                NovelManager::getInstance()->setIsTouchEnable(true);
-                NovelManager::getInstance()->stepNextEvent();
-            })}));
+            keep->runAction(
+                engine::Sequence::create({engine::FadeOut::create(FADE_TIME), engine::CallFunc::create([this, keep]() {
+                                              keep->removeFromParent();
+                                              if (engine::Node* ext = getNode("PanelExt")) ext->setVisible(true);
+                                              NovelManager::getInstance()->setIsTouchEnable(true);
+                                              NovelManager::getInstance()->stepNextEvent();
+                                          })}));
         });
     }
     return screen;
@@ -146,7 +147,8 @@ void GameScene::execExchange(int mode, int item, const std::string& counter, con
     engine::Node* screen = openExchangeScreen(mode == 1 ? EXCHANGE2_FILE : EXCHANGE_FILE, mode == 1 ? -1 : mode);
     if (!screen) return;
     if (auto* request = dynamic_cast<engine::Sprite*>(screen->findDescendant("SpriteRequestText"))) {
-        GameManager::getInstance()->setImageLanguage(request, "game_exchange_request", engine::ui::TextureResType::LOCAL);
+        GameManager::getInstance()->setImageLanguage(request, "game_exchange_request",
+                                                     engine::ui::TextureResType::LOCAL);
     }
     if (mode != 1) placeRequestMarker(screen, item);
     wireExchangeButton(screen, [this, screen, mode, item, counter, label](int chosen) {
@@ -159,7 +161,8 @@ void GameScene::execExchange(int mode, int item, const std::string& counter, con
     });
 }
 
-void GameScene::execExchangeToHero(int heroItem, int itemA, int itemB, const std::string& counter, const std::string& label) {
+void GameScene::execExchangeToHero(int heroItem, int itemA, int itemB, const std::string& counter,
+                                   const std::string& label) {
     engine::Node* screen = openExchangeScreen(EXCHANGE2_FILE, 1);
     if (!screen) return;
     wireExchangeButton(screen, [this, screen, heroItem, itemA, itemB, counter, label](int chosen) {
@@ -219,15 +222,16 @@ void GameScene::exchangeItemEvent(engine::Node* screen, int group, int given, in
     playSe("exchange_machine");
     engine::RefPtr<engine::Node> keep(screen);
     screen->runAction(engine::Sequence::create({engine::Wait::create(MACHINE_TIME), engine::CallFunc::create([=]() {
-        // The swap, the item view and the screen's removal come before the story goes on at the
-        // label, so the events after it see the new inventories.
-        PuzzleRules::exchangeItems(group, given, received);
-        createItemListLayer();
-        if (engine::Node* ext = getNode("PanelExt")) ext->setVisible(true);
-        openItemView(received, false);
-        setEscapeEventEnable(false, true, true);
-        keep->removeFromParent();
-        NovelManager::getInstance()->setIsTouchEnable(true);
-        NovelManager::getInstance()->stepNextEvent(label);
-    })}));
+                                                    // The swap, the item view and the screen's removal come before the
+                                                    // story goes on at the label, so the events after it see the new
+                                                    // inventories.
+                                                    PuzzleRules::exchangeItems(group, given, received);
+                                                    createItemListLayer();
+                                                    if (engine::Node* ext = getNode("PanelExt")) ext->setVisible(true);
+                                                    openItemView(received, false);
+                                                    setEscapeEventEnable(false, true, true);
+                                                    keep->removeFromParent();
+                                                    NovelManager::getInstance()->setIsTouchEnable(true);
+                                                    NovelManager::getInstance()->stepNextEvent(label);
+                                                })}));
 }

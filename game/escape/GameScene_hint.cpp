@@ -35,7 +35,8 @@ bool GameScene::readHintData() {
     if (!engine::json::parseFile(file, document) || !document.IsObject()) return false;
     const int chapter = GameManager::getInstance()->getChapterNo();
     for (const rapidjson::Value& hint : engine::json::optArray(document, "Hints")) {
-        if (!hint.IsObject() || !engine::json::has(hint, "No") || engine::json::optInt(hint, "No", 0) != chapter) continue;
+        if (!hint.IsObject() || !engine::json::has(hint, "No") || engine::json::optInt(hint, "No", 0) != chapter)
+            continue;
         const rapidjson::Value* story = engine::json::member(hint, "NovelEvent");
         const rapidjson::Value* events = story && story->IsObject() ? engine::json::member(*story, "Events") : nullptr;
         if (!events || events->IsNull()) continue;

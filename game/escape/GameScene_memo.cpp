@@ -47,7 +47,8 @@ void GameScene::getPlayerMemo(int no, bool animate) {
     photo->setPosition(design.width / 2, design.height / 2);
     addChild(photo, 500);
     const engine::Size size = button->getContentSize();
-    const engine::Vec2 target = convertToNodeSpace(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    const engine::Vec2 target =
+        convertToNodeSpace(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     photo->runAction(engine::Parallel::create({engine::EaseIn::create(engine::ScaleTo::create(0.5f, 0.1f), 2.0f),
                                                engine::EaseIn::create(engine::MoveTo::create(0.5f, target), 2.0f)}));
 }
@@ -88,7 +89,8 @@ void GameScene::onTouchMemo(engine::Ref*, TouchEventType type) {
         pages->addPage(page);
     }
     pages->setCurrentPageIndex(0);
-    pages->addEventListener([this](engine::Ref* sender, engine::ui::PageView::EventType) { memoPageViewEvent(sender); });
+    pages->addEventListener(
+        [this](engine::Ref* sender, engine::ui::PageView::EventType) { memoPageViewEvent(sender); });
     if (auto* counter = dynamic_cast<engine::ui::Text*>(all->findDescendant("TextPage"))) {
         counter->setString(pageCounter(1, pages->getPageCount()));
     }

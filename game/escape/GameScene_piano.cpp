@@ -33,7 +33,8 @@ void GameScene::createMystery03(const FunctionArgs&) {
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(
             white ? "images/parts/game/game_pwhite_on.png" : "images/parts/game/game_pblack_on.png");
         sprite->setName(keyName(key));
-        sprite->setPosition(white ? 45.0f + 79.0f * static_cast<float>(key) : BLACK_KEY_X[key - 6], white ? 70.0f : 240.0f);
+        sprite->setPosition(white ? 45.0f + 79.0f * static_cast<float>(key) : BLACK_KEY_X[key - 6],
+                            white ? 70.0f : 240.0f);
         sprite->setOpacity(0);  // a key is drawn only while it is held
         detail->addChild(sprite);
     }
@@ -94,7 +95,8 @@ void GameScene::registKeyMystery03(int key) {
     if (!PuzzleRules::registerPianoKey(_playedKeys, key)) return;
     if (_puzzleTouchListener) _puzzleTouchListener->setEnabled(false);
     releasePianoKeys();
-    if (OrvaneEscape::EventData* clear = _viewData ? _viewData->getEventData(EscapeSettings::MYSTERY3_CLEAR_EVENT) : nullptr) {
+    if (OrvaneEscape::EventData* clear =
+            _viewData ? _viewData->getEventData(EscapeSettings::MYSTERY3_CLEAR_EVENT) : nullptr) {
         execEvent(clear);
     }
 }

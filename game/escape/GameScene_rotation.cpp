@@ -37,9 +37,8 @@ void anchorAtCentre(engine::Node* node) {
     const engine::Vec2 anchor = node->getAnchorPoint();
     if (anchor.x == 0.5f && anchor.y == 0.5f) return;
     const engine::Size size = node->getContentSize();
-    node->setPosition(node->getPosition() +
-                      engine::Vec2((0.5f - anchor.x) * size.width * node->getScaleX(),
-                                   (0.5f - anchor.y) * size.height * node->getScaleY()));
+    node->setPosition(node->getPosition() + engine::Vec2((0.5f - anchor.x) * size.width * node->getScaleX(),
+                                                         (0.5f - anchor.y) * size.height * node->getScaleY()));
     node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
 }
 
@@ -108,7 +107,8 @@ void GameScene::checkMystery01(engine::Node* sprite, const FunctionArgs& args) {
     const int switchNo = Converter::toInt(arg(3));
     if (PuzzleRules::normalisedAngle(sprite->getRotation()) == Converter::toInt(arg(0))) {
         if (!parent->getChildByName("correctBg")) {
-            engine::Sprite* correct = engine::Sprite::create(GameManager::getInstance()->getFilePathNovelEvents(arg(1)));
+            engine::Sprite* correct =
+                engine::Sprite::create(GameManager::getInstance()->getFilePathNovelEvents(arg(1)));
             correct->setName("correctBg");
             correct->setAnchorPoint(engine::Vec2(0, 0));
             correct->setPosition(0, 0);
@@ -139,7 +139,8 @@ void GameScene::rotateMystery02(const FunctionArgs& args) {
     engine::Node* handle = turnablePart(part);
     if (!handle || handle->getNumberOfRunningActions() > 0) return;
     handle->runAction(engine::RotateBy::create(HANDLE_TIME, 60.0f));
-    const PuzzleRules::HandleTurn turn = PuzzleRules::turnHandle(right ? PuzzleRules::Handle::RIGHT : PuzzleRules::Handle::LEFT);
+    const PuzzleRules::HandleTurn turn =
+        PuzzleRules::turnHandle(right ? PuzzleRules::Handle::RIGHT : PuzzleRules::Handle::LEFT);
     animateGear(right ? "歯車右上" : "歯車左下右", right ? "event212" : "event213");
     if (turn.lowerLeftGear) animateGear("歯車左下左", "event214");
     for (std::size_t i = 0; i < turn.turnedFaces.size(); ++i) {
@@ -189,7 +190,8 @@ void GameScene::checkDartsMystery(engine::Node* sprite, const FunctionArgs& args
 
 bool GameScene::execCorrectDartsMystery() {
     if (!PuzzleRules::dartsSolved()) return false;
-    OrvaneEscape::EventData* clear = _viewData ? _viewData->getEventData(EscapeSettings::MYSTERY4_CLEAR_EVENT) : nullptr;
+    OrvaneEscape::EventData* clear =
+        _viewData ? _viewData->getEventData(EscapeSettings::MYSTERY4_CLEAR_EVENT) : nullptr;
     if (!clear) return true;
     if (_sceneMode == SCENE_NOVEL) {
         setReserveEvent(clear);  // runs when the story that is playing ends

@@ -39,7 +39,9 @@ constexpr int GEAR_SWITCH = 225;  // the lower-left gear is connected to dial fa
 constexpr int HANDLE_STEP = 60;
 
 // Adds `step` to a counter's angle, normalised.
-void turnCounter(const char* key, int step) { setCounter(key, normalisedAngle(static_cast<float>(counter(key) + step))); }
+void turnCounter(const char* key, int step) {
+    setCounter(key, normalisedAngle(static_cast<float>(counter(key) + step)));
+}
 
 }  // namespace
 

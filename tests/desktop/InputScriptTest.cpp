@@ -48,8 +48,8 @@ TEST(InputScript, EveryCommandParses) {
 TEST(InputScript, TapUntilTakesTheAwaitedNodeAndWhereToTap) {
     std::vector<ScriptCommand> commands;
     std::string error;
-    ASSERT_TRUE(desktop::parseInputScript("tap-until PanelCenter/MenuSelect1 320,400 90\ntap-until LoadingScene ButtonNext\n",
-                                          commands, error))
+    ASSERT_TRUE(desktop::parseInputScript(
+        "tap-until PanelCenter/MenuSelect1 320,400 90\ntap-until LoadingScene ButtonNext\n", commands, error))
         << error;
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].kind, Kind::TAP_UNTIL);
@@ -99,8 +99,10 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
 
 TEST(InputScript, ARecordingsLowLevelInputParses) {
     const std::string typed = "a # \"quoted\" \\ line\nnext\t";
-    const std::string text = "touch-down 320.5 700\ntouch-move 1e2 -3\ntouch-up\npress back\nkey return\n"
-                             "type " + desktop::quoteText(typed) + "   # a comment after it\ndt 0.1\n";
+    const std::string text =
+        "touch-down 320.5 700\ntouch-move 1e2 -3\ntouch-up\npress back\nkey return\n"
+        "type " +
+        desktop::quoteText(typed) + "   # a comment after it\ndt 0.1\n";
     std::vector<ScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(desktop::parseInputScript(text, commands, error)) << error;

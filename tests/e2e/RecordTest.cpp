@@ -93,8 +93,8 @@ TEST_P(RecordStopped, TheRecordingReplaysUpToItsLastLine) {
     const std::string scriptPath = recorded.path("long.txt");
     std::ofstream(scriptPath) << lqtest::script::INTO_STORY << "tap-at 320 400\nwait 0.5\ntap-at 320 400\nwait 3000\n";
     const std::string recordPath = recorded.path("recorded.txt");
-    std::vector<std::string> args = {LQ_GAME_BINARY,  "--headless", "--data-dir", recorded.getDataDir(),
-                                     "--input",       scriptPath,   "--record",   recordPath};
+    std::vector<std::string> args = {LQ_GAME_BINARY, "--headless", "--data-dir", recorded.getDataDir(),
+                                     "--input",      scriptPath,   "--record",   recordPath};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -11,9 +11,9 @@
 #include "engine/files/Json.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
-#include "game/escape/EscapeSettings.h"
 #include "game/escape/DialData.h"
 #include "game/escape/DialManager.h"
+#include "game/escape/EscapeSettings.h"
 #include "game/escape/GameScene.h"
 #include "game/escape/ItemManager.h"
 #include "game/escape/PuzzleRules.h"
@@ -389,8 +389,9 @@ void ContentChecker::checkView(int no) {
         if (callsFunction && function.empty()) {
             _out->error(file, where, "calls a function but has no \"FunctionName\"");
         } else if (callsFunction && !GameScene::isSceneFunction(function)) {
-            _out->error(file, where,
-                        "calls the scene function \"" + function + "\", which the escape scene of this build does not have");
+            _out->error(
+                file, where,
+                "calls the scene function \"" + function + "\", which the escape scene of this build does not have");
         } else if (callsFunction) {
             checkSceneFunction(file, where, function, names);
         }
@@ -440,8 +441,9 @@ void ContentChecker::checkSceneFunction(const std::string& file, const std::stri
         if (!dial) {
             _out->error(file, where, "opens the dial \"" + name + "\", which data/dials.json does not have");
         } else if (viewEvents.count(dial->getAnswerEvent()) == 0) {
-            _out->error(file, where, "the dial \"" + name + "\" opens into the event \"" + dial->getAnswerEvent() +
-                                         "\", which this view does not have");
+            _out->error(file, where,
+                        "the dial \"" + name + "\" opens into the event \"" + dial->getAnswerEvent() +
+                            "\", which this view does not have");
         }
     }
     struct PuzzleClear {
@@ -456,8 +458,9 @@ void ContentChecker::checkSceneFunction(const std::string& file, const std::stri
     };
     for (const PuzzleClear& puzzle : CLEARS) {
         if (name == puzzle.function && viewEvents.count(puzzle.clearEvent) == 0) {
-            _out->error(file, where, "the puzzle \"" + name + "\" is solved into the event \"" +
-                                         puzzle.clearEvent + "\", which this view does not have");
+            _out->error(file, where,
+                        "the puzzle \"" + name + "\" is solved into the event \"" + puzzle.clearEvent +
+                            "\", which this view does not have");
         }
     }
 }

@@ -390,14 +390,16 @@ void addDigitFrames(const std::string& base) {
 }
 
 std::string digitDial(const std::string& name, int type, const std::string& start, const std::string& answer, int sw) {
-    std::string json = R"({"Name": ")" + name + R"(", "Type": )" + std::to_string(type) + R"(, "Sound": "dial_turn", "DefaultChar": ")" +
-                       start + R"(", "Answer": ")" + answer + R"(", "AnswerEvent": "opened", "ConditionSw": )" +
-                       std::to_string(sw) + R"(, "Pos": [{"X": 20, "Y": 20}, {"X": 70, "Y": 20}, {"X": 120, "Y": 20}, {"X": 170, "Y": 20}], "Material": [)";
+    std::string json =
+        R"({"Name": ")" + name + R"(", "Type": )" + std::to_string(type) +
+        R"(, "Sound": "dial_turn", "DefaultChar": ")" + start + R"(", "Answer": ")" + answer +
+        R"(", "AnswerEvent": "opened", "ConditionSw": )" + std::to_string(sw) +
+        R"(, "Pos": [{"X": 20, "Y": 20}, {"X": 70, "Y": 20}, {"X": 120, "Y": 20}, {"X": 170, "Y": 20}], "Material": [)";
     std::string keys;
     for (char c = '0'; c <= '9'; ++c) {
         json += std::string(c == '0' ? "" : ",") + R"({"Value": ")" + c + R"(", "Image": "n)" + c + R"(.png"})";
-        keys += std::string(c == '0' ? "" : ",") + R"({"Value": ")" + c + R"(", "X": )" + std::to_string(20 + (c - '0') * 45) +
-                R"(, "Y": 200, "Width": 40, "Height": 40})";
+        keys += std::string(c == '0' ? "" : ",") + R"({"Value": ")" + c + R"(", "X": )" +
+                std::to_string(20 + (c - '0') * 45) + R"(, "Y": 200, "Width": 40, "Height": 40})";
     }
     return json + "], \"ButtonRect\": [" + keys + "]}";
 }
@@ -406,8 +408,11 @@ std::string digitDial(const std::string& name, int type, const std::string& star
 
 TEST_F(GameSceneTest, AKeypadOpensOnTheRightCodeAndStartsAgainASecondAfterAWrongOne) {
     addDigitFrames("images/parts/chars/dials/");
-    ASSERT_TRUE(DialManager::getInstance()->readDialsJson("{\"Dials\": [" + digitDial("dial_pad", 1, "0000", "1234", 0) + "]}"));
-    writeView(1, "", R"({"Name": "lock", "PosX": 10, "PosY": 10, "Width": 50, "Height": 50, "ExecType": 1, "ViewTargetName": "pad"},
+    ASSERT_TRUE(DialManager::getInstance()->readDialsJson("{\"Dials\": [" +
+                                                          digitDial("dial_pad", 1, "0000", "1234", 0) + "]}"));
+    writeView(
+        1, "",
+        R"({"Name": "lock", "PosX": 10, "PosY": 10, "Width": 50, "Height": 50, "ExecType": 1, "ViewTargetName": "pad"},
                         {"Name": "pad", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_pad"},
                         {"Name": "opened", "EventTrigger": 1, "ExecSW": [{"SWNo": 60, "SW": true}]})");
     ASSERT_TRUE(enter());
@@ -434,8 +439,10 @@ TEST_F(GameSceneTest, AKeypadOpensOnTheRightCodeAndStartsAgainASecondAfterAWrong
 
 TEST_F(GameSceneTest, WheelsWaitForTheirConditionSwitchAndAMissingDialOrPictureIsTold) {
     addDigitFrames("images/parts/chars/dials/");
-    ASSERT_TRUE(DialManager::getInstance()->readDialsJson("{\"Dials\": [" + digitDial("dial_wheels", 0, "09x", "10x", 61) + "]}"));
-    writeView(1, "", R"({"Name": "wheels", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_wheels"},
+    ASSERT_TRUE(DialManager::getInstance()->readDialsJson("{\"Dials\": [" +
+                                                          digitDial("dial_wheels", 0, "09x", "10x", 61) + "]}"));
+    writeView(1, "",
+              R"({"Name": "wheels", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_wheels"},
                         {"Name": "nolock", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "dial_none"},
                         {"Name": "opened", "EventTrigger": 1, "ExecSW": [{"SWNo": 60, "SW": true}]})");
     ASSERT_TRUE(enter());
@@ -479,7 +486,8 @@ TEST_F(GameSceneTest, TwoHintsAreCountedOnceEachWhenTheirStoryEndsAndSaved) {
 }
 
 TEST_F(GameSceneTest, ChapterWithoutAHintHidesTheButton) {
-    _content.write("data/hints.json", R"({"Hints": [{"No": 2, "NovelEvent": {"Events": [{"Command": "wait", "Args": ["1"]}]}}]})");
+    _content.write("data/hints.json",
+                   R"({"Hints": [{"No": 2, "NovelEvent": {"Events": [{"Command": "wait", "Args": ["1"]}]}}]})");
     writeView(1, "", "");
     ASSERT_TRUE(enter());
     EXPECT_FALSE(node("PanelExt/ButtonHint")->isVisible());
@@ -554,7 +562,8 @@ TEST_F(GameSceneTest, ADartRingTurnsInStepsStoresItsAngleAndTheFourthRingClearsT
     addFrame("images/parts/game/game_rotate_right.png", 40, 40);
     for (int sw : {431, 432, 433}) game()->setSW(sw, true);
     game()->setVerts("dart4", 324);
-    writeView(1, "", R"({"Name": "board", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage4_darts",
+    writeView(1, "",
+              R"({"Name": "board", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage4_darts",
                          "FunctionArgs": "desk_closeup.png,0,0,36,434,dart4"},
                         {"Name": "詳細_ダーツクリア", "EventTrigger": 1, "ExecSW": [{"SWNo": 80, "SW": true}]})");
     ASSERT_TRUE(enter());
@@ -575,9 +584,11 @@ TEST_F(GameSceneTest, ADartRingTurnsInStepsStoresItsAngleAndTheFourthRingClearsT
 }
 
 TEST_F(GameSceneTest, TheRightHandleTurnsTwoDialFacesAndTheyComeBackAtTheirAngles) {
-    const char* part = R"({"Name": "%s", "PosX": %d, "PosY": 300, "Width": 60, "Height": 60, "Image": "desk_closeup.png", "ExecType": %d%s})";
+    const char* part =
+        R"({"Name": "%s", "PosX": %d, "PosY": 300, "Width": 60, "Height": 60, "Image": "desk_closeup.png", "ExecType": %d%s})";
     char handle[400], face3[300], face4[300];
-    std::snprintf(handle, sizeof handle, part, "右ハンドル", 20, 4, R"(, "FunctionName": "stage2_rotate", "FunctionArgs": "右ハンドル")");
+    std::snprintf(handle, sizeof handle, part, "右ハンドル", 20, 4,
+                  R"(, "FunctionName": "stage2_rotate", "FunctionArgs": "右ハンドル")");
     std::snprintf(face3, sizeof face3, part, "文字盤3", 200, 0, "");
     std::snprintf(face4, sizeof face4, part, "文字盤4", 300, 0, "");
     writeView(1, R"("MoveRightViewNo": 2)",
@@ -620,7 +631,8 @@ engine::Vec2 centreOf(engine::Node* node) {
 TEST_F(GameSceneTest, ASlideAcrossThreeKeysPlaysEachOnceAndTheTuneOpensThePiano) {
     addFrame("images/parts/game/game_pwhite_on.png", 76, 120);
     addFrame("images/parts/game/game_pblack_on.png", 50, 90);
-    writeView(1, "", R"({"Name": "piano", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage3_piano"},
+    writeView(1, "",
+              R"({"Name": "piano", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage3_piano"},
                         {"Name": "詳細_ピアノクリア", "EventTrigger": 1, "ExecSW": [{"SWNo": 81, "SW": true}]})");
     ASSERT_TRUE(enter());
     _layer->openDetailView(_layer->getViewData()->getEventData("piano"), false);
@@ -652,7 +664,8 @@ TEST_F(GameSceneTest, ASlideAcrossThreeKeysPlaysEachOnceAndTheTuneOpensThePiano)
 TEST_F(GameSceneTest, TheBrickGoesIntoASlotComesBackAndTheSixthSlotClearsTheWall) {
     ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(R"({"Items": [{"No": 83, "Image": "small_key.png"}]})"));
     ItemManager::getInstance()->changePlayerItem(83, -1, 1);
-    writeView(1, "", R"({"Name": "wall", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage5_stone",
+    writeView(1, "",
+              R"({"Name": "wall", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage5_stone",
                          "FunctionArgs": "small_key.png,511"},
                         {"Name": "詳細_レンガ正解イベント", "EventTrigger": 1, "ExecSW": [{"SWNo": 82, "SW": true}]})");
     ASSERT_TRUE(enter());
@@ -681,7 +694,8 @@ TEST_F(GameSceneTest, TheMemoBoxKeepsWhatWasTypedAndTheButtonLockOpensOnItsPatte
     addFrame("images/parts/game/game_exchap_btblack.png", 60, 60);
     addFrame("images/parts/game/game_exchap_btwhite.png", 60, 60);
     addFrame("images/parts/game/game_exchap_btunlock.png", 80, 60);
-    writeView(1, "", R"({"Name": "note", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage5_memo"},
+    writeView(1, "",
+              R"({"Name": "note", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage5_memo"},
                         {"Name": "lock", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage7_lock"},
                         {"Name": "詳細_ロッククリア", "EventTrigger": 1, "ExecSW": [{"SWNo": 83, "SW": true}]})");
     ASSERT_TRUE(enter());
@@ -719,7 +733,8 @@ TEST_F(GameSceneTest, TheMemoBoxKeepsWhatWasTypedAndTheButtonLockOpensOnItsPatte
 namespace {
 
 // An exchange screen with the nodes the scene reaches for.
-const char EXCHANGE_LAYOUT[] = R"({"Version": 1, "Root": {"Kind": "Panel", "Name": "ItemExchangeLayer", "Size": [640, 1136], "Children": [
+const char EXCHANGE_LAYOUT[] =
+    R"({"Version": 1, "Root": {"Kind": "Panel", "Name": "ItemExchangeLayer", "Size": [640, 1136], "Children": [
     {"Kind": "Sprite", "Name": "SpriteOtherText", "Position": [320, 900]},
     {"Kind": "Sprite", "Name": "SpriteRequestText", "Position": [320, 300]},
     {"Kind": "Sprite", "Name": "SpriteRequestFrame", "Position": [60, 200]},

@@ -39,13 +39,14 @@ protected:
 
     // A dial of the digits 0 to 9 (wheels: type 0) or a keypad of them (type 1).
     static engine::RefPtr<DialData> dial(int type, const std::string& start, const std::string& answer, int sw = 0) {
-        std::string json = R"({"Name": "dial_test", "Type": )" + std::to_string(type) + R"(, "DefaultChar": ")" + start +
-                           R"(", "Answer": ")" + answer + R"(", "ConditionSw": )" + std::to_string(sw) +
+        std::string json = R"({"Name": "dial_test", "Type": )" + std::to_string(type) + R"(, "DefaultChar": ")" +
+                           start + R"(", "Answer": ")" + answer + R"(", "ConditionSw": )" + std::to_string(sw) +
                            R"(, "Material": [)";
         std::string keys;
         for (char c = '0'; c <= '9'; ++c) {
             json += std::string(c == '0' ? "" : ",") + R"({"Value": ")" + c + R"(", "Image": "n)" + c + R"(.png"})";
-            keys += std::string(c == '0' ? "" : ",") + R"({"Value": ")" + c + R"(", "X": 0, "Y": 0, "Width": 50, "Height": 50})";
+            keys += std::string(c == '0' ? "" : ",") + R"({"Value": ")" + c +
+                    R"(", "X": 0, "Y": 0, "Width": 50, "Height": 50})";
         }
         json += "], \"ButtonRect\": [" + keys + "]}";
         rapidjson::Document doc;
@@ -62,14 +63,14 @@ TEST_F(PuzzleRulesTest, KeypadSequences) {
         const char* start;
         const char* answer;
         const char* keys;
-        const char* shown;   // the display after each press, "|"-separated
-        int opensAt;         // 1-based press that opens it, 0 for none
-        int failsAt;         // 1-based press that fails and resets, 0 for none
+        const char* shown;  // the display after each press, "|"-separated
+        int opensAt;        // 1-based press that opens it, 0 for none
+        int failsAt;        // 1-based press that fails and resets, 0 for none
     };
     const Case cases[] = {
         {"0000", "1234", "1234", "0001|0012|0123|1234", 4, 0},
         {"0000", "1234", "1235", "0001|0012|0123|1235", 0, 4},
-        {"0012", "0123", "3", "0123", 1, 0},  // the display compares after every press
+        {"0012", "0123", "3", "0123", 1, 0},                    // the display compares after every press
         {"0000", "1234", "9123", "0009|0091|0912|9123", 0, 4},  // a wrong first press fails on the fourth
     };
     for (const Case& c : cases) {
@@ -81,8 +82,10 @@ TEST_F(PuzzleRulesTest, KeypadSequences) {
         for (int press = 1; c.keys[press - 1] && !opened && !failed; ++press) {
             PuzzleRules::pressKey(state, std::string(1, c.keys[press - 1]));
             shown += (press > 1 ? "|" : "") + state;
-            if (PuzzleRules::dialOpens(*keypad, state)) opened = press;
-            else if (PuzzleRules::keypadFailed(*keypad, press)) failed = press;
+            if (PuzzleRules::dialOpens(*keypad, state))
+                opened = press;
+            else if (PuzzleRules::keypadFailed(*keypad, press))
+                failed = press;
         }
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(opened, c.opensAt);
@@ -136,7 +139,8 @@ TEST_F(PuzzleRulesTest, RingAnglesAndTheDartBoard) {
     EXPECT_EQ(PuzzleRules::normalisedAngle(324 + 36), 0);
     EXPECT_EQ(PuzzleRules::normalisedAngle(0 - 36), 324);
     EXPECT_EQ(PuzzleRules::normalisedAngle(359.9f), 359);
-    for (int i = 0; i < 3; ++i) PuzzleRules::setDartRing(0, 0, PuzzleRules::DART_RING_SWITCHES[i], "ring" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        PuzzleRules::setDartRing(0, 0, PuzzleRules::DART_RING_SWITCHES[i], "ring" + std::to_string(i));
     PuzzleRules::setDartRing(324 + 36, 72, 434, "ring3");
     EXPECT_EQ(game()->getVerts("ring3"), 0);
     EXPECT_FALSE(PuzzleRules::dartsSolved());
