@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/SoundInfo.h"
 #include "engine/audio/SimulatedAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -25,6 +26,7 @@ struct AudioEngineState {
     std::unique_ptr<AudioBackend> backend;
     std::map<int, TrackRecord> records;  // the live tracks
     int nextId = 0;
+    std::map<std::string, std::string> fileProblems;  // full path → why it is not played, "" when fine
 };
 
 AudioEngineState& state() {
@@ -74,6 +76,18 @@ TrackRecord* record(int id) {
     return it == state().records.end() ? nullptr : &it->second;
 }
 
+// A file that is empty or does not decode is a content fault, said once when it is first loaded;
+// it is then never handed to the backend (which would report a silent track as playing).
+bool isPlayable(const std::string& file, const std::string& fullPath) {
+    auto& problems = state().fileProblems;
+    auto it = problems.find(fullPath);
+    if (it == problems.end()) {
+        it = problems.emplace(fullPath, soundFileProblem(fullPath)).first;
+        if (!it->second.empty()) warn("sound file \"%s\" %s; it is not played", file.c_str(), it->second.c_str());
+    }
+    return it->second.empty();
+}
+
 }  // namespace
 
 bool AudioEngine::start(AudioBackendType type) {
@@ -96,6 +110,7 @@ int AudioEngine::play(const std::string& file, bool loop, float volume) {
         warn("sound file \"%s\" is not found", file.c_str());
         return INVALID_AUDIO_ID;
     }
+    if (!isPlayable(file, fullPath)) return INVALID_AUDIO_ID;
     AudioEngineState& s = state();
     const int id = s.nextId;
     if (!backend().play(id, fullPath, loop, std::clamp(volume, 0.0f, 1.0f))) return INVALID_AUDIO_ID;
@@ -172,7 +187,7 @@ void AudioEngine::preload(const std::string& file, PreloadCallback callback) {
     bool ok = false;
     if (fullPath.empty()) {
         warn("sound file \"%s\" is not found", file.c_str());
-    } else {
+    } else if (isPlayable(file, fullPath)) {
         ok = backend().preload(fullPath);
     }
     if (callback) callback(ok);
@@ -181,11 +196,13 @@ void AudioEngine::preload(const std::string& file, PreloadCallback callback) {
 void AudioEngine::uncache(const std::string& file) {
     const std::string fullPath = FileUtils::getInstance().fullPathForFilename(file);
     if (fullPath.empty()) return;
+    state().fileProblems.erase(fullPath);  // a file replaced since is judged again
     backend().uncache(fullPath);
     pruneRecords();
 }
 
 void AudioEngine::uncacheAll() {
+    state().fileProblems.clear();
     backend().uncacheAll();
     pruneRecords();
 }

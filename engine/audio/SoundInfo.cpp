@@ -1,6 +1,7 @@
 // Sound lengths from file headers.
 #include "engine/audio/SoundInfo.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "engine/files/FileUtils.h"
@@ -101,6 +102,19 @@ double soundDurationOfFile(const std::string& fullPath) {
     std::string bytes;
     if (!FileUtils::readFile(fullPath, bytes, MAX_SOUND_FILE_BYTES)) return -1.0;
     return soundDurationFromBytes(bytes);
+}
+
+std::string soundFileProblem(const std::string& fullPath) {
+    std::string bytes;
+    if (!FileUtils::readFile(fullPath, bytes, MAX_SOUND_FILE_BYTES)) return "cannot be read";
+    if (bytes.empty()) return "is empty";
+    const std::size_t dot = fullPath.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : fullPath.substr(dot);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if ((extension == ".ogg" || extension == ".wav") && soundDurationFromBytes(bytes) < 0.0) {
+        return "does not decode (not an Ogg Vorbis or WAV sound, or its headers are broken)";
+    }
+    return std::string();
 }
 
 }  // namespace engine

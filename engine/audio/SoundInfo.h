@@ -19,4 +19,9 @@ inline double soundDurationFromBytes(const std::string& bytes) {
 // The same for a file on disk (a full path); negative when it cannot be read.
 double soundDurationOfFile(const std::string& fullPath);
 
+// "" when the sound file at a full path may be played, otherwise why not: it is empty or cannot
+// be read, or it is named ".ogg" or ".wav" and its headers are not those of an Ogg Vorbis or WAV
+// sound. Formats we do not read ourselves (".mp3", ".m4a", ".caf") are left to the player.
+std::string soundFileProblem(const std::string& fullPath);
+
 }  // namespace engine

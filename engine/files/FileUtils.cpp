@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 namespace {
 
@@ -31,6 +33,37 @@ std::string absolute(const std::string& path) {
     return out;
 }
 
+// Folds "." and ".." components into the name: "pictures/../bg/a.png" is "bg/a.png" (the story
+// names backgrounds that way). False when a ".." climbs above the name's own start.
+bool foldDots(const std::string& name, std::string& out) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        const std::string part = name.substr(start, slash - start);
+        if (part == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    out.clear();
+    for (const std::string& part : parts) out += (out.empty() ? "" : "/") + part;
+    return true;
+}
+
+// The path with every symbolic link resolved, "" when it does not resolve.
+std::string resolved(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return std::string();
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -40,14 +73,14 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
-    _fullPaths.clear();
+    forgetFound();
     for (const std::string& path : paths) addSearchPath(path);
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string p = withSlash(absolute(path));
     if (std::find(_searchPaths.begin(), _searchPaths.end(), p) != _searchPaths.end()) return;
-    _fullPaths.clear();
+    forgetFound();
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), p);
     } else {
@@ -57,7 +90,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& directories) {
     _resolutionDirectories.clear();
-    _fullPaths.clear();
+    forgetFound();
     for (const std::string& directory : directories) {
         if (!directory.empty()) _resolutionDirectories.push_back(withSlash(directory));
     }
@@ -65,25 +98,74 @@ void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& direct
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return std::string();
-    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : std::string();
+    // Names come from content, which may be a downloaded update: whatever a name says, only files
+    // inside the search paths are handed out, so no reader opens a file elsewhere on the device.
+    if (isAbsolutePath(filename)) {
+        if (!isRegularFile(filename)) return std::string();
+        if (!isInsideSearchPaths(filename)) {
+            warn("content file name \"%s\" is a path outside the content folders; it is not read", filename.c_str());
+            return std::string();
+        }
+        return filename;
+    }
     // The same names are asked for again and again (a font for every label, a frame's picture for
     // every dialog), each miss before the hit costing a stat call.
     const auto known = _fullPaths.find(filename);
     if (known != _fullPaths.end()) return known->second;
+    std::string name;
+    if (!foldDots(filename, name)) {
+        warn("content file name \"%s\" climbs out of the content folders with \"..\"; it is not read",
+             filename.c_str());
+        return std::string();
+    }
+    if (name.empty()) return std::string();
     for (const std::string& searchPath : _searchPaths) {
         for (const std::string& resolution : _resolutionDirectories) {
-            std::string candidate = searchPath + resolution + filename;
-            if (isRegularFile(candidate)) return _fullPaths[filename] = std::move(candidate);
+            std::string candidate = searchPath + resolution + name;
+            if (isRegularFile(candidate)) return acceptFound(filename, std::move(candidate));
         }
-        std::string candidate = searchPath + filename;
-        if (isRegularFile(candidate)) return _fullPaths[filename] = std::move(candidate);
+        std::string candidate = searchPath + name;
+        if (isRegularFile(candidate)) return acceptFound(filename, std::move(candidate));
     }
     return std::string();
 }
 
+std::string FileUtils::acceptFound(const std::string& filename, std::string candidate) const {
+    // A symbolic link inside a content folder may still point anywhere.
+    if (!isInsideSearchPaths(candidate)) {
+        warn("content file name \"%s\" leads through a symbolic link outside the content folders; it is not read",
+             filename.c_str());
+        return std::string();
+    }
+    return _fullPaths[filename] = std::move(candidate);
+}
+
+bool FileUtils::isInsideSearchPaths(const std::string& fullPath) const {
+    // With no search paths there is no content to confine to: a tool opening one file by its path.
+    if (_searchPaths.empty()) return true;
+    if (_realSearchPaths.size() != _searchPaths.size()) {
+        _realSearchPaths.clear();
+        for (const std::string& path : _searchPaths) {
+            const std::string real = resolved(path);
+            _realSearchPaths.push_back(real.empty() ? std::string() : withSlash(real));
+        }
+    }
+    const std::string real = resolved(fullPath);
+    if (real.empty()) return false;
+    for (const std::string& root : _realSearchPaths) {
+        if (!root.empty() && real.compare(0, root.size(), root) == 0) return true;
+    }
+    return false;
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
-void FileUtils::purgeCachedEntries() { _fullPaths.clear(); }
+void FileUtils::purgeCachedEntries() { forgetFound(); }
+
+void FileUtils::forgetFound() {
+    _fullPaths.clear();
+    _realSearchPaths.clear();
+}
 
 void FileUtils::setWritablePath(const std::string& path) {
     _writablePath = withSlash(absolute(path));
@@ -192,7 +274,7 @@ void FileUtils::reset() {
     _searchPaths.clear();
     _resolutionDirectories.clear();
     _writablePath.clear();
-    _fullPaths.clear();
+    forgetFound();
 }
 
 // --- mapped files

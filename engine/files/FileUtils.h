@@ -22,8 +22,12 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
     void setSearchResolutionsOrder(const std::vector<std::string>& directories);
     const std::vector<std::string>& getSearchResolutionsOrder() const { return _resolutionDirectories; }
-    // The full path of the first match, "" when nothing matches. Absolute names are returned as
-    // they are when they exist. A name found is remembered until the search paths or resolution
+    // The full path of the first match, "" when nothing matches. Names are confined to the search
+    // paths: a name whose ".." components climb above its start ("pictures/../bg/a.png" is
+    // "bg/a.png"; "../a.png" is refused), an absolute name outside every search path, and a match
+    // that resolves (through symbolic links) outside every search path are refused with a content
+    // warning. Absolute names inside a search path (full paths the lookup handed out) are returned
+    // as they are when they exist; with no search paths at all, any absolute name is. A name found is remembered until the search paths or resolution
     // directories change or purgeCachedEntries() is called (a file that appears later in an earlier
     // place is not seen until then); a name not found is looked for again every time.
     std::string fullPathForFilename(const std::string& filename) const;
@@ -56,10 +60,14 @@ public:
 
 private:
     FileUtils() = default;
+    std::string acceptFound(const std::string& filename, std::string candidate) const;
+    bool isInsideSearchPaths(const std::string& fullPath) const;
+    void forgetFound();
     std::vector<std::string> _searchPaths;
     std::vector<std::string> _resolutionDirectories;
     std::string _writablePath;
     mutable std::map<std::string, std::string> _fullPaths;  // relative name → the full path found
+    mutable std::vector<std::string> _realSearchPaths;      // the search paths with links resolved, "/"-ended
 };
 
 // A file's bytes mapped read-only for as long as the object lives, for readers that come back to

@@ -14,6 +14,13 @@ namespace layout {
 struct BuildContext {
     std::string file;  // for warnings
     int nesting = 0;   // nested layout files so far
+    // Nodes built so far for the whole tree, nested files included; shared by every level.
+    struct Budget {
+        std::string layout;  // the file whose tree it is
+        int built = 0;
+        bool exceeded = false;
+    };
+    Budget* budget = nullptr;
 };
 
 // Builds the node of `kind` with the kind's own members, or null for an unknown kind. The

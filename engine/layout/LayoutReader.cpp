@@ -23,6 +23,10 @@ using DocumentPtr = std::shared_ptr<rapidjson::Document>;
 constexpr int MAX_NESTED_LAYOUTS = 16;
 // Node trees deeper than this are cut: hand-written layouts are a few levels deep.
 constexpr int MAX_DEPTH = 64;
+// The most nodes one layout builds, nested files included. Depth alone does not bound a tree: a
+// few small files that each include the next ten times would build ten to the power of the
+// nesting. The game's largest layouts are a few hundred nodes.
+constexpr int MAX_NODES = 20000;
 
 std::map<std::string, DocumentPtr>& documentCache() {
     static std::map<std::string, DocumentPtr> cache;
@@ -99,6 +103,15 @@ void applyCommon(Node& node, const JsonValue& obj) {
 
 Node* buildTree(const JsonValue& obj, BuildContext& context, int depth) {
     if (!obj.IsObject()) return nullptr;
+    if (context.budget) {
+        if (context.budget->exceeded) return nullptr;
+        if (++context.budget->built > MAX_NODES) {
+            context.budget->exceeded = true;
+            warn("%s: the layout builds more than %d nodes (node %d is over the cap, in %s); the rest is left out",
+                 context.budget->layout.c_str(), MAX_NODES, context.budget->built, context.file.c_str());
+            return nullptr;
+        }
+    }
     const std::string kind = json::optString(obj, "Kind", "Node");
     Node* node = layout::buildKind(kind, obj, context);
     if (!node) {
@@ -119,7 +132,8 @@ Node* buildTree(const JsonValue& obj, BuildContext& context, int depth) {
 
 Node* createFromDocument(const rapidjson::Document& document, const std::string& name) {
     json::WarnScope scope(name);
-    BuildContext context{name, 0};
+    BuildContext::Budget budget{name};
+    BuildContext context{name, 0, &budget};
     const JsonValue* root = json::member(document, "Root");
     if (!root || !root->IsObject()) {
         warn("%s: a layout needs a \"Root\" object", name.c_str());
@@ -250,6 +264,7 @@ Timeline* timelineFromDocument(const rapidjson::Document& document, const std::s
 }  // namespace
 
 Node* layout::buildNestedFile(const std::string& file, BuildContext& context) {
+    if (context.budget && context.budget->exceeded) return Node::create();
     if (file.empty() || context.nesting >= MAX_NESTED_LAYOUTS) {
         warn("%s: nested layout \"%s\" %s", context.file.c_str(), file.c_str(),
              file.empty() ? "has no \"File\"" : "nests too deeply");
@@ -257,7 +272,7 @@ Node* layout::buildNestedFile(const std::string& file, BuildContext& context) {
     }
     DocumentPtr document = loadDocument(file);
     if (!document) return Node::create();
-    BuildContext inner{file, context.nesting + 1};
+    BuildContext inner{file, context.nesting + 1, context.budget};
     json::WarnScope scope(file);
     Node* node = buildTree(json::optObject(*document, "Root"), inner, 0);
     return node ? node : Node::create();

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "engine/files/FileUtils.h"
+#include "engine/render/ImageHeader.h"
+
 namespace engine {
 namespace {
 
@@ -26,9 +29,32 @@ Texture2D::~Texture2D() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-Texture2D* Texture2D::createWithImageFile(const std::string& fullPath) {
-    if (fullPath.empty()) return nullptr;
-    return createWithSurface(IMG_Load(fullPath.c_str()));
+Texture2D* Texture2D::createWithImageFile(const std::string& fullPath, std::string* problem) {
+    std::string why;
+    Texture2D* texture = nullptr;
+    std::string bytes;
+    ImageHeader header;
+    if (fullPath.empty() || !FileUtils::readFile(fullPath, bytes, ImageHeader::MAX_FILE_BYTES)) {
+        why = "cannot be read (missing, or larger than " + std::to_string(ImageHeader::MAX_FILE_BYTES >> 20) + " MB)";
+    } else if (!header.read(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
+        why = "is not a PNG or JPEG picture";
+    } else if ((why = header.sizeProblem()).empty()) {
+        // The header's size is checked first: the decoder would allocate whatever the header says.
+        SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!surface) {
+            why = "does not decode";
+        } else if (surface->w != header.width || surface->h != header.height) {
+            why = "decodes to " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
+                  " pixels, not the " + std::to_string(header.width) + " x " + std::to_string(header.height) +
+                  " its header gives";
+            SDL_FreeSurface(surface);
+        } else {
+            texture = createWithSurface(surface);
+            if (!texture) why = "does not decode";
+        }
+    }
+    if (problem) *problem = why;
+    return texture;
 }
 
 Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {

@@ -21,8 +21,10 @@ public:
     Texture2D() = default;  // prefer the create functions
     ~Texture2D() override;
 
-    // Decodes a PNG or JPEG file at a full path; null when it is missing or does not decode.
-    static Texture2D* createWithImageFile(const std::string& fullPath);
+    // Decodes a PNG or JPEG file at a full path; null when it is missing, does not decode, or its
+    // header claims a size above ImageHeader's caps (then it is not decoded at all). `problem`
+    // gets why, "" on success.
+    static Texture2D* createWithImageFile(const std::string& fullPath, std::string* problem = nullptr);
     // Takes over the surface (any format; converted to RGBA). Null for a null surface.
     static Texture2D* createWithSurface(SDL_Surface* surface);
     // width × height pixels of RGBA bytes, rows from the top.

@@ -20,23 +20,27 @@ TextureCache::~TextureCache() {
 }
 
 std::string TextureCache::keyFor(const std::string& file) const {
-    if (FileUtils::isAbsolutePath(file)) return file;
+    // Absolute names go through the lookup too: it refuses those outside the content folders.
     const std::string full = FileUtils::getInstance().fullPathForFilename(file);
     return full.empty() ? file : full;
 }
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
-    const std::string key = keyFor(file);
+    const std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    const std::string& key = full.empty() ? file : full;
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second;
-    if (!FileUtils::isRegularFile(key)) {
+    // A name the lookup did not resolve is never opened as it stands: it would be taken from the
+    // working directory, or from anywhere for an absolute name.
+    if (full.empty()) {
         warn("image \"%s\" is not found", file.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithImageFile(key);
+    std::string problem;
+    Texture2D* texture = Texture2D::createWithImageFile(full, &problem);
     if (!texture) {
-        warn("image \"%s\" does not decode", file.c_str());
+        warn("image \"%s\" %s", file.c_str(), problem.c_str());
         return nullptr;
     }
     texture->retain();

@@ -56,8 +56,10 @@ private:
 CheckRun checkFixture(const std::string& fixture, const std::string& language,
                       const std::vector<std::string>& more = {}) {
     FontRoot fonts;
+    // The links' target folder is a root too: the lookup follows no link out of every root.
     std::vector<std::string> args = {"--content", FIXTURES + "/" + fixture, "--content", FIXTURES + "/base",
-                                     "--content", fonts.path(),        "--lang",    language};
+                                     "--content", fonts.path(), "--content", CONTENT + "/fonts",
+                                     "--lang",    language};
     args.insert(args.end(), more.begin(), more.end());
     return check(args);
 }

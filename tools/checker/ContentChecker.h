@@ -115,6 +115,12 @@ private:
     };
     void checkMembers(const std::string& file, const std::string& where, const rapidjson::Value& obj,
                       std::initializer_list<MemberRule> rules);
+    // Runs the game's lookup of a content name; its refusals (a name leaving the content folders) are errors.
+    std::string lookUp(const std::string& file, const std::string& where, const std::function<std::string()>& find);
+    // The full path of a file the content names, "" (and an error) when it is not found.
+    std::string checkFound(const std::string& file, const std::string& where, const std::string& path,
+                           const std::string& what);
+    // Found, and decodes as the game decodes it (its header within the size caps and true to its data).
     void checkPicture(const std::string& file, const std::string& where, const std::string& path,
                       const std::string& what);
     void checkSound(const std::string& file, const std::string& where, const std::string& key, bool music);
@@ -162,6 +168,7 @@ private:
     std::set<std::string> _usedCommands;  // commands seen, for the layouts they need
     std::vector<LineWidth> _lineWidths;   // with keepLineWidths
     std::vector<EscapeExplorer::ChapterResult> _escapes;
+    std::map<std::string, std::string> _pictureProblems;  // full path → why it does not decode, "" when fine
 };
 
 }  // namespace checker

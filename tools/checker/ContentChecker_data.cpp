@@ -6,9 +6,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "engine/audio/SoundInfo.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Json.h"
+#include "engine/render/Texture2D.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/escape/DialData.h"
@@ -113,20 +116,55 @@ void ContentChecker::checkMembers(const std::string& file, const std::string& wh
     }
 }
 
+std::string ContentChecker::lookUp(const std::string& file, const std::string& where,
+                                   const std::function<std::string()>& find) {
+    // The lookup itself refuses names that leave the content folders, with a warning that says so.
+    std::vector<std::string> refusals;
+    engine::setWarningSink([&refusals](const std::string& line) { refusals.push_back(line); });
+    const std::string found = find();
+    engine::setWarningSink(nullptr);
+    for (const std::string& line : refusals) _out->error(file, where, line);
+    return found;
+}
+
+std::string ContentChecker::checkFound(const std::string& file, const std::string& where, const std::string& path,
+                                       const std::string& what) {
+    if (path.empty()) return path;
+    const std::string found =
+        lookUp(file, where, [&] { return engine::FileUtils::getInstance().fullPathForFilename(path); });
+    if (found.empty()) _out->error(file, where, what + " \"" + path + "\" is not found");
+    return found;
+}
+
 void ContentChecker::checkPicture(const std::string& file, const std::string& where, const std::string& path,
                                   const std::string& what) {
-    if (!exists(path)) _out->error(file, where, what + " \"" + path + "\" is not found");
+    const std::string found = checkFound(file, where, path, what);
+    if (found.empty()) return;
+    // Decoded as the game would, header caps first; each file once.
+    auto known = _pictureProblems.find(found);
+    if (known == _pictureProblems.end()) {
+        std::string problem;
+        engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImageFile(found, &problem));
+        known = _pictureProblems.emplace(found, problem).first;
+    }
+    if (!known->second.empty()) _out->error(file, where, what + " \"" + path + "\" " + known->second);
 }
 
 void ContentChecker::checkSound(const std::string& file, const std::string& where, const std::string& key, bool music) {
     if (key.empty()) return;
     const AudioManager* audio = AudioManager::getInstance();
-    const std::string found = audio->getFileName(music ? AudioManager::BGM : AudioManager::SE, key);
-    if (!exists(found)) {
-        _out->error(file, where,
-                    std::string(music ? "music" : "sound") + " \"" + key +
-                        "\" is not found (neither in data/audio.json nor as a file)");
+    std::string name;
+    const std::string found = lookUp(file, where, [&] {
+        name = audio->getFileName(music ? AudioManager::BGM : AudioManager::SE, key);
+        return name.empty() ? name : engine::FileUtils::getInstance().fullPathForFilename(name);
+    });
+    const std::string kind = music ? "music" : "sound";
+    if (found.empty()) {
+        _out->error(file, where, kind + " \"" + key + "\" is not found (neither in data/audio.json nor as a file)");
+        return;
     }
+    const std::string problem = engine::soundFileProblem(found);
+    if (!problem.empty()) _out->error(file, where, kind + " \"" + key + "\" (" + name + ") " + problem);
 }
 
 // --- characters and chapters

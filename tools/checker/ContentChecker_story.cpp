@@ -309,7 +309,7 @@ void ContentChecker::checkArgument(const ListPlace& place, const std::string& wh
             checkPicture(file, where, game->getFilePathNovelEvents(value), "picture");
             return;
         case ArgKind::PARTICLE:
-            checkPicture(file, where, "images/effects/" + value, "particle file");
+            checkFound(file, where, "images/effects/" + value, "particle file");
             return;
         case ArgKind::LAYER_ANIMATION:
             _usedLayouts.insert("layers/" + value + ".csb");

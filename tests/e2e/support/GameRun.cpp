@@ -71,8 +71,17 @@ int GameRun::runBare(const std::vector<std::string>& extraArgs, const std::vecto
     return spawn(args, env);
 }
 
+int GameRun::runTool(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    return spawn(all, env);
+}
+
 int GameRun::spawn(std::vector<std::string> args, const std::vector<std::string>& env) {
     const std::string errPath = _dataDir + "/stderr.txt";
+    const std::string outPath = _dataDir + "/stdout.txt";
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -84,7 +93,7 @@ int GameRun::spawn(std::vector<std::string> args, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     // Scripts run from the data directory, so relative shot and dump names land there.
     const std::string cwd = _dataDir;
@@ -103,6 +112,7 @@ int GameRun::spawn(std::vector<std::string> args, const std::vector<std::string>
     wait4(pid, &status, 0, &usage);
     _peakRssKb = usage.ru_maxrss;
     _stderr = readAll(errPath);
+    _stdout = readAll(outPath);
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }

@@ -21,9 +21,13 @@ public:
     // Runs `lanternquill ARGS...` with no option added, from the data directory, in the
     // environment less the variables named in `unset`, with TMPDIR inside the data directory.
     int runBare(const std::vector<std::string>& args, const std::vector<std::string>& unset = {});
+    // Runs another program of ours (the content checker) with ARGS; returns the exit code, its
+    // standard output in getStdout().
+    int runTool(const std::string& program, const std::vector<std::string>& args);
 
     const std::string& getDataDir() const { return _dataDir; }
     const std::string& getStderr() const { return _stderr; }
+    const std::string& getStdout() const { return _stdout; }
     // The peak resident memory of the last run, as the system counted it for the process (KiB).
     long getPeakRssKb() const { return _peakRssKb; }
     std::string path(const std::string& name) const { return _dataDir + "/" + name; }
@@ -33,6 +37,7 @@ public:
 private:
     std::string _dataDir;
     std::string _stderr;
+    std::string _stdout;
     long _peakRssKb = 0;
     int spawn(std::vector<std::string> args, const std::vector<std::string>& env);
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "tests/support/TempDir.h"
 
@@ -116,16 +117,63 @@ TEST_F(FileLookup, AFoundNameIsKeptOnlyWhileTheLookupStaysTheSame) {
     }
 }
 
-TEST_F(FileLookup, AbsoluteNamesAreUsedAsTheyAre) {
-    const std::string outside = dir.write("elsewhere/file.txt", "outside");
+TEST_F(FileLookup, AbsoluteNamesInsideASearchPathAreUsedAsTheyAre) {
+    const std::string inside = dir.write("a/file.txt", "inside");
     files().setSearchPaths({dir.file("a")});
     files().setSearchResolutionsOrder({"hd"});
-    EXPECT_EQ(files().fullPathForFilename(outside), outside);
-    EXPECT_EQ(files().getStringFromFile(outside), "outside");
-    EXPECT_EQ(files().fullPathForFilename(dir.file("elsewhere/absent.txt")), "");
-    EXPECT_EQ(files().fullPathForFilename(dir.file("elsewhere")), "");  // a folder
-    EXPECT_TRUE(FileUtils::isAbsolutePath(outside));
+    EXPECT_EQ(files().fullPathForFilename(inside), inside);
+    EXPECT_EQ(files().getStringFromFile(inside), "inside");
+    EXPECT_EQ(files().fullPathForFilename(dir.file("a/absent.txt")), "");
+    EXPECT_EQ(files().fullPathForFilename(dir.file("a")), "");  // a folder
+    EXPECT_TRUE(FileUtils::isAbsolutePath(inside));
     EXPECT_FALSE(FileUtils::isAbsolutePath("images/a.png"));
+}
+
+// Content names may come from a downloaded update: none of them reaches a file outside every root.
+TEST_F(FileLookup, NamesThatLeaveTheSearchPathsAreRefusedWithAWarning) {
+    const std::string outside = dir.write("secret/passwd", "secret");
+    dir.write("a/images/bg.png", "bg");
+    dir.write("b/ok.txt", "ok");
+    ASSERT_EQ(::symlink(outside.c_str(), dir.file("a/images/link.png").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("secret").c_str(), dir.file("a/linked-folder").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("b/ok.txt").c_str(), dir.file("a/to-other-root.txt").c_str()), 0);
+    files().setSearchPaths({dir.file("a"), dir.file("b")});
+    files().setSearchResolutionsOrder({"images"});
+
+    std::vector<std::string> warnings;
+    engine::setWarningSink([&](const std::string& line) { warnings.push_back(line); });
+    const struct {
+        std::string name;
+        const char* warning;  // "" when the name is fine
+        std::string found;
+    } cases[] = {
+        {"../secret/passwd", "climbs out", ""},
+        {"images/../../secret/passwd", "climbs out", ""},
+        {"../../../../../../../../etc/passwd", "climbs out", ""},
+        {"images/../../bg.png", "climbs out", ""},
+        {"other/../images/./bg.png", "", dir.file("a/images/bg.png")},  // folded: the story names pictures so
+        {outside, "outside the content folders", ""},
+        {"/etc/passwd", "outside the content folders", ""},
+        {"link.png", "symbolic link", ""},
+        {"linked-folder/passwd", "symbolic link", ""},
+        {"bg.png", "", dir.file("a/images/bg.png")},
+        {"..bg.png", "", ""},                                      // dots inside a name are no climb
+        {"to-other-root.txt", "", dir.file("a/to-other-root.txt")},  // a link into another root is fine
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        EXPECT_EQ(files().fullPathForFilename(c.name), c.found);
+        EXPECT_EQ(files().getStringFromFile(c.name).find("secret"), std::string::npos);
+        if (*c.warning) {
+            ASSERT_FALSE(warnings.empty());
+            EXPECT_NE(warnings.front().find(c.warning), std::string::npos) << warnings.front();
+            EXPECT_NE(warnings.front().find(c.name), std::string::npos) << warnings.front();
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+    }
+    engine::setWarningSink(nullptr);
 }
 
 TEST_F(FileLookup, AddSearchPathKeepsEachPathOnceAndCanPutItFirst) {

@@ -39,7 +39,9 @@ public:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = ::testing::TempDir() + "lq_render_" + info->test_suite_name() + "_" + info->name() + "/";
         engine::FileUtils::createDirectory(dir);
-        engine::FileUtils::getInstance().setSearchPaths({dir});
+        // The system's CJK font folder is a content root too, so tests can name its font by path
+        // (the lookup refuses files outside every root).
+        engine::FileUtils::getInstance().setSearchPaths({dir, "/usr/share/fonts/opentype/noto"});
         engine::FileUtils::getInstance().setWritablePath(dir);
         engine::setWarningSink([this](const std::string& line) { warnings.push_back(line); });
     }

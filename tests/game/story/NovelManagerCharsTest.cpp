@@ -354,7 +354,8 @@ TEST_F(NovelCharsTest, CharactersOfAnEarlierLayoutDoNotHoldTheStoryUp) {
     _stage->frames(1);
     ASSERT_EQ(_player->getStageTable().size(), 2u);
     // The next scene's layout: its "PanelCharacter" is empty.
-    engine::Node* next = engine::LayoutReader::createNode(std::string(LQ_FIXTURES_DIR) + "/novel/contract_layout.csb");
+    engine::FileUtils::getInstance().addSearchPath(LQ_FIXTURES_DIR);
+    engine::Node* next = engine::LayoutReader::createNode("novel/contract_layout.csb");
     ASSERT_NE(next, nullptr);
     _layout->removeFromParent();
     _layout = next;

@@ -307,7 +307,8 @@ TEST_F(NovelMessageTest, PictureOfAHalfTypedLine) {
     if (!engine::FileUtils::isRegularFile(font)) {
         ASSERT_EQ(symlink(systemFont.c_str(), font.c_str()), 0);
     }
-    engine::FileUtils::getInstance().setSearchPaths({dir, LQ_CONTENT_DIR});
+    // The link's target must lie inside a content root too.
+    engine::FileUtils::getInstance().setSearchPaths({dir, LQ_CONTENT_DIR, "/usr/share/fonts/opentype/noto"});
     engine::FileUtils::getInstance().setSearchResolutionsOrder({"images/16-9"});
     GameSettings::getInstance()->setOtherFontPath("message.ttc");
     addCharacters();
