@@ -320,7 +320,14 @@ void writeSaves(Writer& w) {
         writeString(w, "movedTo", notice.movedTo);
         w.EndObject();
     }
-    w.EndArray();
+    w.EndArray();    // Writes that failed: each failing stretch is told to the player once.
+    w.Key("saveWriteFailures");
+    w.StartObject();
+    w.Key("stretches");
+    w.Int(SaveManager::getInstance()->getWriteFailureStretches());
+    w.Key("waiting");
+    w.Bool(SaveManager::getInstance()->getIsWriteFailureToTell());
+    w.EndObject();
 }
 
 // An array of texts from any container of strings.

@@ -29,7 +29,10 @@ bool ApplicationHooks::getItemImageDetail(int no, std::string& image) {
 
 void ApplicationHooks::resetInventory() { ItemManager::getInstance()->resetPlayerItem(true, -1); }
 
-void ApplicationHooks::saveChapterReset() { SaveManager::getInstance()->saveChapterReset(); }
+void ApplicationHooks::saveChapterReset() {
+    SaveManager* saves = SaveManager::getInstance();
+    if (!saves->saveChapterReset()) saves->tellWriteFailed();
+}
 
 void ApplicationHooks::setCharacterData(const std::map<int, engine::RefPtr<OrvaneNovel::CharacterData>>& characters) {
     ScriptManager::getInstance()->setCharacterData(characters);

@@ -17,6 +17,7 @@
 #include "game/escape/DialManager.h"
 #include "game/escape/GameScene.h"
 #include "game/escape/ItemManager.h"
+#include "game/front/SaveFailureNotice.h"
 #include "game/front/TitleScene.h"
 #include "game/platform/NativeBridge.h"
 #include "game/save/SaveManager.h"
@@ -134,7 +135,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (saves->readCommonData()) {
         game->sendAnalyticsEvent("GameApplication", "アプリ", "起動", "継続", 0);
     } else {
-        saves->writeCommonData();
+        if (!saves->writeCommonData()) saves->tellWriteFailed();
         game->setChapterNo(1);
         game->sendAnalyticsEvent("GameApplication", "アプリ", "起動", "新規", 0);
     }
@@ -148,6 +149,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     NovelScene::registerSceneFactory();
     GameScene::registerSceneFactory();
     runFirstScene();
+    // A save that cannot be written (a full disk, say) is told on whichever scene runs then.
+    SaveFailureNotice::install();
     // The title's first frames are light (a fade from black), and the player spends seconds on
     // the title before any of these is needed: they are built there, not before the first frame.
     schedulePreload();
@@ -206,7 +209,7 @@ void GameApplication::applicationDidEnterBackground() {
     game->setLastDateTime(now);
     SaveManager* saves = SaveManager::getInstance();
     if (saves->getSaveCommonData()) saves->storeCommonData(SaveManager::COMMON_PROGRESS, now);
-    saves->writeCommonData();
+    if (!saves->writeCommonData()) saves->tellWriteFailed();
 }
 
 void GameApplication::applicationWillEnterForeground() {

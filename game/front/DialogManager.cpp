@@ -337,7 +337,7 @@ Node* DialogManager::createConfigDialog(Node* parent, DialogTheme theme) {
         SaveManager* saves = SaveManager::getInstance();
         // Without a record one is made as the first write makes it, then takes the settings.
         saves->storeCommonData(SaveManager::COMMON_SETTINGS);
-        saves->writeCommonData();
+        if (!saves->writeCommonData()) saves->tellWriteFailed();
         root->removeFromParent();
     }));
 

@@ -537,7 +537,7 @@ void TitleScene::gotoChapter(int chapter, int type, int otherNo) {
         slot->setPlayingGameViewNo(0);
         slot->setPlayingNovelPoint("");
         slot->getItemList().clear();
-        saves->writeSaveData();
+        if (!saves->writeSaveData()) saves->tellWriteFailed();
     }
     changeNextScene(START_FADE);
 }
@@ -566,7 +566,7 @@ void TitleScene::checkChapterUnlock() {
     if (recorded) {
         SaveManager* saves = SaveManager::getInstance();
         saves->storeSlotData(SaveManager::SLOT_COUNTERS);
-        saves->writeSaveData();
+        if (!saves->writeSaveData()) saves->tellWriteFailed();
         return;
     }
     if (!announced) return;

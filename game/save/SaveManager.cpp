@@ -133,7 +133,15 @@ bool SaveManager::writeDictionary(int no, const engine::ValueMap& dictionary) {
     }
     if (!writeFileReplacing(path, archive)) return false;
     _writtenFiles.push_back(path.substr(path.find_last_of('/') + 1));
+    _isWriteFailureTold = false;  // the failing stretch, if any, is over
     return true;
+}
+
+void SaveManager::tellWriteFailed() {
+    if (_isWriteFailureTold) return;
+    _isWriteFailureTold = true;
+    _isWriteFailureToTell = true;
+    ++_writeFailureStretches;
 }
 
 SaveCommonData* SaveManager::getCommonRecord() {

@@ -84,8 +84,15 @@ public:
     SaveData* getSlotRecord();
     // True when the archive was written and renamed into place, and its folder flushed. A first
     // write of the common save creates a record with chapter state 101 = 2 and StartDateTime now.
-    bool writeCommonData();
-    bool writeSaveData();  // slot SaveDataNo; an empty record is created when there is none
+    [[nodiscard]] bool writeCommonData();
+    [[nodiscard]] bool writeSaveData();  // slot SaveDataNo; an empty record is created when there is none
+    // Every caller of a write looks at its result and calls this when it failed. The player is
+    // told once per failing stretch, not at every later save; a write that succeeds ends the
+    // stretch. The notice waits here until the front end shows it (a dialog on the running scene).
+    void tellWriteFailed();
+    bool getIsWriteFailureToTell() const { return _isWriteFailureToTell; }
+    void clearWriteFailureToTell() { _isWriteFailureToTell = false; }
+    int getWriteFailureStretches() const { return _writeFailureStretches; }  // since the manager was made
     // True when the archive yielded a non-empty dictionary; its keys are then read one by one
     // into the record (created when there is none). A failure leaves the record as it was; a file
     // that exists but does not read logs "<archive> is not found or read faild." and is moved aside
@@ -101,12 +108,12 @@ public:
     bool setInstanceFromData();
     // The chapter reset's save: the slot record takes copies of the game state's counters and
     // switches, its item lists and memo list are emptied, and it is written.
-    bool saveChapterReset();
+    [[nodiscard]] bool saveChapterReset();
     // The escape's progress (SaveManager_escape.cpp): time, play time and clear records into the
     // common record; chapter, part, view, counters, switches, every inventory and the memo into
     // the slot, with EndSceneType 9 and EndTime now (stamp) or 0. Each record written; false
     // when a write failed.
-    bool saveEscapeStatus(bool stamp, bool commonOnly);
+    [[nodiscard]] bool saveEscapeStatus(bool stamp, bool commonOnly);
 
     // The game state's values that a save copies into the common record, or-ed together.
     enum CommonPart : unsigned {
@@ -164,8 +171,8 @@ public:
     // flushed after. On any failure the temporary file is removed, path is left as it was and a
     // warning says which step failed. The save inspector packs its archives with it too.
     bool writeFileReplacing(const std::string& path, const std::string& bytes);
-    // Removes the temporary files of writes that a crash cut short. Called at launch, before the
-    // saves are read.
+    // Removes the temporary files of writes that a crash cut short, and the plain property lists
+    // of slot 0 and slot SaveDataNo an older writer left. Called at launch, before the saves are read.
     void removeStaleFiles();
     // The saves moved aside since the last clear, oldest first, for the title's dialog.
     const std::vector<MovedAsideNotice>& getMovedAsideNotices() const { return _movedAsideNotices; }
@@ -202,4 +209,7 @@ private:
     std::set<int> _keptSlots;
     FileLayer* _fileLayer = nullptr;
     unsigned _temporaryCount = 0;  // makes each temporary name of this process unique
+    bool _isWriteFailureTold = false;    // told in the current failing stretch
+    bool _isWriteFailureToTell = false;  // a notice waits for the front end
+    int _writeFailureStretches = 0;
 };

@@ -176,6 +176,14 @@ bool SaveManager::moveAside(int no, std::string& movedTo) {
 void SaveManager::removeStaleFiles() {
     const std::string folder = getSaveDirectory();
     if (folder.empty()) return;
+    // A plain property list is never written now (the archive is packed from memory); one left
+    // by an older writer holds a save in the clear and is never read.
+    for (int slot : {COMMON_SLOT, _saveDataNo}) {
+        const std::string plain = getSavePath(slot);
+        if (exists(plain) && files().unlink(plain) == 0) {
+            engine::warn("%s: a plain save left behind was removed", plain.c_str());
+        }
+    }
     for (const std::string& name : engine::FileUtils::listDirectory(folder)) {
         // Only our own temporary names: "save%03d.sav" + TEMPORARY_MARK + anything.
         const std::size_t mark = name.find(TEMPORARY_MARK);

@@ -206,7 +206,7 @@ void NovelManager::execChapterState(EventData* event) {
         const auto found = states.find(key);
         if (found == states.end() || found->second < state) states[key] = state;
         saves()->storeCommonData(SaveManager::COMMON_CHAPTER_STATES);
-        saves()->writeCommonData();
+        if (!saves()->writeCommonData()) saves()->tellWriteFailed();
     }
     stepNextEvent();
 }
@@ -222,7 +222,7 @@ void NovelManager::execSaveSelected(EventData* event) {
         }
         if (Converter::stringToBool(event->getArgs(3), true)) {
             saves()->storeCommonData(SaveManager::COMMON_SELECTED_NUMBERS);
-            saves()->writeCommonData();
+            if (!saves()->writeCommonData()) saves()->tellWriteFailed();
         }
     }
     stepNextEvent();
@@ -244,8 +244,8 @@ void NovelManager::execSave(EventData* event) {
     // Argument 2 lets this save resume at another save point of the scene.
     const std::string stored = event->getArgs(2).empty() ? point : event->getArgs(2);
     setSaveData(_sceneNo, stored);
-    saves()->writeCommonData();
-    saves()->writeSaveData();
+    if (!saves()->writeCommonData()) saves()->tellWriteFailed();
+    if (!saves()->writeSaveData()) saves()->tellWriteFailed();
     if (indicator) viewSaveEndAnimation();
     stepNextEvent();
 }
@@ -376,7 +376,7 @@ void NovelManager::leaveScene(const std::string& next, const std::string& where,
         saves()->storeSlotData(SaveManager::SLOT_CHAPTER | SaveManager::SLOT_CHAPTER_PART |
                                SaveManager::SLOT_SCENE_TYPE | SaveManager::SLOT_VIEW);
         saves()->storeStoryScene(_sceneNo);
-        saves()->writeSaveData();
+        if (!saves()->writeSaveData()) saves()->tellWriteFailed();
     }
 
     resetNovelSceneData();

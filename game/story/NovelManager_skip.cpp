@@ -93,8 +93,8 @@ void NovelManager::saveNovelStatus(bool updateTime) {
     records->storeSlotData(SaveManager::SLOT_CHAPTER | SaveManager::SLOT_CHAPTER_PART | SaveManager::SLOT_SCENE_TYPE |
                            SaveManager::SLOT_END_TIME);
     records->storeStoryScene(_sceneNo);
-    records->writeCommonData();
-    records->writeSaveData();
+    if (!records->writeCommonData()) records->tellWriteFailed();
+    if (!records->writeSaveData()) records->tellWriteFailed();
 }
 
 void NovelManager::setSaveData(int sceneNo, const std::string& point) {
@@ -113,8 +113,8 @@ void NovelManager::setSaveData(int sceneNo, const std::string& point) {
 void NovelManager::resetSceneStatus() {
     _sceneSelectedList.clear();
     setSaveData(_sceneNo, "");
-    saves()->writeCommonData();
-    saves()->writeSaveData();
+    if (!saves()->writeCommonData()) saves()->tellWriteFailed();
+    if (!saves()->writeSaveData()) saves()->tellWriteFailed();
 }
 
 void NovelManager::loadFromSaveObject() {

@@ -376,5 +376,5 @@ void NovelScene::onTouchButtonMessageHide(bool visible) {
 void NovelScene::saveCommon() {
     SaveManager* saves = SaveManager::getInstance();
     saves->storeCommonData(SaveManager::COMMON_PROGRESS | SaveManager::COMMON_LIFE | SaveManager::COMMON_RECOVER_TIME);
-    saves->writeCommonData();
+    if (!saves->writeCommonData()) saves->tellWriteFailed();
 }

@@ -68,7 +68,7 @@ void NovelScene::recoverPlayerLife(int hearts) {
     game->setPlayerLife(life);
     SaveManager* saves = SaveManager::getInstance();
     if (saves->getSaveCommonData()) saves->storeCommonData(SaveManager::COMMON_LIFE);
-    saves->writeCommonData();
+    if (!saves->writeCommonData()) saves->tellWriteFailed();
     renderLifeGage(false);
 }
 

@@ -83,7 +83,7 @@ TEST_P(HostileContent, WarnsGoesOnInBoundedMemoryAndTheCheckerNamesTheFile) {
         EXPECT_EQ(dump["music"]["tracks"].Size(), 0u);
     }
 
-    EXPECT_EQ(game.runChecker({"--content", fixture, "--content", LQ_CONTENT_DIR, "--lang", "ja"}), 1);
+    EXPECT_EQ(game.runTool(LQ_CHECKER_BINARY, {"--content", fixture, "--content", LQ_CONTENT_DIR, "--lang", "ja"}), 1);
     EXPECT_LT(game.getPeakRssKb(), PEAK_KILOBYTES_MAX);
     for (const std::string& error : c.checkerErrors) {
         EXPECT_NE(game.getStdout().find(error), std::string::npos) << error << "\n" << game.getStdout();

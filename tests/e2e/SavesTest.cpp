@@ -156,3 +156,36 @@ TEST(Saves, ComingBackToAStorySceneSavesTheLivesRenewedAndTheTitleWritesNothingM
         EXPECT_EQ(writes, c.writes);
     }
 }
+
+// A save folder that cannot be written (here a file stands where the folder should be): the
+// player is told once, in a dialog, and the game goes on; later failed saves of the same
+// stretch tell nothing more.
+TEST(Saves, ASaveThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
+    for (const char* language : {"ja", "zh-Hant", "zh-Hans"}) {
+        SCOPED_TRACE(language);
+        GameRun game;
+        writeBytes(game.path("save"), "not a folder");
+        const std::string script =
+            "until DialogLayer/PanelDialog/ButtonOK 10\n"
+            "shot notice.png\n"
+            "dump before.json\n"
+            "tap DialogLayer/PanelDialog/ButtonOK\n"
+            "wait 0.5\n"
+            "background\nforeground\n"  // the common save is written again, and fails again
+            "wait 1\n"
+            "dump after.json\n";
+        ASSERT_EQ(game.run(script, {"--lang", language, "--warnings"}), 0) << game.getStderr();
+        EXPECT_NE(game.getStderr().find("the save is not written"), std::string::npos) << game.getStderr();
+        rapidjson::Document before;
+        ASSERT_TRUE(game.readJson("before.json", before));
+        EXPECT_STREQ(before["scene"].GetString(), "TitleScene");
+        EXPECT_EQ(before["saveWriteFailures"]["stretches"].GetInt(), 1);
+        EXPECT_FALSE(before["saveWriteFailures"]["waiting"].GetBool());
+        rapidjson::Document after;
+        ASSERT_TRUE(game.readJson("after.json", after));
+        EXPECT_STREQ(after["scene"].GetString(), "TitleScene");
+        EXPECT_EQ(after["saveWriteFailures"]["stretches"].GetInt(), 1);
+        EXPECT_FALSE(after["saveWriteFailures"]["waiting"].GetBool());
+        EXPECT_EQ(readBytes(game.path("save")), "not a folder");
+    }
+}

@@ -6,6 +6,10 @@ TEXT = {
     # indicators and story player
     "saving": ("保存中...", "儲存中……", "保存中……"),
     "saved": ("保存完了", "儲存完成", "保存完成"),
+    # a save that could not be written (told once per failing stretch)
+    "save_failed": ("進行状況を保存できませんでした。\n前回のセーブデータはそのまま残っています。",
+                    "無法儲存遊戲進度。\n先前的存檔仍完整保留。",
+                    "无法保存游戏进度。\n之前的存档仍完整保留。"),
     "loading": ("読み込み中...", "讀取中……", "读取中……"),
     "novel_log_title": ("バックログ", "對話紀錄", "对话记录"),
     "novel_confirm_skip": ("次のシーンまでスキップしますか？", "要跳到下一個場景嗎？", "要跳到下一个场景吗？"),

@@ -15,6 +15,7 @@
 
 #include <zlib.h>
 
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "game/save/ZipCipher.h"
 #include "tests/game/save/ZipTestSupport.h"
@@ -282,6 +283,23 @@ TEST(SaveArchive, InconsistentHeadersGiveNothingWithoutALargeAllocation) {
             }
         }
     }
+}
+
+// The padding the reader allocates for a declared size is zeros: a CRC made over the padded
+// buffer matches, so only the size check tells that the stream held fewer bytes.
+TEST(SaveArchive, AStreamShorterThanDeclaredIsRefusedForItsSizeEvenWhenTheCrcMatchesThePadding) {
+    std::string archive = pack(PLIST, "");
+    const std::string padded = PLIST + std::string(1000, '\0');
+    ziptest::patchDeclaredSize(archive, static_cast<std::uint32_t>(padded.size()));
+    ziptest::patchCrc(archive, crc32(0L, reinterpret_cast<const Bytef*>(padded.data()), static_cast<uInt>(padded.size())));
+    std::vector<std::string> warnings;
+    engine::setWarningSink([&](const std::string& line) { warnings.push_back(line); });
+    std::string bytes = "stale";
+    EXPECT_FALSE(unpack(archive, "", bytes));
+    engine::setWarningSink(nullptr);
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("fewer bytes than declared"), std::string::npos) << warnings[0];
 }
 
 TEST_F(SaveArchiveFiles, PacksFilesUnderTheirBaseNames) {

@@ -81,6 +81,73 @@ TEST_F(SaveFaults, EveryFailedCallKeepsAWholeSaveAndReturnsFalse) {
     }
 }
 
+// What a power cut would show cannot be seen by killing the process (the page cache survives it):
+// the order of the calls is what makes the write durable, so it is checked call by call.
+TEST_F(SaveFaults, TheDurableWriteFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
+    FailingFileLayer recording;
+    saves()->setFileLayer(&recording);
+    ASSERT_TRUE(saves()->writeCommonData());
+    saves()->setFileLayer(nullptr);
+    const std::vector<FailingFileLayer::Call>& calls = recording.getRecord();
+    ASSERT_EQ(calls.size(), 8u);
+    const std::string archive = saves()->getCryptSavePath(SaveManager::COMMON_SLOT);
+    const FailingFileLayer::Call& open = calls[0];
+    EXPECT_EQ(open.name, "open");
+    EXPECT_EQ(open.path.compare(0, archive.size() + 5, archive + SaveManager::TEMPORARY_MARK), 0) << open.path;
+    ASSERT_GE(open.fd, 0);
+    const int file = open.fd;
+    const int folder = calls[5].fd;
+    EXPECT_GE(folder, 0);
+    const std::vector<FailingFileLayer::Call> expected = {
+        {"open", file, open.path, ""},
+        {"write", file, "", ""},
+        {"fsync", file, "", ""},
+        {"close", file, "", ""},
+        {"rename", -1, open.path, archive},
+        {"open", folder, saves()->getSaveDirectory(), ""},
+        {"fsync", folder, "", ""},
+        {"close", folder, "", ""},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i + 1));
+        EXPECT_EQ(calls[i].name, expected[i].name);
+        EXPECT_EQ(calls[i].fd, expected[i].fd);
+        EXPECT_EQ(calls[i].path, expected[i].path);
+        EXPECT_EQ(calls[i].to, expected[i].to);
+    }
+}
+
+// A full disk: the player is told at the first failed save of a stretch only, and a save that
+// gets through ends the stretch.
+TEST_F(SaveFaults, AFullDiskIsToldOncePerFailingStretch) {
+    struct FullDisk : SaveManager::FileLayer {
+        long write(int, const void*, std::size_t) override {
+            errno = ENOSPC;
+            return -1;
+        }
+    } full;
+    struct Step {
+        bool diskFull;
+        int stretches;  // after the step
+    };
+    const Step steps[] = {{true, 1}, {true, 1}, {true, 1}, {false, 1}, {true, 2}, {true, 2}};
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("write " + std::to_string(++n));
+        saves()->setFileLayer(step.diskFull ? &full : nullptr);
+        const bool written = saves()->writeCommonData();
+        EXPECT_EQ(written, !step.diskFull);
+        if (!written) saves()->tellWriteFailed();
+        EXPECT_EQ(saves()->getWriteFailureStretches(), step.stretches);
+        // The front end shows the notice and clears it; only a new stretch sets it again.
+        const bool newStretch = saves()->getIsWriteFailureToTell();
+        EXPECT_EQ(newStretch, step.diskFull && (n == 1 || !steps[n - 2].diskFull));
+        saves()->clearWriteFailureToTell();
+    }
+    saves()->setFileLayer(nullptr);
+    EXPECT_FALSE(hasTemporaryFile());
+}
+
 TEST_F(SaveFaults, ShortWritesAreCarriedOnToTheEnd) {
     FailingFileLayer trickling;
     trickling.setWriteChunk(7);

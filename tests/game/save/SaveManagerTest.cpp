@@ -193,7 +193,7 @@ TEST_F(SaveManagerTest, ASaveThatCannotBeMovedAsideIsNeverWrittenOver) {
     EXPECT_TRUE(saves()->writeSaveData());
 }
 
-TEST_F(SaveManagerTest, WritesCutShortAreRemovedAtLaunchAndNeverRead) {
+TEST_F(SaveManagerTest, WritesCutShortAndPlainSavesAreRemovedAtLaunchAndNeverRead) {
     // A whole, readable archive under a temporary name must still not be taken for the save.
     const std::string xml =
         engine::PropertyList::writeValueMapToString(engine::ValueMap{{"PlayerLife", engine::Value(1)}});
@@ -201,9 +201,14 @@ TEST_F(SaveManagerTest, WritesCutShortAreRemovedAtLaunchAndNeverRead) {
     put("save001.sav.tmp-4242-2", "half an archive");
     put("notes.txt", "the player's own file");
     put("save000-unreadable-20240101-000000.sav", "kept for recovery");
+    // Plain property lists of the two slots, as an older writer left them.
+    put("save000.plist", xml);
+    put("save001.plist", xml);
+    put("save002.plist", "no slot of ours");
 
     saves()->removeStaleFiles();
-    EXPECT_EQ(saveFolder(), (std::vector<std::string>{"notes.txt", "save000-unreadable-20240101-000000.sav"}));
+    EXPECT_EQ(saveFolder(),
+              (std::vector<std::string>{"notes.txt", "save000-unreadable-20240101-000000.sav", "save002.plist"}));
     EXPECT_FALSE(saves()->readCommonData());
     EXPECT_EQ(saves()->getLastReadResult(), SaveManager::ReadResult::NOT_FOUND);
 }

@@ -71,18 +71,34 @@ protected:
 // and records what was called. failAt 0 fails nothing.
 class FailingFileLayer : public SaveManager::FileLayer {
 public:
+    // One call of the file layer as made: its descriptor (the one returned, for open) and paths.
+    struct Call {
+        std::string name;
+        int fd = -1;
+        std::string path;
+        std::string to;  // rename's target
+        bool operator==(const Call& o) const { return name == o.name && fd == o.fd && path == o.path && to == o.to; }
+    };
+
     explicit FailingFileLayer(int failAt = 0) : _failAt(failAt) {}
 
     int open(const std::string& path, int flags, int mode) override {
-        return fails("open") ? -1 : FileLayer::open(path, flags, mode);
+        const int fd = fails("open") ? -1 : FileLayer::open(path, flags, mode);
+        _record.push_back({"open", fd, path, ""});
+        return fd;
     }
     long write(int fd, const void* data, std::size_t size) override {
+        _record.push_back({"write", fd, "", ""});
         if (fails("write")) return -1;
         // Short writes, so that the writer must go on where the system stopped.
         return FileLayer::write(fd, data, size > _writeChunk ? _writeChunk : size);
     }
-    int fsync(int fd) override { return fails("fsync") ? -1 : FileLayer::fsync(fd); }
+    int fsync(int fd) override {
+        _record.push_back({"fsync", fd, "", ""});
+        return fails("fsync") ? -1 : FileLayer::fsync(fd);
+    }
     int close(int fd) override {
+        _record.push_back({"close", fd, "", ""});
         // A failed close still lets the descriptor go, as on Linux.
         const bool failed = fails("close");
         const int result = FileLayer::close(fd);
@@ -90,10 +106,16 @@ public:
         return failed ? -1 : result;
     }
     int rename(const std::string& from, const std::string& to) override {
+        _record.push_back({"rename", -1, from, to});
         return fails("rename") ? -1 : FileLayer::rename(from, to);
+    }
+    int unlink(const std::string& path) override {
+        _record.push_back({"unlink", -1, path, ""});
+        return FileLayer::unlink(path);
     }
 
     const std::vector<std::string>& getCalls() const { return _calls; }
+    const std::vector<Call>& getRecord() const { return _record; }
     void setWriteChunk(std::size_t bytes) { _writeChunk = bytes; }
 
 private:
@@ -107,6 +129,7 @@ private:
     int _failAt;
     std::size_t _writeChunk = 1u << 30;
     std::vector<std::string> _calls;
+    std::vector<Call> _record;
 };
 
 }  // namespace savetest
