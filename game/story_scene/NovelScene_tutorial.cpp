@@ -28,7 +28,7 @@ void playSe(const char* name) { AudioManager::getInstance()->playSe(name, false)
 void saveSwitches() {
     SaveManager* saves = SaveManager::getInstance();
     saves->storeSlotData(SaveManager::SLOT_SWITCHES);
-    saves->writeSaveData();
+    if (!saves->writeSaveData()) saves->tellWriteFailed();
 }
 
 }  // namespace
