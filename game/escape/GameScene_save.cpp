@@ -13,8 +13,12 @@ bool GameScene::saveGameStatus(bool stamp, bool commonOnly) {
         _pendingCommonOnly = _pendingCommonOnly && commonOnly;
         return true;
     }
-    const bool written = SaveManager::getInstance()->saveEscapeStatus(stamp, commonOnly);
-    if (!written) engine::warn("escape scene: the progress could not be saved; the last save stays");
+    SaveManager* saves = SaveManager::getInstance();
+    const bool written = saves->saveEscapeStatus(stamp, commonOnly);
+    if (!written) {
+        engine::warn("escape scene: the progress could not be saved; the last save stays");
+        saves->tellWriteFailed();
+    }
     return written;
 }
 
