@@ -70,6 +70,7 @@ void GameScene::registerSceneFactory() {
 
 GameScene::~GameScene() {
     setPuzzleTouchListener(nullptr);
+    if (_keyListener) engine::Director::getInstance().getEventDispatcher()->removeEventListener(_keyListener.get());
     // The player keeps a plain pointer to its target: it must not outlive the layout.
     NovelManager* player = NovelManager::getInstance();
     if (_mainNode && player->getTargetNode() == _mainNode.get()) {
@@ -143,7 +144,33 @@ bool GameScene::init() {
 
     NovelManager::getInstance()->setTargetNode(layout);
     setEscapeEventEnable(false, true, true);
+
+    _keyListener = engine::EventListenerKeyboard::create();
+    _keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::KEY_BACK) onBackKey();
+    };
+    engine::Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(),
+                                                                                                 this);
     return true;
+}
+
+void GameScene::onBackKey() {
+    // What a phone player expects: the back key closes what is open, one thing a press, and with
+    // nothing open it opens the menu. A question, the exchange and a story over the room wait
+    // for their own answers.
+    if (DialogManager::getInstance()->closeNonConfirmDialog(this)) return;
+    if (engine::Node* menu = getChildByName(MENU_NAME)) {
+        playSe("ui_cancel");
+        menu->removeFromParent();
+        return;
+    }
+    if (!_transitionEnd || _sceneMode == SCENE_NOVEL || getChildByName(TUTORIAL_NAME)) return;
+    if (_mainNode && _mainNode->getChildByName(EXCHANGE_NAME)) return;
+    if (_detailViewType != 0) {
+        if (!isViewAnimating()) closeDetailView(DETAIL_TIME, true);
+        return;
+    }
+    openGameMenu();
 }
 
 void GameScene::asyncLoadScenes() {

@@ -28,6 +28,7 @@ namespace ui {
 class Button;
 }
 class EventListener;
+class EventListenerKeyboard;
 class Sprite;
 }  // namespace engine
 
@@ -114,6 +115,8 @@ public:
     void openGameMenu();
     // Leaves for the title through the loading scene (the menu's confirmation, a missing first view).
     void returnToTitle();
+    // The back key: closes the open dialog, the menu or the overlay on top; else opens the menu.
+    void onBackKey();
 
     // --- GameScene_view.cpp: building views, arrows, transitions, the input lock, music
     void changeGameView(LayerChangeType type, const engine::Rect& rect);
@@ -364,7 +367,8 @@ private:
     bool _skipTitle = false;
     bool _transitionEnd = false;
 
-    std::function<void()> _storyEnd;                             // the running story list's end step
+    std::function<void()> _storyEnd;  // the running story list's end step
+    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
     engine::RefPtr<engine::EventListener> _puzzleTouchListener;  // a puzzle's own, owned here
     std::vector<engine::RefPtr<engine::Node>> _oldViewLayers;    // still leaving the screen
     bool _pendingSave = false;                                   // asked for while a story list ran

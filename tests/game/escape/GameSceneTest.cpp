@@ -799,3 +799,26 @@ TEST_F(GameSceneTest, AnExchangeSwapsBothInventoriesAndACancelGoesOnWithTheNextE
     EXPECT_TRUE(game()->getSW(91));
     EXPECT_EQ(_layer->getOpenItemNo(), 40);  // the item that came back, in the item view
 }
+
+TEST_F(GameSceneTest, TheBackKeyClosesTheOverlayOnTopThenOpensAndClosesTheMenu) {
+    writeView(
+        1, "",
+        R"({"Name": "look", "PosX": 10, "PosY": 10, "Width": 50, "Height": 50, "ExecType": 1, "ViewTargetName": "near"},
+                        {"Name": "near", "EventTrigger": 1, "Image": "desk_closeup.png"})");
+    ASSERT_TRUE(enter());
+    const auto back = [this]() {
+        engine::EventDispatcher* keys = engine::Director::getInstance().getEventDispatcher();
+        keys->dispatchKey(engine::KeyCode::KEY_BACK, true);
+        keys->dispatchKey(engine::KeyCode::KEY_BACK, false);
+        _stage->advance(0.3f);
+    };
+    _layer->openDetailView(_layer->getViewData()->getEventData("near"), false);
+    ASSERT_EQ(_layer->getDetailViewType(), 1);
+    back();
+    EXPECT_EQ(_layer->getDetailViewType(), 0);
+    EXPECT_EQ(_layer->getChildByName(GameScene::MENU_NAME), nullptr);
+    back();
+    EXPECT_NE(_layer->getChildByName(GameScene::MENU_NAME), nullptr);
+    back();
+    EXPECT_EQ(_layer->getChildByName(GameScene::MENU_NAME), nullptr);
+}
