@@ -21,7 +21,48 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// Written in decimals: a sign, digits with one point, an exponent; no hexadecimal, "inf" or "nan".
+bool isDecimal(const std::string& text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == start) return false;
+    }
+    return i == text.size();
+}
+
+// A node path names a node at every step: no empty name before, between or after the "/".
+bool hasEmptySegment(const std::string& path) {
+    return path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos;
+}
+
+// A line as an error message quotes it: at most its first 200 bytes, cut between letters.
+std::string quoteLine(const std::string& raw) {
+    constexpr std::size_t MAX_QUOTE = 200;
+    if (raw.size() <= MAX_QUOTE) return raw;
+    std::size_t cut = MAX_QUOTE;
+    while (cut > 0 && (static_cast<unsigned char>(raw[cut]) & 0xC0) == 0x80) --cut;
+    return raw.substr(0, cut) + "…";
+}
+
 bool toNumber(const std::string& text, double& out) {
+    if (!isDecimal(text)) return false;
     errno = 0;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
@@ -148,7 +189,7 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
         const std::string& name = w[0];
         const std::size_t argc = w.size() - 1;
         auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNo) + ": " + why + ": \"" + raw + "\"";
+            error = "line " + std::to_string(lineNo) + ": " + why + ": \"" + quoteLine(raw) + "\"";
             return false;
         };
         if (name == "wait") {
@@ -232,6 +273,11 @@ bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& comma
             if (argc != 0) return fail("quit takes nothing");
         } else {
             return fail("unknown command \"" + name + "\"");
+        }
+        for (const ScriptCommand::Place* place : {&c.from, &c.to}) {
+            if (!place->isPoint && !place->path.empty() && hasEmptySegment(place->path)) {
+                return fail("the node path \"" + place->path + "\" has an empty name in it");
+            }
         }
         commands.push_back(c);
     }

@@ -87,6 +87,12 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
         {"type \"a\\q\"\n", "line 1: type takes the letters in double quotes"},
         {"press home\n", "line 1: press takes \"back\""},
         {"dt 0\n", "line 1: dt takes the seconds of a frame"},
+        {"wait 0x10\n", "line 1: wait takes seconds"},  // decimals only
+        {"frames 1e2x\n", "line 1: frames takes a whole number"},
+        {"tap-at inf 3\n", "line 1: tap-at takes X and Y"},
+        {"tap PanelMain//ButtonStart\n", "line 1: the node path \"PanelMain//ButtonStart\" has an empty name"},
+        {"until /TitleScene\n", "line 1: the node path \"/TitleScene\" has an empty name"},
+        {"drag A/ 1,2\n", "line 1: the node path \"A/\" has an empty name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -118,4 +124,25 @@ TEST(InputScript, ARecordingsLowLevelInputParses) {
     EXPECT_EQ(commands[5].kind, Kind::TYPE);
     EXPECT_EQ(commands[5].text, typed);  // "#", quotes, backslashes and line ends come back whole
     EXPECT_DOUBLE_EQ(commands[6].seconds, 0.1);
+}
+
+TEST(InputScript, AnErrorQuotesAtMostTheFirst200BytesOfItsLine) {
+    std::string line = "wait ";
+    while (line.size() < 5000) line += "灯";  // three bytes a letter: the cut falls between letters
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_FALSE(desktop::parseInputScript(line + "\n", commands, error));
+    const std::size_t open = error.find('"');
+    ASSERT_NE(open, std::string::npos);
+    const std::string quoted = error.substr(open + 1, error.size() - open - 2);
+    EXPECT_LE(quoted.size(), 200u + std::string("…").size());
+    EXPECT_EQ(quoted.compare(quoted.size() - std::string("…").size(), std::string::npos, "…"), 0);
+    EXPECT_EQ(
+        line.compare(0, quoted.size() - std::string("…").size(), quoted, 0, quoted.size() - std::string("…").size()),
+        0);
+    EXPECT_EQ((quoted.size() - std::string("…").size() - 5) % 3, 0u);  // whole letters only
+    // Points stay numbers in any decimal form.
+    ASSERT_TRUE(desktop::parseInputScript("tap-at -1.5e2 +3.\ndrag 1,2 .5,6 0.1\n", commands, error)) << error;
+    EXPECT_FLOAT_EQ(commands[0].from.x, -150.0f);
+    EXPECT_TRUE(commands[1].to.isPoint);
 }
