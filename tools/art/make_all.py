@@ -22,6 +22,7 @@ import figures  # noqa: E402
 import fonts  # noqa: E402
 import interface  # noqa: E402
 import items  # noqa: E402
+import kura  # noqa: E402
 import layouts  # noqa: E402
 import rooms  # noqa: E402
 import music  # noqa: E402
@@ -30,7 +31,7 @@ import translated  # noqa: E402
 import sounds  # noqa: E402
 
 GROUPS = {
-    "pictures": [backgrounds, figures, interface, items, rooms, effects, sheets, translated, debate],
+    "pictures": [backgrounds, figures, interface, items, rooms, kura, effects, sheets, translated, debate],
     "layouts": [layouts],
     "sounds": [sounds],
     "music": [music],

@@ -1,7 +1,7 @@
 # The demo's data tables in the three languages.
 import os
 from dsl import zh_fix
-import escape101
+import escape101, escape201
 
 CHARACTERS = [
     # No, (Name, NickName, FullName) per language, Voice, BaseColor
@@ -23,6 +23,8 @@ CHAPTER9 = {
     "hant": ("第九章", "第九章　雨夜之謎"),
     "hans": ("第九章", "第九章　雨夜之谜"),
 }
+CHAPTER2 = {"ja": ("第二章", "第二章　菊屋の蔵"), "hant": ("第二章", "第二章　菊屋的倉庫"),
+            "hans": ("第二章", "第二章　菊屋的仓库")}
 
 SETTINGS = {
     "ja": ("第一章", "第一章　灯籠町の夜", "灯籠流しの夜、消えた寄付金の謎を解いた！『Lanternquill　灯籠町事件帖』", " #Lanternquill"),
@@ -44,6 +46,11 @@ def settings(lang):
         "Chapter09": {
             "ChapterNo": 9, "Name": CHAPTER9[lang][0], "Title": CHAPTER9[lang][1],
             "FirstNo": 901, "FirstSceneNo": 901, "SecondNo": 902, "SecondSceneNo": 902,
+        },
+        "Chapter02": {
+            "ChapterNo": 2, "Name": CHAPTER2[lang][0], "Title": CHAPTER2[lang][1],
+            "FirstNo": 201, "FirstSceneNo": 201,
+            "GameNo": 211, "GameViewNo": 201, "GameCharacterNo": 1,
         },
     }}
 
@@ -104,7 +111,7 @@ def items(lang):
         if lang != "ja":
             name, description = zh_fix(name), zh_fix(description)
         out.append({"No": no, "Name": name, "Image": image, "ImageDetail": image, "Description": description})
-    return {"Items": out + escape101.items(lang)}
+    return {"Items": out + escape101.items(lang) + escape201.items(lang)}
 
 def audio(content_dir):
     se = sorted(f[:-4] for f in os.listdir(os.path.join(content_dir, "sounds/se")) if f.endswith(".ogg"))

@@ -244,7 +244,8 @@ def hint(s):
 
 
 def hints(lang):
-    return {"Hints": [{"No": 1, "NovelEvent": {"Events": story(hint).build(lang)["Events"]}}]}
+    import escape201
+    return {"Hints": [{"No": 1, "NovelEvent": {"Events": story(hint).build(lang)["Events"]}}, escape201.hint_entry(lang)]}
 
 
 # The scroll's lock: three wheels of the lantern-town signs (灯 月 川 茶 筆 橋); the vase's bottom
@@ -258,7 +259,8 @@ DIALS = [
 
 
 def dials():
-    return {"Dials": DIALS}
+    import escape201
+    return {"Dials": [escape201.DIAL] + DIALS}
 
 
 def views(lang):

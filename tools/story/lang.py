@@ -143,6 +143,9 @@ IMAGE = {
     "char_name2": "parts/novel/char_name02.png",
     "char_name3": "parts/novel/char_name03.png",
     "char_name4": "parts/novel/char_name04.png",
+    "game_exchange_other": "parts/game/game_exchange_other.png",
+    "game_exchange_display": "parts/game/game_exchange_display.png",
+    "game_exchange_request": "parts/game/game_exchange_request.png",
 }
 
 def lang_file(lang):

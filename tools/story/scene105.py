@@ -16,6 +16,7 @@ def make():
     s.c("charend", "0", "0.3")
     s.talk(0, "――第一章　おわり――", "．．．第一章　完．．．", "．．．第一章　完．．．")
     s.c("chapter_state", "121", "9")
+    s.c("chapter_state", "201", "2")
     s.c("stopbgm", "1.0")
     s.c("fadeout", "1.0")
     s.c("end", "3", "1,1,0", "1.0")
