@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/PageView.h"
 #include "engine/ui/Widget.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
@@ -125,7 +126,12 @@ bool GameScene::closeDetailView(float duration, bool sound) {
     const DetailViewType under = type <= 3 ? (type == 3 ? 1 : 0) : type - 4;
     const auto done = [this, all, contentName, under, type]() {
         if (all) {
-            if (engine::Node* content = all->getChildByName(contentName)) content->removeAllChildrenWithCleanup(true);
+            engine::Node* content = all->getChildByName(contentName);
+            if (auto* pages = dynamic_cast<engine::ui::PageView*>(content)) {
+                pages->removeAllPages();  // its scroll bars are its own children and stay
+            } else if (content) {
+                content->removeAllChildrenWithCleanup(true);
+            }
             all->setVisible(false);
             all->setScale(1.0f);
         }

@@ -364,6 +364,19 @@ def cancel_button():
     return L.finish()
 
 
+def count_plate():
+    """The header's countdown: a clock and a plate under the two digits the scene puts at 219 and
+    253; the rest is clear, so the chapter's title beside it stays readable."""
+    w, h = 360, 80
+    L = Layer(w, h)
+    L.rect(196, 12, 290, 68, fill=(12, 14, 30, 235), radius=10)
+    L.rect(198, 14, 288, 66, outline=_c(PALETTE["gold"]), width=2, radius=9)
+    L.ellipse(156, 22, 192, 58, fill=_c(PALETTE["paper"]), outline=_c(PALETTE["gold"]), width=3)
+    L.line([(174, 40), (174, 28)], fill=_c(PALETTE["ink"]), width=3)
+    L.line([(174, 40), (184, 44)], fill=_c(PALETTE["ink"]), width=3)
+    return L.finish()
+
+
 def make(only=None):
     del only
     written = []
@@ -407,6 +420,7 @@ def make(only=None):
     written.append(save_png(request_frame(), os.path.join(g, "game_exchange_frame.png")))
     written.append(save_png(request_arrow(), os.path.join(g, "game_exchange_arrow.png")))
     written.append(save_png(exchange_button(), os.path.join(g, "game_exchange_ok.png")))
+    written.append(save_png(count_plate(), os.path.join(g, "game_count_bg.png")))
     written.append(save_png(cancel_button(), os.path.join(g, "game_exchange_cancel.png")))
     for lang, (other, display, request) in EXCHANGE_WORDS.items():
         d = os.path.join(LANG_DIRS[lang], "parts", "game")

@@ -16,15 +16,18 @@ SW_OPENING, SW_SCORE, SW_PIANO, SW_TRADED, SW_BRICKS, SW_PLATES, SW_KEYPAD = 201
 
 
 def opening(s):
-    s.c("esctime", "30")
+    # The puzzles' own switches are outside this chapter's numbers, so a chapter started again
+    # would find them as the last play left them: they start off here.
+    for no in (329, 431, 432, 433, 434):
+        s.c("sw_set", str(no), "false")
     s.c("item_get", str(BRICK), str(OKIKU_GROUP))
     s.c("item_get", str(TOWEL), str(OKIKU_GROUP))
     s.c("charset", "0", "1,3", "0.3")
     s.talk(AKARI, "蔵の扉が、ひとりでに閉まっちゃった……！",
            "倉庫的門自己關上了……！", "仓库的门自己关上了……！")
-    s.talk(0, "お菊さんが表の門を閉めるのは、三十分後。\nそれまでに、ここから出なくちゃ。",
-           "阿菊姐三十分鐘後就會鎖上大門。\n在那之前，得從這裡出去。",
-           "阿菊姐三十分钟后就会锁上大门。\n在那之前，得从这里出去。")
+    s.talk(0, "お菊さんが表の門を閉めるまで、三十分もない。\nそれまでに、ここから出なくちゃ。",
+           "再過不到三十分鐘，阿菊姐就會鎖上大門。\n在那之前，得從這裡出去。",
+           "再过不到三十分钟，阿菊姐就会锁上大门。\n在那之前，得从这里出去。")
     s.c("charend", "0", "0.3")
 
 
@@ -157,7 +160,7 @@ def _plate_events():
     for no, target, x in PLATES:
         out.append(ev("plate%d" % no, x - 40, 440, 80, 96, ExecType=1, ViewTargetName="plate%d_detail" % no))
         out.append(ev("plate%d_detail" % no, EventTrigger=11, Image="kura_plate_closeup.png", FunctionName="stage4_darts",
-                      FunctionArgs="kura_ring%d.png,0,0,%d,%d,kura_plate%d" % (no, target, 430 + no, no)))
+                      FunctionArgs="kura_ring%d.png,0,0,%d,%d,%d" % (no, target, 430 + no, 250 + no)))
     return out
 
 
@@ -188,7 +191,7 @@ VIEWS = [
      "Events": [
          ev("wall", 240, 100, 400, 340, ExecType=1, ViewTargetName="wall_detail", HideConditions={"SWNo": SW_BRICKS}),
          ev("wall_detail", EventTrigger=11, Image="kura_wall_closeup.png", FunctionName="stage5_stone",
-            FunctionArgs="kura_brick_slot.png,511"),
+            FunctionArgs="kura_brick_slot.png,255"),
          ev("詳細_レンガ正解イベント", EventTrigger=1, ExecType=3, **novel(bricks_clear)),
          ev("keypad_box", 400, 470, 130, 100, ExecType=1, ViewTargetName="keypad_detail", Image="kura_box.png",
             ShowConditions={"SWNo": SW_BRICKS}, HideConditions={"SWNo": SW_KEYPAD}),

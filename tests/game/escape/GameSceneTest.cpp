@@ -499,7 +499,7 @@ TEST_F(GameSceneTest, TheMemoCountsItsPagesAndAPageIsHeldOnce) {
         {"No": 201, "ImageDetail": "desk_closeup.png"}, {"No": 202, "ImageDetail": "desk_closeup.png"},
         {"No": 203, "ImageDetail": "desk_closeup.png"}]})"));
     game()->setHooks(&ApplicationHooks::getInstance());  // memo pages are item records
-    writeView(1, "", "");
+    writeView(1, "", R"({"Name": "shelf", "EventTrigger": 1, "Image": "desk_closeup.png"})");
     ASSERT_TRUE(enter());
     EXPECT_FALSE(node("PanelExt/ButtonMemo")->isVisible());
     for (int no : {201, 202, 202, 203}) _layer->getPlayerMemo(no, false);
@@ -515,6 +515,24 @@ TEST_F(GameSceneTest, TheMemoCountsItsPagesAndAPageIsHeldOnce) {
     _layer->memoPageViewEvent(pages);
     EXPECT_EQ(counter->getString(), "3 / 3");
     EXPECT_EQ(_layer->getMemoPageShown(), 3);
+
+    // Closed and opened again over a close-up (which stays): the pages are built anew and the
+    // page view still scrolls.
+    EXPECT_TRUE(_layer->closeDetailView(0.03f, true));
+    _stage->advance(0.2f);
+    EXPECT_EQ(_layer->getDetailViewType(), 0);
+    _layer->openDetailView(_layer->getViewData()->getEventData("shelf"), false);
+    _stage->advance(0.2f);
+    ASSERT_TRUE(_stage->tap("PanelExt/ButtonMemo"));
+    EXPECT_EQ(_layer->getDetailViewType(), 5);
+    EXPECT_TRUE(_layer->closeDetailView(0.03f, true));
+    _stage->advance(0.2f);
+    EXPECT_EQ(_layer->getDetailViewType(), 1);
+    ASSERT_TRUE(_stage->tap("PanelExt/ButtonMemo"));
+    _stage->advance(0.2f);
+    counter = dynamic_cast<engine::ui::Text*>(node("PanelMemoAll/TextPage"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->getString(), "1 / 3");
 }
 
 TEST_F(GameSceneTest, TheCountdownDrawsItsDigitsInTheTimedChaptersOnly) {
