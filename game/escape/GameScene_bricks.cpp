@@ -37,8 +37,10 @@ std::string slotName(int slot) {
 engine::Vec2 GameScene::detailOrigin() const {
     engine::Node* detail = getViewNode("PanelEvents/PanelDetailAll/PanelDetail");
     if (!detail) return engine::Vec2();
+    // The close-up's bottom-left corner in its parent, wherever its anchor is.
     const engine::Size size = detail->getContentSize();
-    return detail->getPosition() - engine::Vec2(size.width / 2, size.height / 2);
+    const engine::Vec2 anchor = detail->getAnchorPoint();
+    return detail->getPosition() - engine::Vec2(anchor.x * size.width, anchor.y * size.height);
 }
 
 void GameScene::createMystery05Stone(const FunctionArgs& args) {

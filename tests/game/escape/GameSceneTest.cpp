@@ -688,6 +688,11 @@ TEST_F(GameSceneTest, TheBrickGoesIntoASlotComesBackAndTheSixthSlotClearsTheWall
                         {"Name": "詳細_レンガ正解イベント", "EventTrigger": 1, "ExecSW": [{"SWNo": 82, "SW": true}]})");
     ASSERT_TRUE(enter());
     _layer->openDetailView(_layer->getViewData()->getEventData("wall"), false);
+    // The slots sit on the close-up's wall, whatever the close-up's anchor: slot 1 is the top
+    // left one, on its fourth row.
+    const engine::Vec2 slot1 = node("PanelDetail")->convertToNodeSpace(centreOf(node("PanelDetailAll/button_block_1")));
+    EXPECT_NEAR(slot1.x, 72.0f, 1.0f);
+    EXPECT_NEAR(slot1.y, 356.75f, 1.0f);
     game()->setSelectedItemNo(83);
     _layer->onTouchMystery05StoneButton(3);
     EXPECT_EQ(game()->getVerts("511"), 3);
