@@ -99,7 +99,9 @@ engine::ui::Button* GameScene::createDetailPhoneButton(bool show) {
         engine::ui::Button::create(CAMERA_FRAME, CAMERA_FRAME, CAMERA_FRAME, engine::ui::TextureResType::PLIST);
     button->setName(CAMERA_BUTTON);
     button->setVisible(show);
-    button->setPosition(frame->getContentSize().width, frame->getContentSize().height);
+    // On the frame's top-right corner, drawn whole inside the frame's width (a frame as wide as
+    // the screen would push half of it off).
+    button->setPosition(frame->getContentSize().width - button->getContentSize().width / 2, frame->getContentSize().height);
     return button;
 }
 
