@@ -67,6 +67,7 @@ def piano_clear(s):
     s.c("esctime", "-5")
     s.talk(AKARI, "夢中で弾いてたら、五分もたってる！\n急がなきゃ。",
            "彈得太入迷，已經過了五分鐘！\n得快一點。", "弹得太入迷，已经过了五分钟！\n得快一点。")
+    s.c("save_escape")
     s.c("view_reset")
 
 
@@ -98,6 +99,7 @@ def window(s):
     s.c("item_lost", str(BRICK), str(OKIKU_GROUP))
     s.c("label", "bye")
     s.c("charend", "0", "0.3")
+    s.c("save_escape")
     s.c("goto", "end")
     s.c("label", "empty")
     s.talk(AKARI, "格子窓の外に、お菊さんがいる！\nでも、この格子じゃ出られない……。",
@@ -114,6 +116,7 @@ def bricks_clear(s):
     s.talk(0, "レンガが奥へ押し込まれ、\n壁の下の隠し戸が開いた！",
            "磚塊被推進了深處，\n牆下的暗門打開了！", "砖块被推进了深处，\n墙下的暗门打开了！")
     s.talk(AKARI, "中に、数字錠の小箱がある。", "裡面有一個數字鎖的小盒子。", "里面有一个数字锁的小盒子。")
+    s.c("save_escape")
     s.c("view_reset")
 
 
@@ -124,6 +127,7 @@ def keypad_open(s):
            "小盒子打開了！裡面的紙上有八個圓圈。\n五個黑的……說不定和門鎖有關。",
            "小盒子打开了！里面的纸上有八个圆圈。\n五个黑的……说不定和门锁有关。")
     s.c("memo_get", str(PATTERN))
+    s.c("save_escape")
     s.c("view_reset")
 
 
@@ -144,6 +148,7 @@ def plates_clear(s):
            "四個箭頭對齊後，長箱的蓋子打開了。\n箱底有一張寫著數字的紙。",
            "四个箭头对齐后，长箱的盖子打开了。\n箱底有一张写着数字的纸。")
     s.c("memo_get", str(CODE))
+    s.c("save_escape")
     s.c("label", "end")
 
 
