@@ -77,7 +77,10 @@ void GameScene::setDetailRotateImage(engine::Node* sprite, engine::Node* panel, 
         const char* frame = side < 0 ? ROTATE_LEFT_FRAME : ROTATE_RIGHT_FRAME;
         engine::ui::Button* button = engine::ui::Button::create(frame, frame, frame, engine::ui::TextureResType::PLIST);
         button->setName(side < 0 ? "rotate_left" : "rotate_right");
-        button->setPosition(side < 0 ? -20.0f : size.width + 20.0f, size.height / 2);
+        // Just inside the picture's left and right edges: a close-up as wide as the screen
+        // leaves no room beside it.
+        const float inset = button->getContentSize().width / 2;
+        button->setPosition(side < 0 ? inset : size.width - inset, size.height / 2);
         button->addTouchEventListener([this, keep, args, step, side](engine::Ref*, TouchEventType type) {
             if (type != TouchEventType::ENDED || _sceneMode == SCENE_NOVEL) return;
             engine::Node* picture = keep.get();

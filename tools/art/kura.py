@@ -325,7 +325,7 @@ def _lettering(w, h, text, size, fill, back=None):
 
 def exchange_panel():
     L = Layer(600, 560)
-    L.rect(0, 0, 600, 560, fill=(28, 24, 40, 235), radius=20)
+    L.rect(0, 0, 600, 560, fill=(28, 24, 40, 255), radius=20)
     L.rect(4, 4, 596, 556, outline=_c(PALETTE["gold"]), width=3, radius=18)
     L.rect(30, 150, 570, 290, fill=(14, 12, 22, 255), radius=10)
     return L.finish()
