@@ -150,6 +150,7 @@ const char* const CHAPTER_TWO =
     "dump pianoclear.json\n"
     "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
     "dump afterpiano.json\n"
+    "until PanelHeader/SpriteCountBg/countdown_1 1\n"
     "tap ButtonRight\n"
     "wait 0.5\n"
     "tap ButtonRight\n"
@@ -344,7 +345,7 @@ TEST_F(Storehouse, EveryPuzzleIsSolvedByThePlayersInputsAndTheDoorEndsTheChapter
     auto piano = read("afterpiano.json");
     EXPECT_TRUE(switchOn(piano, "232"));
     EXPECT_EQ(inventory(piano), std::vector<int>{222});
-    EXPECT_EQ(escape(piano)["countdown"].GetInt(), 24);  // the story took five minutes
+    EXPECT_EQ(escape(piano)["countdown"].GetInt(), 24);  // the story took five minutes, drawn in two digits
 
     // The exchange: お菊's two items listed; a cancel goes on with the next line; an exchange
     // swaps the charm for the chosen brick in both inventories.
