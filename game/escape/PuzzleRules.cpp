@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/MathHelper.h"
 #include "game/escape/DialData.h"
+#include "game/escape/DialManager.h"
 #include "game/escape/EscapeSettings.h"
 #include "game/escape/ItemManager.h"
 #include "game/save/SaveCommonData.h"
@@ -254,6 +255,28 @@ std::string countdownDigits(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", value < 0 ? 0 : value);
     return text;
+}
+
+// --- clearing
+
+std::string clearEventOf(const std::string& function) {
+    struct PuzzleClear {
+        const char* function;
+        const char* clearEvent;
+    };
+    static const PuzzleClear CLEARS[] = {
+        {"stage3_piano", EscapeSettings::MYSTERY3_CLEAR_EVENT},
+        {"stage4_darts", EscapeSettings::MYSTERY4_CLEAR_EVENT},
+        {"stage5_stone", EscapeSettings::MYSTERY5_CLEAR_EVENT},
+        {"stage7_lock", EscapeSettings::MYSTERY7_CLEAR_EVENT},
+    };
+    for (const PuzzleClear& puzzle : CLEARS) {
+        if (function == puzzle.function) return puzzle.clearEvent;
+    }
+    if (function.find("dial") != std::string::npos) {
+        if (const OrvaneEscape::DialData* dial = DialManager::getInstance()->getDialObject(function)) return dial->getAnswerEvent();
+    }
+    return std::string();
 }
 
 }  // namespace PuzzleRules

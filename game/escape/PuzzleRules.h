@@ -107,4 +107,9 @@ void exchangeItems(int group, int given, int received);
 // The countdown's digits: the counter written with at least two digits, never below 0.
 std::string countdownDigits(int value);
 
+// --- clearing
+// The event of the same view a scene function's puzzle runs when it is solved: a dial's answer
+// event, the piano's, darts', bricks' and button lock's clear events; "" for a function with none.
+std::string clearEventOf(const std::string& function);
+
 }  // namespace PuzzleRules

@@ -484,22 +484,10 @@ void ContentChecker::checkSceneFunction(const std::string& file, const std::stri
                             "\", which this view does not have");
         }
     }
-    struct PuzzleClear {
-        const char* function;
-        const char* clearEvent;
-    };
-    static const PuzzleClear CLEARS[] = {
-        {"stage3_piano", EscapeSettings::MYSTERY3_CLEAR_EVENT},
-        {"stage4_darts", EscapeSettings::MYSTERY4_CLEAR_EVENT},
-        {"stage5_stone", EscapeSettings::MYSTERY5_CLEAR_EVENT},
-        {"stage7_lock", EscapeSettings::MYSTERY7_CLEAR_EVENT},
-    };
-    for (const PuzzleClear& puzzle : CLEARS) {
-        if (name == puzzle.function && viewEvents.count(puzzle.clearEvent) == 0) {
-            _out->error(file, where,
-                        "the puzzle \"" + name + "\" is solved into the event \"" + puzzle.clearEvent +
-                            "\", which this view does not have");
-        }
+    const std::string clear = PuzzleRules::clearEventOf(name);
+    if (name.find("dial") == std::string::npos && !clear.empty() && viewEvents.count(clear) == 0) {
+        _out->error(file, where,
+                    "the puzzle \"" + name + "\" is solved into the event \"" + clear + "\", which this view does not have");
     }
 }
 

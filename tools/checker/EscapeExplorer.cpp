@@ -12,6 +12,7 @@
 #include "game/escape/EscapeRules.h"
 #include "game/escape/ItemData.h"
 #include "game/escape/ItemManager.h"
+#include "game/escape/PuzzleRules.h"
 
 using OrvaneEscape::EventData;
 using OrvaneEscape::ViewData;
@@ -284,6 +285,12 @@ std::vector<std::pair<EscapeExplorer::Action, std::vector<EscapeExplorer::Outcom
         // A close-up covers the room: its own hot spot, or closing it.
         if (const EventData* detail = here->getEventData(state.detail)) {
             add(Action::TAP, detail->getName(), 0, execEvent(state, *detail));
+            // A puzzle built in the close-up is taken as solvable there: its clear event runs
+            // (the turns, keys and slots that solve it are not followed).
+            const std::string clear = PuzzleRules::clearEventOf(detail->getFunctionName());
+            if (const EventData* solved = clear.empty() ? nullptr : here->getEventData(clear)) {
+                add(Action::TAP, solved->getName(), 0, execEvent(state, *solved));
+            }
         }
         State closed = state;
         closed.detail.clear();
