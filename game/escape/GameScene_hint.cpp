@@ -101,7 +101,8 @@ engine::ui::Button* GameScene::createDetailPhoneButton(bool show) {
     button->setVisible(show);
     // On the frame's top-right corner, drawn whole inside the frame's width (a frame as wide as
     // the screen would push half of it off).
-    button->setPosition(frame->getContentSize().width - button->getContentSize().width / 2, frame->getContentSize().height);
+    button->setPosition(frame->getContentSize().width - button->getContentSize().width / 2,
+                        frame->getContentSize().height);
     return button;
 }
 

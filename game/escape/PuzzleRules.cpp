@@ -274,7 +274,8 @@ std::string clearEventOf(const std::string& function) {
         if (function == puzzle.function) return puzzle.clearEvent;
     }
     if (function.find("dial") != std::string::npos) {
-        if (const OrvaneEscape::DialData* dial = DialManager::getInstance()->getDialObject(function)) return dial->getAnswerEvent();
+        if (const OrvaneEscape::DialData* dial = DialManager::getInstance()->getDialObject(function))
+            return dial->getAnswerEvent();
     }
     return std::string();
 }

@@ -420,7 +420,7 @@ TEST_F(Storehouse, SolvedPuzzlesStaySolvedAfterLeavingTheViewAndAfterAContinue) 
               0)
         << _game.getStderr();
     auto continued = read("continued.json");
-    EXPECT_EQ(escape(continued)["view"].GetInt(), 203);  // saved as the box opened
+    EXPECT_EQ(escape(continued)["view"].GetInt(), 203);      // saved as the box opened
     EXPECT_EQ(escape(continued)["hints"]["2"].GetInt(), 2);  // in the slot save
     EXPECT_EQ(escape(continued)["countdown"].GetInt(), 24);
     for (const char* sw : {"232", "233", "234", "235", "236", "431", "432", "433", "434"}) {

@@ -486,8 +486,9 @@ void ContentChecker::checkSceneFunction(const std::string& file, const std::stri
     }
     const std::string clear = PuzzleRules::clearEventOf(name);
     if (name.find("dial") == std::string::npos && !clear.empty() && viewEvents.count(clear) == 0) {
-        _out->error(file, where,
-                    "the puzzle \"" + name + "\" is solved into the event \"" + clear + "\", which this view does not have");
+        _out->error(
+            file, where,
+            "the puzzle \"" + name + "\" is solved into the event \"" + clear + "\", which this view does not have");
     }
 }
 
