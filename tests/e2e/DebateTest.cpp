@@ -3,6 +3,8 @@
 // language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,20 +182,37 @@ void playDebate(const char* lang, const char* rightLine) {
     EXPECT_EQ(eventIndex(culpritRight), CULPRIT_RIGHT_TALK);
 }
 
+// What the debate part shows in one language.
+struct LanguageCase {
+    const char* lang;
+    const char* rightLine;          // a part of the line after the right answer
+    const char* letterName;         // item 112
+    const char* letterDescription;  // a part of its description
+    const char* gameOverText;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.lang; }
+
+const LanguageCase LANGUAGES[] = {
+    {"ja", "それです", "書きかけの手紙", "くずかご", "ライフがなくなりました"},
+    {"zh-Hant", "就是這個", "寫到一半的信", "紙簍", "生命用完了"},
+    {"zh-Hans", "就是这个", "写到一半的信", "纸篓", "生命用完了"},
+};
+
+class Debate : public ::testing::TestWithParam<LanguageCase> {};
+
 }  // namespace
 
-TEST(Debate, PlaysTheDebatePartInJapanese) { playDebate("ja", "それです"); }
-TEST(Debate, PlaysTheDebatePartInTraditionalChinese) { playDebate("zh-Hant", "就是這個"); }
-TEST(Debate, PlaysTheDebatePartInSimplifiedChinese) { playDebate("zh-Hans", "就是这个"); }
-
+TEST_P(Debate, PlaysTheDebatePart) { playDebate(GetParam().lang, GetParam().rightLine); }
 
 // The evidence file from the story's button, help from the game menu and the game-over dialog,
-// over a short scene 902 of a fixture (tests/e2e/fixtures/debate-gameover).
-TEST(Debate, EvidenceFileHelpAndGameOver) {
+// over a short scene 902 of a fixture (tests/e2e/fixtures/debate-gameover), in each language.
+TEST_P(Debate, EvidenceFileHelpAndGameOver) {
+    const LanguageCase& c = GetParam();
     GameRun game;
     writeChapterNineSaves(game, {{21, true}});
     const std::vector<std::string> args = {"--content", std::string(LQ_E2E_FIXTURES) + "/debate-gameover", "--content",
-                                           LQ_CONTENT_DIR, "--dt", "0.1"};
+                                           LQ_CONTENT_DIR, "--lang", c.lang, "--dt", "0.1"};
     const std::string script = lqtest::script::INTO_STORY + "until PanelMain/PanelMessage 20\nwait 2\n"
         // The evidence file opens on tab 5 (the button asks for item 101), on the first held item.
         "tap PanelMenu/ButtonEvidence\nwait 0.5\ndump evidence.json\n"
@@ -223,8 +242,8 @@ TEST(Debate, EvidenceFileHelpAndGameOver) {
     EXPECT_EQ(file["item"].GetInt(), 111);
     const rapidjson::Value& picked = novel(tapped)["evidence"];
     EXPECT_EQ(picked["item"].GetInt(), 112);
-    EXPECT_STREQ(picked["name"].GetString(), "書きかけの手紙");
-    EXPECT_TRUE(contains(picked["description"].GetString(), "くずかご")) << picked["description"].GetString();
+    EXPECT_STREQ(picked["name"].GetString(), c.letterName);
+    EXPECT_TRUE(contains(picked["description"].GetString(), c.letterDescription)) << picked["description"].GetString();
     EXPECT_GT(picked["descriptionHeight"].GetDouble(), 0.0);
     EXPECT_FALSE(novel(closed)["evidence"]["open"].GetBool());
     // The story did not move under the file.
@@ -237,9 +256,15 @@ TEST(Debate, EvidenceFileHelpAndGameOver) {
 
     const rapidjson::Value& over = novel(gameover)["gameOver"];
     EXPECT_TRUE(over["open"].GetBool());
-    EXPECT_STREQ(over["text"].GetString(), "ライフがなくなりました");
+    EXPECT_STREQ(over["text"].GetString(), c.gameOverText);
     EXPECT_TRUE(over["resumeEnabled"].GetBool());
     EXPECT_EQ(hearts(gameover), (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(novel(resumed)["gameOver"]["open"].GetBool());
 }
 
+INSTANTIATE_TEST_SUITE_P(Languages, Debate, ::testing::ValuesIn(LANGUAGES),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             std::string name = info.param.lang;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
