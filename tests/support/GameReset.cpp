@@ -4,6 +4,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/render/FontCache.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
@@ -33,6 +34,7 @@ void resetGame() {
     GameManager::deleteInstance();
     GameSettings::deleteInstance();
     GameSettings::setLanguageCode("");
+    engine::FontCache::getInstance().setFallbackFont("");  // set by the language file
     LoadingScene::clearSceneFactories();
     engine::LayoutReader::purgeCache();
     engine::AutoreleasePool::getInstance().clear();

@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Label.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/PageView.h"
@@ -85,6 +89,8 @@ protected:
         AudioManager::deleteInstance();
         GameManager::deleteInstance();
         GameSettings::deleteInstance();
+        GameSettings::setLanguageCode("");
+        engine::FontCache::getInstance().setFallbackFont("");
         LoadingScene::clearSceneFactories();
         engine::LayoutReader::purgeCache();
         engine::AutoreleasePool::getInstance().clear();
@@ -749,6 +755,37 @@ TEST_F(GameSceneTest, TheMemoBoxKeepsWhatWasTypedAndTheButtonLockOpensOnItsPatte
     _stage->touchEnd();
     EXPECT_TRUE(game()->getSW(83));
     EXPECT_EQ(_layer->getLockStates().at(2), false);
+}
+
+// What the player types into the memo box is drawn through the labels' glyph lookup, so a
+// language's font that lacks Latin letters and digits borrows them from its fallback font.
+TEST_F(GameSceneTest, TheMemoBoxDrawsLatinLettersAndDigitsInEveryLanguage) {
+    const std::string view =
+        R"({"ViewNo": 1, "Events": [{"Name": "note", "EventTrigger": 11, "Image": "desk_closeup.png",
+                                     "FunctionName": "stage5_memo"}]})";
+    for (const char* dir : {"", "lang/zh-Hant/", "lang/zh-Hans/"}) _content.write(std::string(dir) + "escapes/view001.json", view);
+    for (const char* code : {"ja", "zh-Hant", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        GameSettings::setLanguageCode(code);
+        ASSERT_TRUE(game()->readLanguageFile());
+        ASSERT_TRUE(enter());
+        ASSERT_NE(_layer->getViewData(), nullptr);
+        _layer->openDetailView(_layer->getViewData()->getEventData("note"), false);
+        auto* box = dynamic_cast<engine::ui::EditBox*>(node("PanelDetailAll/input_namebox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->getPlaceholderRenderer()->getString().empty());
+        box->openKeyboard();
+        engine::ui::EditBox::handleTextInput("0725 kura AZ9");
+        engine::ui::EditBox::handleReturn();
+        for (engine::Label* label : {box->getTextRenderer(), box->getPlaceholderRenderer()}) {
+            TTF_Font* font = engine::openLabelFont(label->getFontFile(), label->getFontSize(), 0);
+            ASSERT_NE(font, nullptr) << label->getFontFile();
+            for (char32_t c : engine::utf::utf8ToUtf32(label->getString())) {
+                if (c == U' ') continue;
+                EXPECT_TRUE(engine::FontCache::getInstance().hasGlyph(font, c)) << std::hex << c;
+            }
+        }
+    }
 }
 
 // --- the item exchange
