@@ -144,7 +144,8 @@ void GameScene::wireExchangeButton(engine::Node* screen, std::function<void(int 
 }
 
 void GameScene::execExchange(int mode, int item, const std::string& counter, const std::string& label) {
-    engine::Node* screen = openExchangeScreen(mode == 1 ? EXCHANGE2_FILE : EXCHANGE_FILE, mode == 1 ? -1 : mode);
+    engine::Node* screen =
+        openExchangeScreen(mode == 1 ? EXCHANGE2_FILE : EXCHANGE_FILE, PuzzleRules::exchangeListedGroup(mode));
     if (!screen) return;
     if (auto* request = dynamic_cast<engine::Sprite*>(screen->findDescendant("SpriteRequestText"))) {
         GameManager::getInstance()->setImageLanguage(request, "game_exchange_request",
@@ -153,11 +154,8 @@ void GameScene::execExchange(int mode, int item, const std::string& counter, con
     if (mode != 1) placeRequestMarker(screen, item);
     wireExchangeButton(screen, [this, screen, mode, item, counter, label](int chosen) {
         GameManager::getInstance()->setVerts(counter, chosen);
-        if (mode == 1) {
-            exchangeItemEvent(screen, 1, chosen, item, label);
-        } else {
-            exchangeItemEvent(screen, mode, item, chosen, label);
-        }
+        const PuzzleRules::ExchangeSwap swap = PuzzleRules::exchangeSwap(mode, item, chosen);
+        exchangeItemEvent(screen, swap.group, swap.given, swap.received, label);
     });
 }
 
@@ -167,7 +165,8 @@ void GameScene::execExchangeToHero(int heroItem, int itemA, int itemB, const std
     if (!screen) return;
     wireExchangeButton(screen, [this, screen, heroItem, itemA, itemB, counter, label](int chosen) {
         GameManager::getInstance()->setVerts(counter, chosen);
-        exchangeItemEvent(screen, 1, chosen == heroItem ? itemA : itemB, chosen, label);
+        const PuzzleRules::ExchangeSwap swap = PuzzleRules::exchangeToHeroSwap(heroItem, itemA, itemB, chosen);
+        exchangeItemEvent(screen, swap.group, swap.given, swap.received, label);
     });
 }
 

@@ -159,6 +159,14 @@ bool dartsSolved() {
     return true;
 }
 
+bool dartRingCanReach(int from, int target) {
+    const int steps = 360 / static_cast<int>(DART_RING_STEP);
+    for (int i = 0; i < steps; ++i) {
+        if (normalisedAngle(static_cast<float>(from) + DART_RING_STEP * static_cast<float>(i)) == target) return true;
+    }
+    return false;
+}
+
 // --- the piano
 
 bool registerPianoKey(std::vector<int>& played, int key) {
@@ -167,6 +175,12 @@ bool registerPianoKey(std::vector<int>& played, int key) {
     played.push_back(key);
     return played.size() == PIANO_TUNE_LENGTH &&
            std::equal(played.begin(), played.end(), std::begin(EscapeSettings::MYSTERY3_ANSWER));
+}
+
+bool pianoTakesTheTune() {
+    if (!sw(PIANO_SWITCH)) return false;
+    return std::all_of(std::begin(EscapeSettings::MYSTERY3_ANSWER), std::end(EscapeSettings::MYSTERY3_ANSWER),
+                       [](int key) { return key >= 0 && key < PIANO_KEYS; });
 }
 
 // --- the bricks
@@ -247,6 +261,32 @@ void exchangeItems(int group, int given, int received) {
     items->changePlayerItem(given, -1, -1);
     items->changePlayerItem(given, group, 1);
     items->changePlayerItem(received, group, -1);
+}
+
+int exchangeListedGroup(int mode) { return mode == 1 ? -1 : mode; }
+
+ExchangeSwap exchangeSwap(int mode, int item, int chosen) {
+    ExchangeSwap swap;
+    swap.chosen = chosen;
+    if (mode == 1) {
+        swap.group = 1;  // the chosen own item goes to group 1, the requested one comes back
+        swap.given = chosen;
+        swap.received = item;
+    } else {
+        swap.group = mode;  // the requested item goes to that group, the chosen one comes back
+        swap.given = item;
+        swap.received = chosen;
+    }
+    return swap;
+}
+
+ExchangeSwap exchangeToHeroSwap(int heroItem, int itemA, int itemB, int chosen) {
+    ExchangeSwap swap;
+    swap.group = 1;
+    swap.given = chosen == heroItem ? itemA : itemB;
+    swap.received = chosen;
+    swap.chosen = chosen;
+    return swap;
 }
 
 // --- the countdown

@@ -59,6 +59,8 @@ const char* handlePartCounter(const std::string& eventName);
 // switch to whether it equals the target.
 void setDartRing(float rotation, int target, int switchNo, const std::string& counter);
 bool dartsSolved();
+// Whether a ring at `from` degrees reaches `target` in steps of DART_RING_STEP either way.
+bool dartRingCanReach(int from, int target);
 constexpr int DART_RING_SWITCHES[4] = {431, 432, 433, 434};
 constexpr float DART_RING_STEP = 36.0f;
 
@@ -68,6 +70,10 @@ constexpr std::size_t PIANO_TUNE_LENGTH = 7;
 // A key played: with the piano taking the tune, the key joins the last keys played (at most
 // seven, the oldest dropped). True when those seven are the tune.
 bool registerPianoKey(std::vector<int>& played, int key);
+// Whether playing the keys can register the tune now: the piano takes it (switch 329 on) and
+// every note of the tune is one of its ten keys.
+bool pianoTakesTheTune();
+constexpr int PIANO_KEYS = 10;
 
 // --- the bricks
 constexpr int BRICK_ITEM = 83;
@@ -102,6 +108,19 @@ void splitExchangeLists(const std::string& argument, std::string& listA, std::st
 // The swap: the current character gains `received` and loses `given`; `group` gains `given` and
 // loses `received`.
 void exchangeItems(int group, int given, int received);
+// What an exchange screen swaps once the player chose the item `chosen` from its list.
+struct ExchangeSwap {
+    int group = 0;
+    int given = 0;
+    int received = 0;
+    int chosen = 0;  // stored in the exchange's counter
+};
+// "exec_exchange": the group whose items the screen lists (the current character's for mode 1),
+// and the swap for the requested `item`.
+int exchangeListedGroup(int mode);
+ExchangeSwap exchangeSwap(int mode, int item, int chosen);
+// "exec_exchange2": group 1 is listed; choosing the hero item gives item A away, any other item B.
+ExchangeSwap exchangeToHeroSwap(int heroItem, int itemA, int itemB, int chosen);
 
 // --- the countdown
 // The countdown's digits: the counter written with at least two digits, never below 0.

@@ -106,6 +106,10 @@ private:
     void checkDials();
     // Explores every chapter's escape from its first view (EscapeExplorer).
     void checkEscapes();
+    // A puzzle that can never open: the exploration reports it with the way to it when a room
+    // reaches it; the Japanese pass keeps it until then (`key`: EscapeExplorer's fault keys).
+    void puzzleFault(const std::string& key, const std::string& file, const std::string& where,
+                     const std::string& message);
     struct MemberRule {
         const char* key;
         rapidjson::Type type;  // kNumberType means an integer unless realOk
@@ -168,6 +172,7 @@ private:
     std::set<std::string> _usedCommands;  // commands seen, for the layouts they need
     std::vector<LineWidth> _lineWidths;   // with keepLineWidths
     std::vector<EscapeExplorer::ChapterResult> _escapes;
+    std::vector<std::pair<std::string, Problem>> _puzzleFaults;  // key → the finding kept back
     std::map<std::string, std::string> _pictureProblems;  // full path → why it does not decode, "" when fine
 };
 

@@ -479,15 +479,15 @@ void ContentChecker::checkSceneFunction(const std::string& file, const std::stri
         if (!dial) {
             _out->error(file, where, "opens the dial \"" + name + "\", which data/dials.json does not have");
         } else if (viewEvents.count(dial->getAnswerEvent()) == 0) {
-            _out->error(file, where,
+            puzzleFault(EscapeExplorer::eventFaultKey(file, where), file, where,
                         "the dial \"" + name + "\" opens into the event \"" + dial->getAnswerEvent() +
                             "\", which this view does not have");
         }
     }
     const std::string clear = PuzzleRules::clearEventOf(name);
     if (name.find("dial") == std::string::npos && !clear.empty() && viewEvents.count(clear) == 0) {
-        _out->error(
-            file, where,
+        puzzleFault(
+            EscapeExplorer::eventFaultKey(file, where), file, where,
             "the puzzle \"" + name + "\" is solved into the event \"" + clear + "\", which this view does not have");
     }
 }
@@ -598,7 +598,7 @@ void ContentChecker::checkDials() {
         collectWarnings(file, [&] { record->readJson(dial); });
         std::string why;
         if (start.size() == answer.size() && !PuzzleRules::answerCanBeFormed(*record, why)) {
-            _out->error(file, where, "can never open: " + why);
+            puzzleFault(EscapeExplorer::dialFaultKey(name), file, where, "can never open: " + why);
         }
         std::set<char> materials;
         for (const rapidjson::Value& material : json::optArray(dial, "Material")) {

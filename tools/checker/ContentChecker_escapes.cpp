@@ -31,6 +31,26 @@ void ContentChecker::checkEscapes() {
             explorer.explore(entry.first, chapter->getGameViewNo(), hint == hints.end() ? nullptr : hint->second.get()));
     }
     engine::setWarningSink(nullptr);
+    // The puzzle faults no room reached, as they were found.
+    for (const auto& fault : _puzzleFaults) {
+        if (explorer.getReportedFaults().count(fault.first) == 0) {
+            _out->error(fault.second.file, fault.second.where, fault.second.message);
+        }
+    }
+    _puzzleFaults.clear();
+}
+
+void ContentChecker::puzzleFault(const std::string& key, const std::string& file, const std::string& where,
+                                 const std::string& message) {
+    if (!isJapanese()) {
+        _out->error(file, where, message);
+        return;
+    }
+    Problem problem;
+    problem.file = file;
+    problem.where = where;
+    problem.message = message;
+    _puzzleFaults.emplace_back(key, problem);
 }
 
 }  // namespace checker

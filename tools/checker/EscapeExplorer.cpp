@@ -1,15 +1,20 @@
 // A breadth-first walk over the player states of an escape room, every change made by the game's
-// own rules (EscapeRules) on the game's own state (GameManager, ItemManager).
+// own rules (EscapeRules, PuzzleRules) on the game's own state (GameManager, ItemManager).
 #include "tools/checker/EscapeExplorer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
-#include <set>
+#include <functional>
 
 #include "game/core/Converter.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/MathHelper.h"
+#include "game/escape/DialData.h"
+#include "game/escape/DialManager.h"
 #include "game/escape/EscapeRules.h"
+#include "game/escape/EscapeSettings.h"
 #include "game/escape/ItemData.h"
 #include "game/escape/ItemManager.h"
 #include "game/escape/PuzzleRules.h"
@@ -22,8 +27,9 @@ namespace checker {
 namespace {
 
 const char* const TRIM_CHARS = " \t\v\r\n";
-constexpr int MAX_AUTO_CHAIN = 32;          // AUTO events leading on from view to view
+constexpr int MAX_AUTO_CHAIN = 32;              // AUTO events leading on from view to view
 constexpr std::size_t MAX_STORY_STEPS = 20000;  // story commands walked for one list
+const char* const RESERVED_AUTO = "\x01";       // a story rebuilt the view: its AUTO event is reserved
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -35,10 +41,11 @@ std::string eventWhere(const ViewData& view, const std::string& name) {
     return "";
 }
 
-std::map<std::string, std::size_t> labelsOf(const OrvaneNovel::SceneData::EventList& events) {
+std::map<std::string, std::size_t> labelsOf(const OrvaneNovel::SceneData& scene) {
     std::map<std::string, std::size_t> labels;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i]->getCommand() == "label") labels.emplace(events[i]->getArgs(1), i);
+    for (int i = 0; i < scene.getEventCount(); ++i) {
+        const OrvaneNovel::EventData* event = scene.getEvent(i);
+        if (event->getCommand() == "label") labels.emplace(event->getArgs(1), static_cast<std::size_t>(i));
     }
     return labels;
 }
@@ -59,34 +66,173 @@ bool counterTestHolds(const OrvaneNovel::EventData& event) {
     return MathHelper::isComparisonValue(counter, op, Converter::toInt(event.getArgs(3)));
 }
 
+// Memo pages are item records, as in the game.
+class CatalogueHooks : public GameHooks {
+public:
+    MemoItem* getItemObject(int no) override { return ItemManager::getInstance()->getItemObject(no); }
+    int getItemNo(const MemoItem& item) override {
+        const auto* record = dynamic_cast<const ItemData*>(&item);
+        return record ? record->getNo() : 0;
+    }
+};
+
+// The tests a room decides; any other "if_" goes both ways.
+bool isDecidedTest(const std::string& command) {
+    return command == "if_sw" || command == "if_verts" || command == "if_item_equip" || command == "if_item_have" ||
+           command == "if_program";
+}
+
+// The commands that close the open overlay and build the view again.
+bool rebuildsView(const std::string& command) {
+    return command == "view_reset" || command == "detail_close" || command == "frame_close";
+}
+
 }  // namespace
 
 std::string EscapeExplorer::Action::describe() const {
-    const std::string at = "view " + std::to_string(view) + ": ";
+    std::string text = "view " + std::to_string(view) + ": ";
     switch (kind) {
-        case ARROW_LEFT: return at + "arrow left";
-        case ARROW_RIGHT: return at + "arrow right";
-        case ARROW_BACK: return at + "arrow back";
-        case TAP: return at + "tap " + quoted(name);
-        case CLOSE: return at + "close the close-up";
-        case SELECT: return at + (item ? "select item " + std::to_string(item) : std::string("deselect the item"));
-        case ITEM_STORY: return at + "read item " + std::to_string(item);
+        case ARROW_LEFT: text += "arrow left"; break;
+        case ARROW_RIGHT: text += "arrow right"; break;
+        case ARROW_BACK: text += "arrow back"; break;
+        case TAP: text += "tap " + quoted(name); break;
+        case CLOSE: text += "close the close-up"; break;
+        case SELECT: text += item ? "select item " + std::to_string(item) : std::string("deselect the item"); break;
+        case ITEM_STORY: text += "read item " + std::to_string(item); break;
+        case SOLVE: text += "solve " + quoted(name) + " in " + quoted(detail); break;
+        case RING_ON: text += "turn the ring of " + quoted(detail) + " to its mark"; break;
+        case RING_OFF: text += "turn the ring of " + quoted(detail) + " off its mark"; break;
+        case BRICK: text += "tap brick slot " + std::to_string(item) + " in " + quoted(detail); break;
+        case CAMERA: text += "take the photograph in " + quoted(detail); break;
     }
-    return at;
+    for (const Choice& choice : choices) {
+        switch (choice.kind) {
+            case Choice::SELECT: text += " (choose " + quoted(choice.text) + ")"; break;
+            case Choice::EXCHANGE: text += " (exchange for item " + std::to_string(choice.number) + ")"; break;
+            case Choice::CANCEL: text += " (cancel the exchange)"; break;
+        }
+    }
+    if (restored) text += ", quit at its save and continue";
+    return text;
 }
 
-std::string EscapeExplorer::State::key() const {
-    std::string out = std::to_string(view) + "|" + detail + "|";
-    for (const auto& sw : switches) out += std::to_string(sw.first) + ",";
+std::string EscapeExplorer::keyOf(const State& state) const {
+    std::string out = std::to_string(state.view) + "|" + state.detail + (state.spent ? "!" : "") + "|" +
+                      std::to_string(state.cameraMemo) + "," + std::to_string(state.cameraSwitch) + "," +
+                      state.cameraEvent + "|";
+    for (const auto& sw : state.switches) {
+        if (_readSwitches.count(sw.first)) out += std::to_string(sw.first) + ",";
+    }
     out += "|";
-    for (const auto& counter : counters) out += counter.first + "=" + std::to_string(counter.second) + ",";
+    for (const auto& counter : state.counters) {
+        const auto use = _counters.find(counter.first);
+        if (use == _counters.end() || use->second == CounterUse::UNREAD) continue;
+        int value = counter.second;
+        if (use->second == CounterUse::RING) {
+            // Only where it can turn to: its remainder by the step (a ring not yet turned is at 0).
+            const int step = static_cast<int>(PuzzleRules::DART_RING_STEP);
+            value = (value % step + step) % step;
+            if (value == 0) continue;
+        }
+        if (use->second == CounterUse::BRICK) value = value == PuzzleRules::BRICK_CLEAR_SLOT ? 1 : 2;
+        out += counter.first + "=" + std::to_string(value) + ",";
+    }
     out += "|";
-    for (const auto& group : inventories) {
+    for (const auto& group : state.inventories) {
         out += std::to_string(group.first) + ":";
         for (int no : group.second) out += std::to_string(no) + ",";
         out += ";";
     }
-    return out + "|" + std::to_string(selected);
+    out += "|";
+    // The memo's pages, not their order: nothing in a room reads the order.
+    std::vector<int> pages = state.memo;
+    std::sort(pages.begin(), pages.end());
+    for (int no : pages) out += std::to_string(no) + ",";
+    return out + "|" + std::to_string(state.selected);
+}
+
+void EscapeExplorer::scanList(const OrvaneNovel::SceneData* scene, std::vector<int>& views) {
+    if (!scene) return;
+    for (int i = 0; i < scene->getEventCount(); ++i) {
+        const OrvaneNovel::EventData& event = *scene->getEvent(i);
+        const std::string& command = event.getCommand();
+        if (command == "if_sw" || command == "detail_memo") {
+            _readSwitches.insert(Converter::toInt(event.getArgs(command == "if_sw" ? 1 : 2)));
+        } else if (command == "if_verts") {
+            _counters[event.getArgs(1)] = CounterUse::NUMBER;
+        } else if (command == "if_item_equip") {
+            _selectable.insert(Converter::toInt(event.getArgs(1)));
+        } else if (command == "goto_esc_view") {
+            views.push_back(Converter::toInt(event.getArgs(1)));
+        } else if (command == "if_program") {
+            std::string name;
+            std::vector<std::string> params;
+            EscapeRules::splitProgram(event.getArgs(1), name, params);
+            if (name == "stage2_check") {
+                for (const char* key : {"213", "214", "215", "216"}) _counters[key] = CounterUse::NUMBER;
+            } else if (name == "stage4_darts_check") {
+                _readSwitches.insert(std::begin(PuzzleRules::DART_RING_SWITCHES), std::end(PuzzleRules::DART_RING_SWITCHES));
+            } else if (name == "stage7_desk") {
+                for (int no = 701; no <= 705; ++no) _counters["esc" + std::to_string(no)] = CounterUse::NUMBER;
+            }
+        }
+    }
+}
+
+void EscapeExplorer::scanRoom(int firstView, const OrvaneNovel::SceneData* hint) {
+    _readSwitches.clear();
+    _counters.clear();
+    _selectable.clear();
+    std::vector<int> todo{firstView};
+    std::set<int> seen;
+    std::map<std::string, CounterUse> puzzles;  // the puzzles' own counters, unless read as numbers
+    while (!todo.empty()) {
+        const int no = todo.back();
+        todo.pop_back();
+        if (!seen.insert(no).second) continue;
+        const ViewData* data = view(no);
+        if (!data) continue;
+        for (int next : {data->getMoveLeftViewNo(), data->getMoveRightViewNo(), data->getMoveFrontViewNo(),
+                         data->getMoveBackViewNo()}) {
+            if (next > 0) todo.push_back(next);
+        }
+        for (const auto& event : data->events()) {
+            const auto show = event->getShowConditionList(), hide = event->getHideConditionList(),
+                       exec = event->getExecConditionList();
+            for (const auto* list : {&show, &hide, &exec}) {
+                const auto sw = list->find(EventData::SW);
+                if (sw != list->end()) _readSwitches.insert(sw->second);
+            }
+            const auto item = exec.find(EventData::ITEM);
+            if (item != exec.end()) _selectable.insert(item->second);
+            if (event->getExecType() == EventData::MOVE && event->getTargetViewNo() > 0) {
+                todo.push_back(event->getTargetViewNo());
+            }
+            scanList(event->getNovelEvent(), todo);
+            const std::string& function = event->getFunctionName();
+            const std::vector<std::string> args = EscapeRules::splitArgs(event->getFunctionArgs());
+            if (function.find("dial") != std::string::npos) {
+                const OrvaneEscape::DialData* dial = DialManager::getInstance()->getDialObject(function);
+                if (dial && dial->getConditionSw() > 0) _readSwitches.insert(dial->getConditionSw());
+            } else if (function == "stage3_piano") {
+                _readSwitches.insert(PuzzleRules::PIANO_SWITCH);
+            } else if (function == "stage4_darts" && args.size() >= 6) {
+                _readSwitches.insert(std::begin(PuzzleRules::DART_RING_SWITCHES), std::end(PuzzleRules::DART_RING_SWITCHES));
+                puzzles[args[5]] = CounterUse::RING;
+            } else if (function == "stage5_stone" && args.size() >= 2) {
+                _selectable.insert(PuzzleRules::BRICK_ITEM);
+                puzzles[args[1]] = CounterUse::BRICK;
+            } else if (function == "stage2" || function == "stage2_rotate") {
+                _readSwitches.insert(225);  // the lower-left gear
+                for (const char* key : {"211", "212", "213", "214", "215", "216"}) puzzles[key] = CounterUse::NUMBER;
+            }
+        }
+    }
+    for (const auto& item : ItemManager::getInstance()->getItemTable()) {
+        if (item.second) scanList(item.second->getNovelEvent(), todo);
+    }
+    scanList(hint, todo);
+    for (const auto& counter : puzzles) _counters.emplace(counter.first, counter.second);  // a number read wins
 }
 
 void EscapeExplorer::load(const State& state) const {
@@ -99,12 +245,18 @@ void EscapeExplorer::load(const State& state) const {
         for (int no : group.second) items->addPlayerItem(no, group.first, true);
     }
     game->setSelectedItemNo(state.selected);
+    game->resetPlayerMemo();
+    for (int no : state.memo) game->addPlayerMemo(no);
 }
 
-EscapeExplorer::State EscapeExplorer::capture(int viewNo, const std::string& detail) const {
+EscapeExplorer::State EscapeExplorer::capture(const State& base) const {
     State state;
-    state.view = viewNo;
-    state.detail = detail;
+    state.view = base.view;
+    state.detail = base.detail;
+    state.spent = base.spent;
+    state.cameraMemo = base.cameraMemo;
+    state.cameraSwitch = base.cameraSwitch;
+    state.cameraEvent = base.cameraEvent;
     GameManager* game = GameManager::getInstance();
     for (const auto& sw : game->getSWTable()) {
         if (sw.second) state.switches.emplace(sw.first, true);
@@ -118,6 +270,10 @@ EscapeExplorer::State EscapeExplorer::capture(int viewNo, const std::string& det
         for (const auto& item : group.second) list.push_back(item->getNo());
     }
     state.selected = game->getSelectedItemNo();
+    GameHooks* hooks = game->getHooks();
+    for (const auto& page : game->getMemoList()) {
+        if (page && hooks) state.memo.push_back(hooks->getItemNo(*page));
+    }
     return state;
 }
 
@@ -136,39 +292,80 @@ std::string EscapeExplorer::viewFile(int no) const {
     return name;
 }
 
+const EscapeExplorer::ListPlace& EscapeExplorer::placeOfEvent(int viewNo, const EventData& event) {
+    const auto key = std::make_pair(viewNo, event.getName());
+    auto found = _places.find(key);
+    if (found == _places.end()) {
+        const ViewData* here = view(viewNo);
+        found = _places.emplace(key, ListPlace{viewFile(viewNo), here ? eventWhere(*here, event.getName()) : ""}).first;
+    }
+    return found->second;
+}
+
 // --- what a player's action leads to
 
-std::vector<EscapeExplorer::Outcome> EscapeExplorer::execEvent(const State& state, const EventData& event) {
+EscapeExplorer::Outcomes EscapeExplorer::execEvent(const State& state, const EventData& event, int depth) {
     load(state);
     if (event.getName().empty() || !EscapeRules::conditionsHold(event)) return {};
     EscapeRules::applyEvent(event);
     _tapped[{state.view, event.getName()}] = true;
-    State after = capture(state.view, state.detail);
+    State after = capture(state);
     switch (event.getExecType()) {
         case EventData::DETAIL: {
             const ViewData* here = view(state.view);
-            if (here && here->getEventData(event.getViewTargetName())) after.detail = event.getViewTargetName();
-            return {{after, false}};
+            if (here && here->getEventData(event.getViewTargetName())) {
+                after.detail = event.getViewTargetName();
+                after.spent = false;
+                after.cameraMemo = after.cameraSwitch = 0;
+                after.cameraEvent.clear();
+            }
+            return {{after}};
         }
         case EventData::MOVE: {
             const int target = EscapeRules::moveTarget(event);
-            return target > 0 ? arrive(after, target, 0) : std::vector<Outcome>{{after, false}};
+            return target > 0 ? arrive(after, target, depth) : Outcomes{{after}};
         }
         case EventData::NOVEL:
-            return runStory(after, event.getNovelEvent());
+            return runStory(after, event.getNovelEvent(), placeOfEvent(state.view, event), depth);
+        case EventData::FUNCTION: {
+            // The handles of the gear puzzle turn its counters; the other functions build what a
+            // close-up shows.
+            const std::vector<std::string> args = EscapeRules::splitArgs(event.getFunctionArgs());
+            if (event.getFunctionName() == "stage2_rotate" && !args.empty()) {
+                if (args[0] == "右ハンドル") PuzzleRules::turnHandle(PuzzleRules::Handle::RIGHT);
+                if (args[0] == "左ハンドル") PuzzleRules::turnHandle(PuzzleRules::Handle::LEFT);
+                return {{capture(after)}};
+            }
+            return {{after}};
+        }
         default:
-            return {{after, false}};
+            return {{after}};
     }
 }
 
-std::vector<EscapeExplorer::Outcome> EscapeExplorer::arrive(const State& state, int viewNo, int depth) {
-    const ViewData* target = view(viewNo);
-    if (!target) return {{state, false}};  // a missing view keeps the room as it was
+EscapeExplorer::Outcomes EscapeExplorer::execNamed(const State& state, const std::string& name, int depth) {
+    const ViewData* here = view(state.view);
+    const EventData* event = here ? here->getEventData(name) : nullptr;
+    if (!event) return {{state}};  // nothing runs
+    return execEvent(state, *event, depth);
+}
+
+EscapeExplorer::Outcomes EscapeExplorer::arrive(const State& state, int viewNo, int depth) {
+    if (!view(viewNo)) return {{state}};  // a missing view keeps the room as it was
     State here = state;
     here.view = viewNo;
     here.detail.clear();
+    here.spent = false;
+    here.cameraMemo = here.cameraSwitch = 0;
+    here.cameraEvent.clear();
+    return runReserved(here, depth);
+}
+
+// The view's reserved event: the last AUTO event placed on it, run once the view is shown.
+EscapeExplorer::Outcomes EscapeExplorer::runReserved(const State& here, int depth) {
+    const ViewData* target = view(here.view);
+    if (!target) return {{here}};
     load(here);
-    // The view's reserved event: the last AUTO event placed on it, run once the view is shown.
     const EventData* reserved = nullptr;
     for (const auto& event : target->events()) {
         if (event->getEventTrigger() == EventData::AUTO && event->getExecType() != EventData::FUNCTION &&
@@ -176,73 +373,108 @@ std::vector<EscapeExplorer::Outcome> EscapeExplorer::arrive(const State& state, 
             reserved = event.get();
         }
     }
-    if (!reserved || reserved->getName().empty() || !EscapeRules::conditionsHold(*reserved)) return {{here, false}};
+    if (!reserved || reserved->getName().empty() || !EscapeRules::conditionsHold(*reserved)) return {{here}};
     if (depth >= MAX_AUTO_CHAIN) {
         if (!_bounceReported) {
             _bounceReported = true;
-            _report.error(viewFile(viewNo), eventWhere(*target, reserved->getName()),
+            _report.error(viewFile(here.view), eventWhere(*target, reserved->getName()),
                           "AUTO events move the player between views for ever: the event never switches itself "
                           "off and the room never takes a tap");
         }
         return {};
     }
-    if (reserved->getExecType() == EventData::MOVE && EscapeRules::moveTarget(*reserved) > 0) {
-        load(here);
-        EscapeRules::applyEvent(*reserved);
-        _tapped[{viewNo, reserved->getName()}] = true;
-        return arrive(capture(viewNo, ""), EscapeRules::moveTarget(*reserved), depth + 1);
-    }
-    return execEvent(here, *reserved);
+    return execEvent(here, *reserved, depth + 1);
 }
 
 // A story list as the story player walks it without a screen: the room's state commands through
-// EscapeRules, switches and counters as the story player sets and tests them, and every test it
-// cannot decide here (choices, chapter records) taken both ways.
-std::vector<EscapeExplorer::Outcome> EscapeExplorer::runStory(const State& state, const OrvaneNovel::SceneData* scene,
-                                                              bool* spoke) {
-    if (!scene || scene->getEventCount() == 0) return {{state, false}};
-    const OrvaneNovel::SceneData::EventList events = scene->getEventList();
-    const std::map<std::string, std::size_t> labels = labelsOf(events);
-    std::vector<Outcome> outcomes;
+// EscapeRules, switches and counters as the story player sets and tests them, the escape scene's
+// own commands on the overlays, the memo, the view and the exchange, and every test it cannot
+// decide here (choices, chapter records) taken both ways.
+EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const OrvaneNovel::SceneData* scene,
+                                                  const ListPlace& place, int depth, bool* spoke) {
+    if (!scene || scene->getEventCount() == 0) return {{state}};
+    const std::size_t count = static_cast<std::size_t>(scene->getEventCount());
+    const std::map<std::string, std::size_t> labels = labelsOf(*scene);
+    ListUse& use = _lists[scene];
+    if (use.ways.size() != count) use = ListUse{place, std::vector<std::uint8_t>(count, 0)};
+    struct Branch {
+        std::size_t pc;
+        State state;
+        std::vector<Choice> choices;
+        std::string reserved;  // the event run once the story ends
+    };
+    Outcomes outcomes;
     std::set<std::string> seen;
-    std::vector<std::pair<std::size_t, State>> stack{{0, state}};
+    std::vector<Branch> stack{{0, state, {}, ""}};
     std::size_t steps = 0;
     while (!stack.empty() && steps++ < MAX_STORY_STEPS) {
-        std::size_t pc = stack.back().first;
-        State current = std::move(stack.back().second);
+        Branch branch = std::move(stack.back());
         stack.pop_back();
-        if (pc >= events.size()) {
-            outcomes.push_back({current, false});
+        if (branch.pc >= count) {
+            if (branch.reserved.empty()) {
+                outcomes.push_back({branch.state, false, branch.choices});
+                continue;
+            }
+            Outcomes after = branch.reserved == RESERVED_AUTO ? runReserved(branch.state, depth + 1)
+                                                              : execNamed(branch.state, branch.reserved, depth + 1);
+            for (Outcome& outcome : after) {
+                outcome.choices.insert(outcome.choices.begin(), branch.choices.begin(), branch.choices.end());
+                outcomes.push_back(std::move(outcome));
+            }
             continue;
         }
-        if (!seen.insert(std::to_string(pc) + "#" + current.key()).second) continue;
-        const OrvaneNovel::EventData& event = *events[pc];
+        if (!seen.insert(std::to_string(branch.pc) + "#" + branch.reserved + "#" + keyOf(branch.state)).second) continue;
+        const std::size_t pc = branch.pc;
+        const OrvaneNovel::EventData& event = *scene->getEvent(static_cast<int>(pc));
         const std::string& command = event.getCommand();
-        const auto jump = [&](const std::string& label, const State& at) {
-            const auto found = labels.find(label);
-            if (found != labels.end()) stack.emplace_back(found->second, at);  // a missing label halts the story
+        const auto next = [&](const State& at, std::uint8_t way = 1) {
+            use.ways[pc] |= way;
+            stack.push_back({pc + 1, at, branch.choices, branch.reserved});
         };
-        load(current);
+        const auto jump = [&](const std::string& label, const State& at, std::uint8_t way = 2,
+                              const Choice* choice = nullptr) {
+            use.ways[pc] |= way;
+            const auto found = labels.find(label);
+            if (found == labels.end()) return;  // a missing label halts the story
+            Branch to{found->second, at, branch.choices, branch.reserved};
+            if (choice) to.choices.push_back(*choice);
+            stack.push_back(std::move(to));
+        };
+        load(branch.state);
         if (spoke && command == "talk") *spoke = true;
         if (command == "end" || command == "goto_scene") {
-            outcomes.push_back({current, true});
+            use.ways[pc] |= 1;
+            outcomes.push_back({branch.state, true, branch.choices});
         } else if (command == "goto") {
-            jump(event.getArgs(1), current);
+            jump(event.getArgs(1), branch.state, 1);
         } else if (EscapeRules::isStateCommand(command)) {
             EscapeRules::StoryOutcome outcome;
             EscapeRules::runStateCommand(event, outcome);
-            const State after = capture(current.view, current.detail);
+            const State after = capture(branch.state);
+            std::string name;
+            std::vector<std::string> params;
+            if (command == "if_program") EscapeRules::splitProgram(event.getArgs(1), name, params);
+            if (name == "stage4_darts_check" && PuzzleRules::dartsSolved()) {
+                branch.reserved = EscapeSettings::MYSTERY4_CLEAR_EVENT;  // reserved: a story runs
+            } else if (name == "stage3_phone1" && !branch.state.detail.empty()) {
+                State offered = after;
+                const bool show = params.size() > 1 && Converter::stringToBool(params[1], false);
+                offered.cameraMemo = offered.cameraSwitch = 0;
+                offered.cameraEvent = show && !params.empty() ? params[0] : std::string();
+                next(offered);
+                continue;
+            }
             if (outcome.stepOn) {
-                stack.emplace_back(pc + 1, after);
+                next(after);
             } else {
                 jump(outcome.jumpLabel, after);
             }
         } else if (command == "if_sw" || command == "if_verts") {
             const bool holds = command == "if_sw" ? switchTestHolds(event) : counterTestHolds(event);
             if (holds) {
-                stack.emplace_back(pc + 1, current);
+                next(branch.state);
             } else {
-                jump(event.getArgs(4), current);
+                jump(event.getArgs(4), branch.state);
             }
         } else if (command == "sw_set" || command == "verts_set" || command == "verts_plus") {
             GameManager* game = GameManager::getInstance();
@@ -252,49 +484,275 @@ std::vector<EscapeExplorer::Outcome> EscapeExplorer::runStory(const State& state
                 const int base = command == "verts_plus" ? game->getVerts(event.getArgs(1)) : 0;
                 game->setVerts(event.getArgs(1), base + Converter::toInt(event.getArgs(2)));
             }
-            stack.emplace_back(pc + 1, capture(current.view, current.detail));
+            next(capture(branch.state));
+        } else if (command == "memo_get" || command == "memo_lost") {
+            const int no = Converter::toInt(event.getArgs(1));
+            if (command == "memo_get") {
+                GameManager::getInstance()->addPlayerMemo(no);
+            } else {
+                GameManager::getInstance()->removePlayerMemo(no);
+            }
+            next(capture(branch.state));
+        } else if (command == "detail_memo") {
+            // The close-up's camera button, unless the page's switch says it was taken.
+            State offered = branch.state;
+            const int switchNo = Converter::toInt(event.getArgs(2));
+            offered.cameraEvent.clear();
+            const bool show = !offered.detail.empty() && !GameManager::getInstance()->getSW(switchNo);
+            offered.cameraMemo = show ? Converter::toInt(event.getArgs(1)) : 0;
+            offered.cameraSwitch = show ? switchNo : 0;
+            next(offered);
+        } else if (command == "detail_open") {
+            State opened = branch.state;
+            const ViewData* here = view(opened.view);
+            if (here && here->getEventData(event.getArgs(1))) {
+                opened.detail = event.getArgs(1);
+                opened.spent = false;
+                opened.cameraMemo = opened.cameraSwitch = 0;
+                opened.cameraEvent.clear();
+            }
+            next(opened);
+        } else if (rebuildsView(command) || command == "goto_esc_view") {
+            State rebuilt = branch.state;
+            const int target = command == "goto_esc_view" ? Converter::toInt(event.getArgs(1)) : rebuilt.view;
+            if (view(target)) {  // a view that does not read leaves the room as it was
+                rebuilt.view = target;
+                rebuilt.detail.clear();
+                rebuilt.spent = false;
+                rebuilt.cameraMemo = rebuilt.cameraSwitch = 0;
+                rebuilt.cameraEvent.clear();
+                branch.reserved = RESERVED_AUTO;
+            }
+            next(rebuilt);
+        } else if (command == "save_escape") {
+            // A restore starts the room again in the saved view, every overlay closed and nothing
+            // selected, without the rest of this story.
+            State saved = branch.state;
+            saved.selected = 0;
+            for (Outcome& restored : arrive(saved, saved.view, depth + 1)) {
+                restored.choices.insert(restored.choices.begin(), branch.choices.begin(), branch.choices.end());
+                restored.save = &place;
+                restored.saveEvent = pc;
+                outcomes.push_back(std::move(restored));
+            }
+            next(branch.state);
+        } else if (command == "exec_exchange" || command == "exec_exchange2") {
+            // The exchange screen: cancel steps on; choosing a listed item swaps and jumps.
+            Choice cancel;
+            cancel.kind = Choice::CANCEL;
+            use.ways[pc] |= 1;
+            Branch cancelled{pc + 1, branch.state, branch.choices, branch.reserved};
+            cancelled.choices.push_back(cancel);
+            stack.push_back(std::move(cancelled));
+            const bool toHero = command == "exec_exchange2";
+            const int mode = toHero ? 1 : (event.getArgs(1).empty() ? 2 : Converter::toInt(event.getArgs(1)));
+            std::vector<PuzzleRules::ExchangeSwap> swaps;
+            if (toHero) {
+                std::string listA, listB;
+                PuzzleRules::splitExchangeLists(event.getArgs(2), listA, listB);
+                const int hero = event.getArgs(1).empty() ? 0 : Converter::toInt(event.getArgs(1));
+                const int itemA = PuzzleRules::firstHeldItem(listA, -1), itemB = PuzzleRules::firstHeldItem(listB, -1);
+                for (const auto& row : ItemManager::getInstance()->getItemList(1)) {
+                    swaps.push_back(PuzzleRules::exchangeToHeroSwap(hero, itemA, itemB, row->getNo()));
+                }
+            } else {
+                const int item = PuzzleRules::firstHeldItem(event.getArgs(2), mode == 1 ? 1 : -1);
+                for (const auto& row : ItemManager::getInstance()->getItemList(PuzzleRules::exchangeListedGroup(mode))) {
+                    swaps.push_back(PuzzleRules::exchangeSwap(mode, item, row->getNo()));
+                }
+            }
+            for (const PuzzleRules::ExchangeSwap& swap : swaps) {
+                load(branch.state);
+                GameManager::getInstance()->setVerts(event.getArgs(3), swap.chosen);
+                PuzzleRules::exchangeItems(swap.group, swap.given, swap.received);
+                Choice chosen;
+                chosen.kind = Choice::EXCHANGE;
+                chosen.number = swap.chosen;
+                jump(event.getArgs(4), capture(branch.state), 2, &chosen);
+            }
         } else if (command == "select") {
             for (std::size_t i = 1; i <= event.getArgList().size(); ++i) {
                 const std::vector<std::string> parts = Converter::split(event.getArgs(static_cast<int>(i)), ':');
-                if (parts.size() >= 2) jump(parts[1], current);
+                if (parts.size() < 2) continue;
+                Choice choice;
+                choice.kind = Choice::SELECT;
+                choice.number = static_cast<int>(i);
+                choice.text = parts[0];
+                jump(parts[1], branch.state, 2, &choice);
             }
         } else if (command.compare(0, 3, "if_") == 0 && !event.getArgList().empty()) {
-            stack.emplace_back(pc + 1, current);
-            jump(event.getArgList().back(), current);
+            next(branch.state);
+            jump(event.getArgList().back(), branch.state);
         } else {
-            stack.emplace_back(pc + 1, current);
+            next(branch.state);
         }
     }
     return outcomes;
 }
 
-std::vector<std::pair<EscapeExplorer::Action, std::vector<EscapeExplorer::Outcome>>> EscapeExplorer::actionsFrom(
+// What a close-up's puzzle lets the player do: the locks opened by giving their answer (when it
+// can be formed at all), the dart rings turned to their marks and off them, the brick put into
+// and taken out of each slot. The memo box takes any text and changes nothing the room reads.
+void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
+                                   std::vector<std::pair<Action, Outcomes>>& actions) {
+    const std::string& function = detail.getFunctionName();
+    const std::vector<std::string> args = EscapeRules::splitArgs(detail.getFunctionArgs());
+    const ViewData* here = view(state.view);
+    Puzzle& puzzle = _puzzles[{state.view, detail.getName()}];
+    if (puzzle.node < 0) puzzle.node = _current;
+    const auto add = [&](Action::Kind kind, int item, const std::function<Outcomes(State&)>& run) {
+        Action action;
+        action.kind = kind;
+        action.view = state.view;
+        action.name = function;
+        action.item = item;
+        action.detail = state.detail;
+        State start = state;
+        actions.emplace_back(action, run(start));
+    };
+    const auto clearInto = [&](const std::string& clear, const std::string& fault, const std::string& key) {
+        if (!clear.empty() && here && !here->getEventData(clear)) {
+            puzzle.fault = fault;
+            puzzle.faultKey = key;
+        }
+    };
+    // A lock that opens shuts itself off and runs its event.
+    const auto open = [&](const std::string& clear) {
+        puzzle.solved = true;
+        add(Action::SOLVE, 0, [&](State& start) {
+            start.spent = true;
+            return execNamed(start, clear, 0);
+        });
+    };
+    GameManager* game = GameManager::getInstance();
+    load(state);
+    if (function.find("dial") != std::string::npos) {
+        const OrvaneEscape::DialData* dial = DialManager::getInstance()->getDialObject(function);
+        if (!dial) return;  // the view's check names it
+        std::string why;
+        if (!PuzzleRules::answerCanBeFormed(*dial, why)) {
+            puzzle.fault = "the dial " + quoted(function) + " can never open: " + why;
+            puzzle.faultKey = dialFaultKey(function);
+            return;
+        }
+        clearInto(dial->getAnswerEvent(),
+                  "the dial " + quoted(function) + " opens into the event " + quoted(dial->getAnswerEvent()) +
+                      ", which this view does not have",
+                  eventFaultKey(viewFile(state.view), eventWhere(*here, detail.getName())));
+        if (state.spent) return;
+        if (dial->getConditionSw() > 0 && !game->getSW(dial->getConditionSw())) {
+            if (puzzle.fault.empty()) {
+                puzzle.fault = "the dial " + quoted(function) + " never opens: its \"ConditionSw\" " +
+                               std::to_string(dial->getConditionSw()) + " is never on while the lock is open";
+            }
+            return;
+        }
+        open(dial->getAnswerEvent());
+        return;
+    }
+    const std::string clear = PuzzleRules::clearEventOf(function);
+    clearInto(clear,
+              "the puzzle " + quoted(function) + " is solved into the event " + quoted(clear) +
+                  ", which this view does not have",
+              eventFaultKey(viewFile(state.view), eventWhere(*here, detail.getName())));
+    if (function == "stage3_piano") {
+        if (state.spent) return;
+        if (!PuzzleRules::pianoTakesTheTune()) {
+            if (puzzle.fault.empty()) {
+                puzzle.fault = "the piano never takes the tune: switch " + std::to_string(PuzzleRules::PIANO_SWITCH) +
+                               " is never on while it is open";
+            }
+            return;
+        }
+        open(clear);
+    } else if (function == "stage7_lock") {
+        if (!state.spent) open(clear);
+    } else if (function == "stage4_darts" && args.size() >= 6) {
+        const int target = Converter::toInt(args[3]);
+        const int switchNo = Converter::toInt(args[4]);
+        const std::string& counter = args[5];
+        const int now = game->getVerts(counter);
+        if (!PuzzleRules::dartRingCanReach(now, target)) {
+            puzzle.fault = "the ring can never turn to its mark " + std::to_string(target) + ": it turns by " +
+                           std::to_string(static_cast<int>(PuzzleRules::DART_RING_STEP)) + " from " +
+                           std::to_string(now);
+            return;
+        }
+        puzzle.solved = true;
+        if (!game->getSW(switchNo)) {
+            add(Action::RING_ON, 0, [&](State& start) {
+                load(start);
+                PuzzleRules::setDartRing(static_cast<float>(target), target, switchNo, counter);
+                State turned = capture(start);
+                if (!PuzzleRules::dartsSolved()) return Outcomes{{turned}};
+                return execNamed(turned, clear, 0);
+            });
+        } else {
+            add(Action::RING_OFF, 0, [&](State& start) {
+                load(start);
+                PuzzleRules::setDartRing(static_cast<float>(target) + PuzzleRules::DART_RING_STEP, target, switchNo,
+                                         counter);
+                return Outcomes{{capture(start)}};
+            });
+        }
+    } else if (function == "stage5_stone" && args.size() >= 2) {
+        for (int slot = 1; slot <= 7; ++slot) {
+            load(state);
+            bool cleared = false;
+            const PuzzleRules::BrickTap tap = PuzzleRules::tapBrickSlot(slot, args[1], cleared);
+            if (tap != PuzzleRules::BrickTap::PUT && tap != PuzzleRules::BrickTap::TAKE_BACK) continue;
+            if (cleared) puzzle.solved = true;
+            State tapped = capture(state);
+            add(Action::BRICK, slot, [&](State&) { return cleared ? execNamed(tapped, clear, 0) : Outcomes{{tapped}}; });
+        }
+    } else {
+        puzzle.solved = true;  // nothing to open
+    }
+}
+
+std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeExplorer::actionsFrom(
     const State& state) {
-    std::vector<std::pair<Action, std::vector<Outcome>>> actions;
+    std::vector<std::pair<Action, Outcomes>> actions;
     const ViewData* here = view(state.view);
     if (!here) return actions;
-    const auto add = [&](Action::Kind kind, const std::string& name, int item, std::vector<Outcome> outcomes) {
+    const auto add = [&](Action::Kind kind, const std::string& name, int item, Outcomes outcomes) {
         Action action;
         action.kind = kind;
         action.view = state.view;
         action.name = name;
         action.item = item;
+        action.detail = state.detail;
         actions.emplace_back(action, std::move(outcomes));
     };
     if (!state.detail.empty()) {
-        // A close-up covers the room: its own hot spot, or closing it.
+        // A close-up covers the room: its own touch area, or the puzzle its function builds,
+        // its camera button, or closing it.
         if (const EventData* detail = here->getEventData(state.detail)) {
-            add(Action::TAP, detail->getName(), 0, execEvent(state, *detail));
-            // A puzzle built in the close-up is taken as solvable there: its clear event runs
-            // (the turns, keys and slots that solve it are not followed).
-            const std::string clear = PuzzleRules::clearEventOf(detail->getFunctionName());
-            if (const EventData* solved = clear.empty() ? nullptr : here->getEventData(clear)) {
-                add(Action::TAP, solved->getName(), 0, execEvent(state, *solved));
+            if (detail->getEventTrigger() == EventData::DETAIL_FUNCTION) {
+                puzzleActions(state, *detail, actions);
+            } else {
+                add(Action::TAP, detail->getName(), 0, execEvent(state, *detail));
+            }
+        }
+        if (state.cameraMemo > 0 || !state.cameraEvent.empty()) {
+            State shot = state;
+            shot.cameraMemo = shot.cameraSwitch = 0;
+            shot.cameraEvent.clear();
+            if (!state.cameraEvent.empty()) {
+                add(Action::CAMERA, "", 0, execNamed(shot, state.cameraEvent, 0));
+            } else {
+                load(shot);
+                GameManager::getInstance()->addPlayerMemo(state.cameraMemo);
+                if (state.cameraSwitch > 0) GameManager::getInstance()->setSW(state.cameraSwitch, true);
+                add(Action::CAMERA, "", 0, {{capture(shot)}});
             }
         }
         State closed = state;
         closed.detail.clear();
-        add(Action::CLOSE, "", 0, {{closed, false}});
+        closed.spent = false;
+        closed.cameraMemo = closed.cameraSwitch = 0;
+        closed.cameraEvent.clear();
+        add(Action::CLOSE, "", 0, {{closed}});
     } else {
         const int arrows[3] = {here->getMoveLeftViewNo(), here->getMoveRightViewNo(), EscapeRules::backTarget(*here)};
         const Action::Kind kinds[3] = {Action::ARROW_LEFT, Action::ARROW_RIGHT, Action::ARROW_BACK};
@@ -303,25 +761,36 @@ std::vector<std::pair<EscapeExplorer::Action, std::vector<EscapeExplorer::Outcom
         }
         for (const auto& event : here->events()) {
             load(state);
-            if (event->getEventTrigger() != EventData::TOUCH || !EscapeRules::isPlacedOnView(*event)) continue;
+            if (event->getEventTrigger() != EventData::TOUCH || event->getExecType() == EventData::NONE ||
+                !EscapeRules::isPlacedOnView(*event)) {
+                continue;
+            }
             add(Action::TAP, event->getName(), 0, execEvent(state, *event));
         }
     }
     load(state);
     const ItemManager::ItemList held = ItemManager::getInstance()->getItemList(-1);
     for (const auto& item : held) {
-        if (item->getNo() != state.selected) {
+        if (item->getNo() != state.selected && _selectable.count(item->getNo())) {
             State chosen = state;
             chosen.selected = item->getNo();
-            add(Action::SELECT, "", item->getNo(), {{chosen, false}});
+            add(Action::SELECT, "", item->getNo(), {{chosen}});
         }
         const OrvaneNovel::SceneData* story = item->getNovelEvent();
-        if (story && story->getEventCount() > 0) add(Action::ITEM_STORY, "", item->getNo(), runStory(state, story));
+        if (story && story->getEventCount() > 0) {
+            auto place = _places.find({-item->getNo(), ""});
+            if (place == _places.end()) {
+                place = _places.emplace(std::make_pair(-item->getNo(), std::string()),
+                                        ListPlace{"data/items.json", "item " + std::to_string(item->getNo())})
+                            .first;
+            }
+            add(Action::ITEM_STORY, "", item->getNo(), runStory(state, story, place->second));
+        }
     }
     if (state.selected != 0) {
         State none = state;
         none.selected = 0;
-        add(Action::SELECT, "", 0, {{none, false}});
+        add(Action::SELECT, "", 0, {{none}});
     }
     return actions;
 }
@@ -337,23 +806,36 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     _index.clear();
     _tapped.clear();
     _gained.clear();
+    _puzzles.clear();
+    _lists.clear();
+    _places.clear();
+    _saves.clear();
     _bounceReported = false;
     GameManager* game = GameManager::getInstance();
+    scanRoom(firstView, hint);
     const int keptChapter = game->getChapterNo();
+    GameHooks* keptHooks = game->getHooks();
+    CatalogueHooks hooks;
+    if (!keptHooks) game->setHooks(&hooks);
     game->setChapterNo(chapterNo);  // the current character's inventory is the chapter's
+    const auto restore = [&] {
+        load(State());
+        game->setChapterNo(keptChapter);
+        game->setHooks(keptHooks);
+    };
 
     if (!view(firstView)) {
         _report.error("data/settings.json", "chapter " + std::to_string(chapterNo),
                       "the escape's first view " + std::to_string(firstView) + " has no file (" + viewFile(firstView) +
                           ")");
-        game->setChapterNo(keptChapter);
+        restore();
         return result;
     }
 
     std::deque<int> queue;
     const auto reach = [&](const Outcome& outcome, int parent, const Action& action) -> int {
         if (outcome.clear) return -1;
-        const std::string key = outcome.state.key();
+        const std::string key = keyOf(outcome.state);
         const auto found = _index.find(key);
         if (found != _index.end()) return found->second;
         if (_nodes.size() >= _cap) {
@@ -364,6 +846,9 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
         node.state = outcome.state;
         node.parent = parent;
         node.action = action;
+        node.action.choices = outcome.choices;
+        node.action.restored = outcome.save != nullptr;
+        node.viaRestore = outcome.save != nullptr || (parent >= 0 && _nodes[parent].viaRestore);
         _nodes.push_back(std::move(node));
         const int index = static_cast<int>(_nodes.size()) - 1;
         _index.emplace(key, index);
@@ -377,41 +862,59 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     bool clearedAtStart = false;
     Action enter;
     enter.kind = Action::ARROW_BACK;  // never shown: the root has no action
-    for (const Outcome& outcome : arrive(capture(0, ""), firstView, 0)) {
+    for (const Outcome& outcome : arrive(capture(State()), firstView, 0)) {
         clearedAtStart = clearedAtStart || outcome.clear;
         reach(outcome, -1, enter);
     }
-    int firstClear = -1;
+    std::map<int, std::vector<std::pair<const ListPlace*, std::size_t>>> restoresOf;  // node → saves restored from it
     while (!queue.empty()) {
         const int index = queue.front();
         queue.pop_front();
+        _current = index;
         const State state = _nodes[index].state;
         for (const auto& entry : actionsFrom(state)) {
             for (const Outcome& outcome : entry.second) {
                 if (outcome.clear) {
                     _nodes[index].clears = true;
-                    if (firstClear < 0) {
-                        firstClear = index;
-                        result.solution = pathTo(index);
-                        result.solution.push_back(entry.first);
-                    }
                     continue;
                 }
                 const int next = reach(outcome, index, entry.first);
-                if (next >= 0 && next != index) _nodes[index].next.push_back(next);
+                if (next < 0 || next == index) continue;
+                Edge edge;
+                edge.to = next;
+                edge.restore = outcome.save != nullptr;
+                edge.action = entry.first;
+                edge.action.choices = outcome.choices;
+                edge.action.restored = edge.restore;
+                _nodes[index].next.push_back(std::move(edge));
+                if (outcome.save) {
+                    const std::string where =
+                        eventPlace(outcome.save->where, static_cast<int>(outcome.saveEvent), "save_escape");
+                    SaveUse& save = _saves[outcome.save->file + "\n" + where];
+                    if (save.node < 0 || next < save.node) {
+                        save.node = next;
+                        save.action = entry.first;
+                        save.action.choices = outcome.choices;
+                    }
+                }
             }
         }
     }
+    _current = -1;
     result.states = _nodes.size();
-    result.clearable = clearedAtStart || firstClear >= 0;
+    result.solution = shortestSolution();
+    result.clearable = clearedAtStart || !result.solution.empty();
     const std::string chapterWhere = "chapter " + std::to_string(chapterNo);
 
     if (result.capped) {
         _report.warning("data/settings.json", chapterWhere,
                         "the escape exploration stopped at its cap of " + std::to_string(_cap) + " states (" +
-                            std::to_string(result.states) +
-                            " seen); raise --max-states to check the whole room");
-    } else if (!result.clearable && !_bounceReported) {  // a bounce is the reason already given
+                            std::to_string(result.states) + " seen); raise --max-states to check the whole room");
+        restore();
+        return result;
+    }
+    const bool puzzleFault = reportPuzzles();
+    if (!result.clearable && !_bounceReported && !puzzleFault) {  // a bounce or a puzzle is the reason given
         _report.error("data/settings.json", chapterWhere,
                       "the escape cannot be cleared: no story of the room reaches \"end\" or \"goto_scene\" from view " +
                           std::to_string(firstView) + " (" + std::to_string(result.states) + " states explored)");
@@ -419,7 +922,7 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
         // Which states can still reach the clear: back from the states that clear.
         std::vector<std::vector<int>> back(_nodes.size());
         for (std::size_t i = 0; i < _nodes.size(); ++i) {
-            for (int next : _nodes[i].next) back[next].push_back(static_cast<int>(i));
+            for (const Edge& edge : _nodes[i].next) back[edge.to].push_back(static_cast<int>(i));
         }
         std::vector<bool> alive(_nodes.size(), false);
         std::deque<int> work;
@@ -440,9 +943,19 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
             }
         }
         if (hint) checkHint(*hint, alive);
+        // A save whose restore can no longer be cleared, though the story's own way on can.
+        for (const auto& save : _saves) {
+            if (alive[save.second.node]) continue;
+            const std::size_t split = save.first.find('\n');
+            Path path = pathTo(_nodes[save.second.node].parent);
+            path.push_back(save.second.action);
+            _report.error(save.first.substr(0, split), save.first.substr(split + 1),
+                          "a restore of this save skips the rest of the story: after " + pathText(path) +
+                              ", quitting here and continuing leaves the escape unclearable");
+        }
         // Nodes are numbered in breadth-first order: the first dead one has the shortest path.
         for (std::size_t i = 0; i < _nodes.size(); ++i) {
-            if (alive[i]) continue;
+            if (alive[i] || _nodes[i].viaRestore) continue;
             const Node& node = _nodes[i];
             const ViewData* here = view(node.action.view);
             const std::string where =
@@ -455,27 +968,113 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
                               " the escape can no longer be cleared" + stuck);
             break;
         }
+        // A room that cannot be cleared has its error; what it leaves unused follows from it.
+        reportUnused(result);
+        reportBranches();
     }
-    // A room that cannot be cleared has its error; what it leaves unused follows from it.
-    if (!result.capped && result.clearable) reportUnused(result);
-    game->setChapterNo(keptChapter);
-    load(State());
+    restore();
     return result;
+}
+
+// The shortest way to the clear that restores no save: breadth first over the other edges.
+EscapeExplorer::Path EscapeExplorer::shortestSolution() {
+    if (_nodes.empty()) return {};
+    std::vector<std::pair<int, const Action*>> parent(_nodes.size(), {-2, nullptr});
+    std::deque<int> work;
+    for (std::size_t i = 0; i < _nodes.size(); ++i) {
+        if (_nodes[i].parent < 0) {
+            parent[i] = {-1, nullptr};
+            work.push_back(static_cast<int>(i));
+        }
+    }
+    while (!work.empty()) {
+        const int at = work.front();
+        work.pop_front();
+        if (_nodes[at].clears) {
+            Path path;
+            for (int n = at; parent[n].first >= 0; n = parent[n].first) path.push_back(*parent[n].second);
+            std::reverse(path.begin(), path.end());
+            // The last action: the one that clears, found again from the state's actions.
+            for (const auto& entry : actionsFrom(_nodes[at].state)) {
+                for (const Outcome& outcome : entry.second) {
+                    if (!outcome.clear) continue;
+                    Action last = entry.first;
+                    last.choices = outcome.choices;
+                    path.push_back(last);
+                    return path;
+                }
+            }
+            return path;
+        }
+        for (const Edge& edge : _nodes[at].next) {
+            if (edge.restore || parent[edge.to].first != -2) continue;
+            parent[edge.to] = {at, &edge.action};
+            work.push_back(edge.to);
+        }
+    }
+    return {};
+}
+
+// The puzzles the player met that never open, with the shortest way to them.
+bool EscapeExplorer::reportPuzzles() {
+    bool reported = false;
+    for (const auto& entry : _puzzles) {
+        const Puzzle& puzzle = entry.second;
+        if (puzzle.fault.empty() || puzzle.node < 0) continue;
+        if (puzzle.solved && puzzle.faultKey.empty()) continue;  // opened somewhere after all
+        const ViewData* here = view(entry.first.first);
+        _report.error(viewFile(entry.first.first), here ? eventWhere(*here, entry.first.second) : std::string(),
+                      puzzle.fault + " (after " + pathText(pathTo(puzzle.node)) + ")");
+        if (!puzzle.faultKey.empty()) _reportedFaults.insert(puzzle.faultKey);
+        reported = true;
+    }
+    return reported;
+}
+
+// The tests of the story lists that ran and always went the same way: the other branch is one
+// no player reaches.
+void EscapeExplorer::reportBranches() {
+    for (const auto& entry : _lists) {
+        const OrvaneNovel::SceneData& scene = *entry.first;
+        const ListUse& use = entry.second;
+        for (std::size_t i = 0; i < use.ways.size(); ++i) {
+            const OrvaneNovel::EventData& event = *scene.getEvent(static_cast<int>(i));
+            if (!isDecidedTest(event.getCommand()) || use.ways[i] == 0 || use.ways[i] == 3) continue;
+            // A switch outside the chapter's own (c·100+1 to c·100+99) holds what other chapters
+            // and the tutorials left: the room alone does not decide it.
+            const int switchNo = Converter::toInt(event.getArgs(1));
+            if (event.getCommand() == "if_sw" && (switchNo <= _chapterNo * 100 || switchNo >= _chapterNo * 100 + 100)) {
+                continue;
+            }
+            const std::string label = event.getCommand() == "if_item_equip" || event.getCommand() == "if_item_have"
+                                          ? event.getArgs(2)
+                                          : event.getArgs(4);
+            const std::string where = use.place.where + (use.place.where.empty() ? "" : ", ") +
+                                      eventPlace("", static_cast<int>(i), event.getCommand());
+            _report.warning(use.place.file, where,
+                            use.ways[i] == 1 ? "the test always holds in chapter " + std::to_string(_chapterNo) +
+                                                   "'s escape: no player takes its branch to " + quoted(label)
+                                             : "the test never holds in chapter " + std::to_string(_chapterNo) +
+                                                   "'s escape: no player reaches the event after it");
+        }
+    }
 }
 
 // The hint button in each state that can still be cleared: a hint story that shows no message
 // there (it tests nothing the state has and falls through) leaves the player without help.
 void EscapeExplorer::checkHint(const OrvaneNovel::SceneData& hint, const std::vector<bool>& alive) {
+    const ListPlace place{"data/hints.json", "hint of chapter " + std::to_string(_chapterNo)};
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         if (!alive[i]) continue;
         bool spoke = false;
-        runStory(_nodes[i].state, &hint, &spoke);
+        runStory(_nodes[i].state, &hint, place, 0, &spoke);
         if (spoke) continue;
-        _report.warning("data/hints.json", "hint of chapter " + std::to_string(_chapterNo),
+        _report.warning(place.file, place.where,
                         "gives no help after " + pathText(pathTo(static_cast<int>(i))) +
                             ": the story tests nothing this state has and shows no message");
-        return;
+        break;
     }
+    _lists.erase(&hint);  // the hint speaks to states, not to a room's branches
 }
 
 void EscapeExplorer::noteItems(const State& state) {
@@ -490,11 +1089,14 @@ void EscapeExplorer::reportUnused(const ChapterResult&) {
     std::set<int> used;
     const auto scanList = [&used](const OrvaneNovel::SceneData* scene) {
         if (!scene) return;
-        for (const auto& event : scene->getEventList()) {
-            const std::string& command = event->getCommand();
+        for (int i = 0; i < scene->getEventCount(); ++i) {
+            const OrvaneNovel::EventData& event = *scene->getEvent(i);
+            const std::string& command = event.getCommand();
             if (command == "if_item_equip" || command == "if_item_have" || command == "item_lost" ||
                 command == "item_equip") {
-                used.insert(Converter::toInt(event->getArgs(1)));
+                used.insert(Converter::toInt(event.getArgs(1)));
+            } else if (command == "exec_exchange") {
+                for (const std::string& no : Converter::split(event.getArgs(2), ',')) used.insert(Converter::toInt(no));
             }
         }
     };
@@ -507,9 +1109,10 @@ void EscapeExplorer::reportUnused(const ChapterResult&) {
             const auto item = conditions.find(EventData::ITEM);
             if (item != conditions.end()) used.insert(item->second);
             if (event.getLostItemNo() > 0) used.insert(event.getLostItemNo());
+            if (event.getFunctionName() == "stage5_stone") used.insert(PuzzleRules::BRICK_ITEM);
             scanList(event.getNovelEvent());
-            if (event.getEventTrigger() == EventData::TOUCH && !event.getName().empty() &&
-                !_tapped.count({entry.first, event.getName()})) {
+            if (event.getEventTrigger() == EventData::TOUCH && event.getExecType() != EventData::NONE &&
+                !event.getName().empty() && !_tapped.count({entry.first, event.getName()})) {
                 _report.warning(viewFile(entry.first), "view event " + std::to_string(i) + " " + quoted(event.getName()),
                                 "no player can reach this hot spot in chapter " + std::to_string(_chapterNo) +
                                     "'s escape");

@@ -1,14 +1,19 @@
 // The escape rooms explored as a player could: every state reachable from a chapter's first view
-// by arrows, taps, item selections and item stories, found breadth first with the game's own
-// event rules. Reports a room whose clear cannot be reached, soft-locks (a reachable state from
-// which it no longer can), AUTO events that bounce between views for ever, hot spots nobody
-// reaches and items gained but never used; and gives the shortest way out for --explain.
+// by arrows, taps, item selections, item stories, puzzle input and restores of the room's saves,
+// found breadth first with the game's own event and puzzle rules. Reports a room whose clear
+// cannot be reached, soft-locks (a reachable state from which it no longer can), AUTO events that
+// bounce between views for ever, puzzles that never open, saves whose restore leaves the room
+// unclearable, hot spots and story branches nobody reaches and items gained but never used; and
+// gives the shortest way out for --explain.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/escape/ViewData.h"
@@ -21,13 +26,37 @@ class EscapeExplorer {
 public:
     static constexpr std::size_t DEFAULT_STATE_CAP = 200000;
 
+    // A decision the player makes inside a story the action started.
+    struct Choice {
+        enum Kind { SELECT, EXCHANGE, CANCEL };
+        Kind kind = SELECT;
+        int number = 0;    // SELECT: the choice, from 1; EXCHANGE: the item chosen in the list
+        std::string text;  // SELECT: the choice's text
+    };
+
     // One thing the player does, as the shortest paths and the input scripts name it.
     struct Action {
-        enum Kind { ARROW_LEFT, ARROW_RIGHT, ARROW_BACK, TAP, CLOSE, SELECT, ITEM_STORY };
+        enum Kind {
+            ARROW_LEFT,
+            ARROW_RIGHT,
+            ARROW_BACK,
+            TAP,
+            CLOSE,
+            SELECT,
+            ITEM_STORY,
+            SOLVE,     // a dial, the piano or the button lock given its answer (`name`: the function)
+            RING_ON,   // a dart ring turned to its mark (`name`: its counter)
+            RING_OFF,  // ... and off it again
+            BRICK,     // a brick slot tapped (`item`: the slot)
+            CAMERA,    // the close-up's camera button
+        };
         Kind kind = TAP;
         int view = 0;      // the view the player is in
         std::string name;  // TAP: the event's name
-        int item = 0;      // SELECT (0 deselects), ITEM_STORY
+        int item = 0;      // SELECT (0 deselects), ITEM_STORY, BRICK
+        std::string detail;            // the close-up open when it was done, "" for none
+        std::vector<Choice> choices;   // decisions in the story it started, in order
+        bool restored = false;         // then quit at the story's save and continued from it
 
         std::string describe() const;
     };
@@ -38,64 +67,133 @@ public:
         std::size_t states = 0;
         bool capped = false;
         bool clearable = false;
-        Path solution;  // the shortest, when clearable
+        Path solution;  // the shortest without restores, when clearable
     };
 
     EscapeExplorer(Report& report, std::size_t stateCap) : _report(report), _cap(stateCap) {}
 
-    // Explores one chapter from its first view; the game tables (settings, items) are loaded.
-    // `hint` is the chapter's hint story (data/hints.json), null when it has none.
+    // Explores one chapter from its first view; the game tables (settings, items, dials) are
+    // loaded. `hint` is the chapter's hint story (data/hints.json), null when it has none.
     ChapterResult explore(int chapterNo, int firstView, const OrvaneNovel::SceneData* hint = nullptr);
+
+    // The puzzle faults reported with a path, by the keys puzzleFaultKey gives: the content
+    // checker leaves them out of its own findings.
+    const std::set<std::string>& getReportedFaults() const { return _reportedFaults; }
+    static std::string dialFaultKey(const std::string& dial) { return "dial " + dial; }
+    static std::string eventFaultKey(const std::string& file, const std::string& where) { return file + "|" + where; }
 
 private:
     // Everything the rules read and change, normalised (switches off and counters at 0 dropped).
     struct State {
         int view = 0;
-        std::string detail;  // the open close-up's event, "" for none
+        std::string detail;        // the open close-up's event, "" for none
+        bool spent = false;        // its lock has opened and stays shut off until it is built again
+        int cameraMemo = 0;        // its camera button: the memo page it gives and the switch it sets,
+        int cameraSwitch = 0;      //   or the event it executes
+        std::string cameraEvent;
         std::map<int, bool> switches;
         std::map<std::string, int> counters;
         std::map<int, std::vector<int>> inventories;  // group → item numbers in the order gained
         int selected = 0;
-
-        std::string key() const;
+        std::vector<int> memo;  // memo pages in the order gained
+    };
+    // How the room reads a counter: not at all (the countdown, an exchange's record), as a
+    // number, as a dart ring (only its remainder by the ring's step tells where it can turn),
+    // as the brick's slot (empty, the clearing slot, or any other).
+    enum class CounterUse { UNREAD, NUMBER, RING, BRICK };
+    struct Edge {
+        int to = 0;
+        bool restore = false;
+        Action action;
     };
     struct Node {
         State state;
         int parent = -1;
         Action action;
-        std::vector<int> next;
-        bool clears = false;  // an action from here leaves the room cleared
+        std::vector<Edge> next;
+        bool clears = false;      // an action from here leaves the room cleared
+        bool viaRestore = false;  // the shortest way here restores a save
+    };
+    // Where a story list is, for reports.
+    struct ListPlace {
+        std::string file;
+        std::string where;
     };
     struct Outcome {
+        Outcome(State at, bool cleared = false, std::vector<Choice> made = {})
+            : state(std::move(at)), clear(cleared), choices(std::move(made)) {}
         State state;
         bool clear = false;
+        std::vector<Choice> choices;
+        const ListPlace* save = nullptr;  // set: the state a restore of the save there gives
+        std::size_t saveEvent = 0;
+    };
+    using Outcomes = std::vector<Outcome>;
+    // A close-up puzzle met in the room.
+    struct Puzzle {
+        int node = -1;  // the first state with it open
+        bool solved = false;
+        std::string fault;  // why it never opens, when known
+        std::string faultKey;
+    };
+    // A story list that ran: which of its tests went which way.
+    struct ListUse {
+        ListPlace place;
+        std::vector<std::uint8_t> ways;  // per event: 1 stepped on, 2 jumped
+    };
+    struct SaveUse {
+        int node = -1;  // the first restored state that can no longer be cleared
+        Action action;
     };
 
+    // What the room reads, from every list and condition of the views it can lead to: states
+    // that differ only in what nothing reads are one state.
+    void scanRoom(int firstView, const OrvaneNovel::SceneData* hint);
+    void scanList(const OrvaneNovel::SceneData* scene, std::vector<int>& views);
+    std::string keyOf(const State& state) const;
     void load(const State& state) const;
-    State capture(int view, const std::string& detail) const;
+    State capture(const State& base) const;
     const OrvaneEscape::ViewData* view(int no);
     std::string viewFile(int no) const;
+    const ListPlace& placeOfEvent(int viewNo, const OrvaneEscape::EventData& event);
 
     // The player's actions from a state, each with what it may lead to.
-    std::vector<std::pair<Action, std::vector<Outcome>>> actionsFrom(const State& state);
-    std::vector<Outcome> execEvent(const State& state, const OrvaneEscape::EventData& event);
-    std::vector<Outcome> arrive(const State& state, int viewNo, int depth);
+    std::vector<std::pair<Action, Outcomes>> actionsFrom(const State& state);
+    void puzzleActions(const State& state, const OrvaneEscape::EventData& detail,
+                       std::vector<std::pair<Action, Outcomes>>& actions);
+    Outcomes execEvent(const State& state, const OrvaneEscape::EventData& event, int depth = 0);
+    Outcomes execNamed(const State& state, const std::string& name, int depth);
+    Outcomes arrive(const State& state, int viewNo, int depth);
+    Outcomes runReserved(const State& state, int depth);
     // `spoke`, when given, is set once a path of the list shows a message.
-    std::vector<Outcome> runStory(const State& state, const OrvaneNovel::SceneData* scene, bool* spoke = nullptr);
+    Outcomes runStory(const State& state, const OrvaneNovel::SceneData* scene, const ListPlace& place,
+                      int depth = 0, bool* spoke = nullptr);
     void checkHint(const OrvaneNovel::SceneData& hint, const std::vector<bool>& alive);
     void noteItems(const State& state);
+    bool reportPuzzles();  // true when one was reported
+    void reportBranches();
     void reportUnused(const ChapterResult& result);
     Path pathTo(int node) const;
     std::string pathText(const Path& path) const;
+    Path shortestSolution();
 
     Report& _report;
     std::size_t _cap;
     int _chapterNo = 0;
+    int _current = -1;  // the node whose actions are being found
     std::map<int, engine::RefPtr<OrvaneEscape::ViewData>> _views;  // null for a missing view
     std::vector<Node> _nodes;
     std::unordered_map<std::string, int> _index;
     std::map<std::pair<int, std::string>, bool> _tapped;  // (view, event) → executed at least once
     std::map<int, bool> _gained;                          // items ever held
+    std::map<std::pair<int, std::string>, Puzzle> _puzzles;  // (view, close-up) → what became of it
+    std::map<const OrvaneNovel::SceneData*, ListUse> _lists;
+    std::map<std::pair<int, std::string>, ListPlace> _places;
+    std::map<std::string, SaveUse> _saves;  // by the save command's place
+    std::set<std::string> _reportedFaults;
+    std::set<int> _readSwitches;
+    std::map<std::string, CounterUse> _counters;
+    std::set<int> _selectable;  // items whose selection something reads
     bool _bounceReported = false;
 };
 
