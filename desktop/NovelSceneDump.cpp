@@ -94,6 +94,10 @@ void writeLives(Writer& w, NovelScene& scene) {
     w.StartArray();
     for (int heart = 1; heart <= NovelScene::MAX_LIFE; ++heart) w.Bool(scene.getLifeFlag(heart));
     w.EndArray();
+    w.Key("heartsBeforeRefill");
+    w.StartArray();
+    for (int heart = 1; heart <= NovelScene::MAX_LIFE; ++heart) w.Bool(scene.getLifeFlagBeforeRefill(heart));
+    w.EndArray();
     // The heart a damage burst stands on (0 for none): the newest burst under the header.
     int burst = 0;
     engine::Node* header = engine::findNodeByPath(scene.getMainNode(), "PanelHeader");

@@ -197,6 +197,9 @@ public:
     void renewLifeFromTime();
     void viewLifeBalloon(bool visible);
     bool getLifeFlag(int heart) const;  // heart 1–3 was last drawn full
+    // Heart 1–3 as it was drawn just before the latest refill: a heart lost to damage shows
+    // empty only until the next frame refills it, and this keeps what that frame replaced.
+    bool getLifeFlagBeforeRefill(int heart) const;
 
     // The game-over dialog: opened by the story's life check, the debate and the life balloon.
     void viewGameOver();
@@ -316,6 +319,7 @@ private:
 
     std::vector<ArgumentLabel> _argumentLabels;
     bool _lifeFlags[MAX_LIFE] = {false, false, false};
+    bool _lifeFlagsBeforeRefill[MAX_LIFE] = {true, true, true};
     bool _isRecoverPending = false;  // the game-over dialog's recover button was pressed
     bool _isArgumentBusy = false;    // an opening, objection or culprit animation plays
     int _evidenceGroup = 0;

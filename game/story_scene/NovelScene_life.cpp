@@ -2,6 +2,7 @@
 // game-over dialog.
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <string>
 
 #include "engine/layout/LayoutReader.h"
@@ -76,6 +77,7 @@ void NovelScene::recoverLifeTime(float dt) {
     (void)dt;  // lives are unlimited: the time that passed changes nothing
     GameManager* game = GameManager::getInstance();
     if (game->getPlayerLife() <= MAX_LIFE - 1) {
+        std::copy(std::begin(_lifeFlags), std::end(_lifeFlags), std::begin(_lifeFlagsBeforeRefill));
         game->setPlayerLife(MAX_LIFE);
         renderLifeGage(false);
     }
@@ -98,6 +100,10 @@ void NovelScene::viewLifeBalloon(bool visible) {
 }
 
 bool NovelScene::getLifeFlag(int heart) const { return heart >= 1 && heart <= MAX_LIFE && _lifeFlags[heart - 1]; }
+
+bool NovelScene::getLifeFlagBeforeRefill(int heart) const {
+    return heart >= 1 && heart <= MAX_LIFE && _lifeFlagsBeforeRefill[heart - 1];
+}
 
 // --- the game-over dialog
 

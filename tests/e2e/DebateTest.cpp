@@ -81,9 +81,9 @@ std::vector<std::string> statements(const rapidjson::Document& dump) {
     for (const auto& record : novel(dump)["debate"]["statements"].GetArray()) out.push_back(record["label"].GetString());
     return out;
 }
-std::vector<bool> hearts(const rapidjson::Document& dump) {
+std::vector<bool> hearts(const rapidjson::Document& dump, const char* member = "hearts") {
     std::vector<bool> out;
-    for (const auto& heart : novel(dump)["hearts"].GetArray()) out.push_back(heart.GetBool());
+    for (const auto& heart : novel(dump)[member].GetArray()) out.push_back(heart.GetBool());
     return out;
 }
 
@@ -154,6 +154,8 @@ void playDebate(const char* lang, const char* rightLine) {
         EXPECT_EQ(eventIndex(*hurt), WRONG_TALK);
         EXPECT_EQ(novel(*hurt)["burst"].GetInt(), 3);   // three hearts, one lost: the third
         EXPECT_EQ(hearts(*hurt), (std::vector<bool>{true, true, true}));
+        // The third heart was drawn empty, and the next frame drew it full again.
+        EXPECT_EQ(hearts(*hurt, "heartsBeforeRefill"), (std::vector<bool>{true, true, false}));
         EXPECT_EQ(novel(*hurt)["life"].GetInt(), 3);
         EXPECT_FALSE(novel(*hurt)["gameOver"]["open"].GetBool());
     }

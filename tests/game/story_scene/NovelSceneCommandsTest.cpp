@@ -96,6 +96,9 @@ TEST_F(NovelSceneCommandsTest, DamageIsSavedAndDrawnThenTheHeartsRefill) {
     _stage->frames(1);
     EXPECT_EQ(game->getPlayerLife(), 3);
     EXPECT_TRUE(_layer->getLifeFlag(3));
+    // ... and keeps how they were drawn before: the lost heart empty.
+    EXPECT_FALSE(_layer->getLifeFlagBeforeRefill(3));
+    EXPECT_TRUE(_layer->getLifeFlagBeforeRefill(2));
 
     // More damage than hearts stops at 0; with all hearts full the burst marks the middle one.
     EXPECT_TRUE(run("life_damage", {"5"}));

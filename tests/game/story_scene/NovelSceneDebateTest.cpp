@@ -1,12 +1,15 @@
 // The debate side of the story scene: the statement list, the judgement, drops, the evidence
 // file, the game-over dialog, the picture popups and the tutorials.
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/PageView.h"
+#include "game/save/SaveCommonData.h"
 #include "game/story/EventData.h"
 #include "tests/game/story_scene/NovelSceneTest.h"
 
@@ -256,4 +259,161 @@ TEST_F(NovelSceneDropTest, OneDropMakesOneJumpAndALayoutWithoutItsAnimationEndsW
     EXPECT_FALSE(_layer->getIsArgumentBusy());
     EXPECT_TRUE(warned("has no animation"));
     EXPECT_EQ(NovelManager::getInstance()->getEventNum(), 3);   // the wrong answer's line, once
+}
+
+TEST_F(NovelSceneDebateTest, TutorialIsPassedWhileASavedPositionIsReplayed) {
+    writeScene(101, R"({"Command": "tutorial", "Args": ["2"]}, {"Command": "save", "Args": ["P1"]},
+                       {"Command": "talk", "Args": ["", "次"]})");
+    saveSceneNo(101);
+    SaveManager::getInstance()->getSaveData()->setPlayingNovelPoint("P1");
+    ASSERT_NE(enter(), nullptr);
+    _stage->advance(2.0f);
+    NovelManager* player = NovelManager::getInstance();
+    EXPECT_FALSE(player->getIsLoadSkip());
+    EXPECT_EQ(_layer->getTutorialNo(), -1);
+    EXPECT_EQ(_layer->getChildByName(NovelScene::TUTORIAL_NAME), nullptr);
+    EXPECT_EQ(player->getEventNum(), 2);  // at the saved point's next line, not held by the tutorial
+}
+
+// A tutorial layout of three pages: help and the debate tutorial ask for page index 6.
+TEST_F(NovelSceneDebateTest, TutorialPagesAreClampedToThePagesTheLayoutHas) {
+    const std::string page = R"({"Kind": "Panel", "Name": "PanelPage%d", "Size": [520, 620]})";
+    std::string pages;
+    for (int no = 1; no <= 3; ++no) {
+        std::string one = page;
+        one.replace(one.find("%d"), 2, std::to_string(no));
+        pages += (no > 1 ? "," : "") + one;
+    }
+    const auto layout = [](const std::string& children) {
+        return R"({"Version": 1, "Root": {"Name": "NovelTutorialLayer", "Kind": "Node", "Size": [640, 1136], "Children": [
+            {"Kind": "Panel", "Name": "PanelDialog", "Size": [600, 860], "Children": [
+                {"Kind": "Button", "Name": "ButtonClose", "Position": [556, 810],
+                 "Normal": "images/parts/common/common_button_close.png"},
+                {"Kind": "PageView", "Name": "PageViewHelp", "Size": [520, 620], "Children": [)" +
+               children + "]}]}]}}";
+    };
+    _content.write("layers/NovelTutorialLayer.csb", layout(pages));
+    writeScene(101, R"({"Command": "talk", "Args": ["", "一"]})");
+    ASSERT_NE(enter(), nullptr);
+    const auto shownPage = [this] {
+        auto* view = dynamic_cast<engine::ui::PageView*>(node(std::string(NovelScene::TUTORIAL_NAME) + "/PageViewHelp"));
+        return view ? view->getCurrentPageIndex() : -2;
+    };
+    struct Case {
+        int no;
+        int page;
+    };
+    for (const Case& c : {Case{0, 2}, Case{1, 2}, Case{3, 0}}) {
+        SCOPED_TRACE(c.no);
+        _layer->execTutorial(c.no, nullptr);
+        EXPECT_EQ(shownPage(), c.page);
+    }
+    // A page view without pages: the dialog opens, and its close button still lets the story on.
+    engine::LayoutReader::purgeCache();
+    _content.write("layers/NovelTutorialLayer.csb", layout(""));
+    bool closed = false;
+    _layer->execTutorial(2, [&closed] { closed = true; });
+    EXPECT_EQ(shownPage(), -1);
+    _stage->advance(1.0f);
+    ASSERT_TRUE(_stage->tap(std::string(NovelScene::TUTORIAL_NAME) + "/ButtonClose"));
+    _stage->advance(1.0f);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(_layer->getTutorialNo(), -1);
+}
+
+TEST_F(NovelSceneDebateTest, RecoverButtonGivesItsHeartOnTheNextFrame) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "一"]})");
+    setPart(9, SaveData::SCENE_TYPE_NOVEL_SECOND);
+    ASSERT_NE(enter(), nullptr);
+    GameManager* game = GameManager::getInstance();
+    EXPECT_TRUE(run("life_damage", {"3"}));
+    EXPECT_TRUE(run("life_check"));
+    ASSERT_TRUE(_layer->getIsGameOver());
+    ASSERT_TRUE(_stage->tap("gameover_dialog/PanelDialog/ButtonVideo"));
+    // Not at once: the heart comes with the next frame, after its life step.
+    EXPECT_TRUE(_layer->getIsGameOver());
+    EXPECT_EQ(game->getPlayerLife(), 0);
+    _stage->frames(1);
+    EXPECT_FALSE(_layer->getIsGameOver());
+    EXPECT_EQ(_layer->getGameOverNode(), nullptr);
+    EXPECT_EQ(game->getPlayerLife(), 3);
+    ASSERT_NE(SaveManager::getInstance()->getSaveCommonData(), nullptr);
+    EXPECT_EQ(SaveManager::getInstance()->getSaveCommonData()->getPlayerLife(), 3);
+    // Once: the next frames have nothing left to recover or close.
+    _layer->viewGameOver();
+    _stage->frames(2);
+    EXPECT_TRUE(_layer->getIsGameOver());
+}
+
+TEST_F(NovelSceneDebateTest, TapsDuringTheOpeningAnimationAreIgnoredAndItStepsOnOnce) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "前"]},
+                       {"Command": "argument_start", "Args": ["101,102", "S1", "102", "RIGHT"]},
+                       {"Command": "talk", "Args": ["", "一"]}, {"Command": "talk", "Args": ["", "二"]},
+                       {"Command": "label", "Args": ["RIGHT"]}, {"Command": "talk", "Args": ["", "正解"]})");
+    ASSERT_NE(enter(), nullptr);
+    NovelManager* player = NovelManager::getInstance();
+    _stage->advance(2.0f);
+    _stage->tapAt(engine::Vec2(320, 568));   // reads on into the debate
+    _stage->frames(2);
+    ASSERT_TRUE(_layer->getIsArgumentBusy());
+    EXPECT_EQ(player->getEventNum(), 1);
+    for (int i = 0; i < 3; ++i) {
+        _stage->tapAt(engine::Vec2(320, 568));
+        _stage->frames(5);
+    }
+    EXPECT_EQ(player->getEventNum(), 1);
+    EXPECT_EQ(_layer->getArgumentNode(), nullptr);
+    _stage->advance(3.0f);
+    EXPECT_FALSE(_layer->getIsArgumentBusy());
+    EXPECT_NE(_layer->getArgumentNode(), nullptr);
+    EXPECT_EQ(player->getEventNum(), 2);
+}
+
+// The evidence file, its zoom popup, a rule page, the tutorial and the game-over dialog take the
+// taps that fall on them: the line underneath stays.
+TEST_F(NovelSceneDebateTest, OverlaysTakeTheTapsThatFallOnThem) {
+    writeScene(101, R"({"Command": "talk", "Args": ["", "一"]}, {"Command": "talk", "Args": ["", "二"]})");
+    setPart(9, SaveData::SCENE_TYPE_NOVEL_SECOND);
+    ItemManager::getInstance()->addPlayerItem(101, 5, false);
+    ASSERT_NE(enter(), nullptr);
+    _stage->advance(3.0f);   // the line typed out: a tap would read on
+    NovelManager* player = NovelManager::getInstance();
+    ASSERT_EQ(player->getEventNum(), 0);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::vector<std::string> taps;   // node paths whose centres are tapped
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"evidence file", [this] { _layer->viewEvidence(101); },
+         {"EvidenceViewNode/PanelDetail/TextName", "EvidenceViewNode/PanelImage", "EvidenceViewNode/PanelBg"},
+         [this] { _layer->closeEvidence(); }},
+        {"zoom popup", [this] { _layer->viewDetail("teacup.png", false); },
+         {"NovelDetailViewLayer/PanelDetail", "NovelDetailViewLayer/PanelBg"},
+         [this] { _layer->closeDetail(node("NovelDetailViewLayer")); }},
+        {"rule page", [this] { _layer->viewRule(1, false); }, {"RuleViewLayer/PanelEvents", "RuleViewLayer/PanelBg"},
+         [this] { _layer->closeDetail(node("RuleViewLayer")); }},
+        {"tutorial", [this] { _layer->execTutorial(0, nullptr); },
+         {std::string(NovelScene::TUTORIAL_NAME) + "/TextTitle", std::string(NovelScene::TUTORIAL_NAME) + "/PanelShade"},
+         [this] { _layer->removeChildByName(NovelScene::TUTORIAL_NAME); }},
+        {"game over", [this] { _layer->viewGameOver(); },
+         {"gameover_dialog/TextDescription", "gameover_dialog/PanelShade"}, [this] { _layer->closeGameOver(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        _stage->advance(0.5f);
+        for (const std::string& path : c.taps) {
+            EXPECT_TRUE(_stage->tap(path)) << path;
+            _stage->frames(2);
+        }
+        EXPECT_EQ(player->getEventNum(), 0);
+        c.close();
+        _stage->advance(0.5f);
+    }
+    // With nothing over it, the same tap reads on.
+    _stage->tapAt(engine::Vec2(320, 568));
+    _stage->frames(2);
+    EXPECT_EQ(player->getEventNum(), 1);
 }
