@@ -196,6 +196,7 @@ void writeChoices(Writer& w, NovelManager* novel, engine::Node* target) {
         w.Int(select ? choiceNumber(select->getArgs(row)) : 0);
         writeString(w, "text", caption ? caption->getString() : std::string());
         writeString(w, "color", hexColor(shown ? shown->getDisplayedColor() : engine::Color3B::WHITE));
+        writeString(w, "textColor", hexColor(caption ? caption->getTextColor().rgb() : engine::Color3B::WHITE));
         w.Key("enabled");
         w.Bool(button && button->isEnabled());
         w.Key("locked");

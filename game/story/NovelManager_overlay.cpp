@@ -42,6 +42,7 @@ const char ENDING_ROOT[] = "EndingLayer";
 constexpr float INDICATOR_X = 70.0f;  // from the left (saving) or right (loading) edge
 constexpr float INDICATOR_CIRCLE_Y = 420.0f;
 constexpr float INDICATOR_TEXT_Y = 360.0f;
+constexpr float INDICATOR_GAP = 8.0f;  // between the message window's top and a lifted text
 constexpr float INDICATOR_FONT_SIZE = 20.0f;
 constexpr float INDICATOR_SCALE = 0.75f;
 constexpr float INDICATOR_FADE = 0.5f;  // seconds
@@ -73,6 +74,23 @@ engine::Label* makeIndicatorText(const std::string& text) {
     return label;
 }
 
+// How far the indicator must rise to stand clear of the message window: the window's panel
+// (name plate included) reaches above the text's usual place in the phone layout, and the text
+// would be drawn over the plate, white on its light picture. 0 when the window lies elsewhere.
+float liftOverMessage(engine::Node* root, const engine::Node* label) {
+    const engine::Node* message = engine::findNodeByPath(root, "PanelMain/PanelMessage");
+    if (!message || !label) return 0.0f;
+    const engine::Rect box = message->getBoundingBox();
+    const engine::Node* parent = message->getParent();
+    const float bottom = parent ? parent->convertToWorldSpace(box.origin).y - root->convertToWorldSpace(engine::Vec2()).y
+                                : box.origin.y;
+    const float top = bottom + box.size.height;
+    const float textHalf = label->getContentSize().height / 2;
+    const float textBottom = INDICATOR_TEXT_Y - textHalf;
+    if (textBottom >= top || INDICATOR_CIRCLE_Y <= bottom) return 0.0f;
+    return top + INDICATOR_GAP - textBottom;
+}
+
 // The circle and its text below the root, made when missing, anchored and placed.
 void makeIndicator(engine::Node* root, const char* circleName, const char* textName, const std::string& color,
                    const std::string& text, float x) {
@@ -88,10 +106,11 @@ void makeIndicator(engine::Node* root, const char* circleName, const char* textN
         label->setName(textName);
         root->addChild(label);
     }
+    const float lift = liftOverMessage(root, label);
     circle->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    circle->setPosition(x, INDICATOR_CIRCLE_Y);
+    circle->setPosition(x, INDICATOR_CIRCLE_Y + lift);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->setPosition(x, INDICATOR_TEXT_Y);
+    label->setPosition(x, INDICATOR_TEXT_Y + lift);
 }
 
 engine::Action* turnForever() { return engine::RepeatForever::create(engine::RotateBy::create(1.0, 360.0f)); }

@@ -55,6 +55,9 @@ const char NORMAL_COLOR[] = "0xffffffff";
 const char CHOSEN_COLOR[] = "0xffaaaaaa";   // chosen before, or locked
 const char PRESSED_COLOR[] = "0xff999999";
 const char TEXT_COLOR[] = "0xffffffff";
+// The caption of a choice taken before or locked. The button picture is dark lacquer, on which
+// the chosen-before tint alone hardly shows, so the caption greys with it.
+const char DIMMED_TEXT_COLOR[] = "0xffaaaaaa";
 const char OUTLINE_COLOR[] = "0xff999999";
 const char SHADOW_COLOR[] = "0xff333333";
 
@@ -205,7 +208,7 @@ void NovelManager::viewSelectMode(EventData* event) {
         caption->setName("TextSelect" + std::to_string(i));
         caption->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         caption->setPosition(x, y);
-        caption->setTextColor(Converter::fromARGB(TEXT_COLOR));
+        caption->setTextColor(Converter::fromARGB(chosenBefore || locked ? DIMMED_TEXT_COLOR : TEXT_COLOR));
         if (particleLook) {
             caption->enableOutline(Converter::fromARGB(OUTLINE_COLOR), 1);
             caption->enableShadow(Converter::fromARGB(SHADOW_COLOR), engine::Size(2.5f, -2.5f));

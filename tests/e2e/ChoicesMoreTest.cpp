@@ -215,6 +215,9 @@ TEST(ChoicesMore, AChoiceTakenBeforeIsDimmedButCanBeTakenAgain) {
         }
         EXPECT_STREQ(first["story"]["choices"][i]["color"].GetString(), rows[i].firstColor);
         EXPECT_STREQ(again["story"]["choices"][i]["color"].GetString(), rows[i].againColor);
+        // The caption greys too: on the dark button picture the tint alone hardly shows.
+        EXPECT_STREQ(first["story"]["choices"][i]["textColor"].GetString(), rows[i].firstColor);
+        EXPECT_STREQ(again["story"]["choices"][i]["textColor"].GetString(), rows[i].againColor);
     }
     EXPECT_STREQ(again["story"]["choices"][2]["text"].GetString(), "おすすめのお団子");
 

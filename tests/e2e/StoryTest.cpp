@@ -33,7 +33,41 @@ std::string sceneOf(const GameRun& game, const char* dump) {
     return document["scene"].GetString();
 }
 
+// The rectangle [x, y, width, height] of the first node named NAME in a node dump; false when none.
+bool rectOf(const rapidjson::Value& nodes, const std::string& name, float rect[4]) {
+    for (const auto& node : nodes.GetArray()) {
+        if (name == node["name"].GetString()) {
+            for (int i = 0; i < 4; ++i) rect[i] = node["rect"][i].GetFloat();
+            return true;
+        }
+        if (node.HasMember("children") && rectOf(node["children"], name, rect)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+TEST(Story, TheSavingNoticeStandsClearOfTheNamePlate) {
+    GameRun game;
+    const std::string script = std::string(INTO_THE_STORY) +
+                               "tap-until SavingText 320,400 300\n"
+                               "dump --nodes saving.json\n"
+                               "wait 0.8\n"
+                               "dump --nodes saved.json\n";
+    ASSERT_EQ(game.run(script, {"--dt", "0.1"}), 0) << game.getStderr();
+    for (const char* dump : {"saving.json", "saved.json"}) {
+        SCOPED_TRACE(dump);
+        rapidjson::Document nodes;
+        ASSERT_TRUE(game.readJson(dump, nodes));
+        float text[4], plate[4], window[4];
+        ASSERT_TRUE(rectOf(nodes["nodes"], "SavingText", text));
+        ASSERT_TRUE(rectOf(nodes["nodes"], "SpriteCharNameBg", plate));
+        ASSERT_TRUE(rectOf(nodes["nodes"], "PanelMessage", window));
+        // Above the window's panel, name plate and all, whether the window shows or not.
+        EXPECT_GE(text[1], plate[1] + plate[3]);
+        EXPECT_GE(text[1], window[1] + window[3]);
+    }
+}
 
 TEST(Story, TitleLeadsIntoTheFirstSceneWhoseLinesStepByTaps) {
     GameRun game;

@@ -84,7 +84,9 @@ def lettering(w, h, text, size, col=CREAM, stroke_col=INK, serif=True, glow=None
 def msg_window():
     w, h = 640, 250
     L = Layer(w, h)
-    L.rect(8, 14, w - 8, h - 6, fill=(16, 18, 36, 215), radius=16)
+    # All but opaque: at lower alphas the figures' sashes and sleeves showed through the text
+    # as bands behind the first line.
+    L.rect(8, 14, w - 8, h - 6, fill=(16, 18, 36, 250), radius=16)
     L.rect(10, 16, w - 10, h - 8, outline=_c(GOLD, 230), width=2.5, radius=15)
     L.rect(18, 24, w - 18, h - 16, outline=_c(GOLD, 90), width=1.2, radius=10)
     # corner knots

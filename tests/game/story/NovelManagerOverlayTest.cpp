@@ -158,6 +158,25 @@ TEST_F(NovelOverlayTest, SavingIndicatorTurnsOnceAndEndsWithSaved) {
     EXPECT_TRUE(_player->viewSavingAnimation());
 }
 
+TEST_F(NovelOverlayTest, IndicatorsRiseClearOfATallMessageWindow) {
+    // The demo's window panel, name plate included, reaches y 388: above the text's usual place.
+    engine::Node* message = node("PanelMain/PanelMessage");
+    message->setPosition(0, 28);
+    message->setContentSize(engine::Size(640, 360));
+    _player->viewSavingAnimation();
+    _player->viewLoadingAnimation();
+    for (const char* name : {"SavingText", "LoadingText"}) {
+        SCOPED_TRACE(name);
+        engine::Node* text = target()->getChildByName(name);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->getBoundingBox().getMinY(), 388.0f);
+    }
+    const float lift = target()->getChildByName("SavingText")->getPositionY() - 360.0f;
+    EXPECT_GT(lift, 0.0f);
+    EXPECT_EQ(target()->getChildByName("SavingCircle")->getPosition(), engine::Vec2(70, 420 + lift));
+    EXPECT_EQ(target()->getChildByName("LoadingCircle")->getPosition(), engine::Vec2(640 - 70, 420 + lift));
+}
+
 TEST_F(NovelOverlayTest, SaveEndWithoutSavingIndicatorDoesNothing) {
     _player->viewSaveEndAnimation();
     _player->viewLoadEndAnimation();

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -154,6 +155,10 @@ TEST_F(NovelSelectTest, ChosenBeforeIsDimmedAndCounterLockedChoiceCannotBeChosen
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->getNormalImage()->getColor(), c.color);
         EXPECT_EQ(item->getSelectedImage()->getColor(), PRESSED);
+        // The caption greys with its button: the dark button picture alone hardly shows the tint.
+        auto* caption = dynamic_cast<engine::Label*>(node("PanelMain/PanelCenter/TextSelect1"));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getTextColor().rgb(), c.color);
         EXPECT_EQ(item->isEnabled(), !c.locked);
         EXPECT_EQ(node("PanelMain/PanelCenter/SpriteSelectLocked1") != nullptr, c.locked);
         // The lock only looks the counter up; it leaves no counter behind in the save.
