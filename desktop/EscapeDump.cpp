@@ -11,6 +11,7 @@
 #include "engine/ui/Menu.h"
 #include "game/core/GameManager.h"
 #include "game/escape/GameScene.h"
+#include "game/escape/ItemManager.h"
 #include "game/save/SaveData.h"
 #include "game/save/SaveManager.h"
 
@@ -99,6 +100,17 @@ void writeInventory(Writer& w, GameScene& scene) {
         w.EndObject();
     }
     w.EndArray();
+    // Every character's inventory by group, the other side of an exchange too.
+    w.Key("inventories");
+    w.StartObject();
+    for (const auto& [group, items] : ItemManager::getInstance()->getItemAllList()) {
+        const std::string key = std::to_string(group);
+        w.Key(key.c_str());
+        w.StartArray();
+        for (const auto& item : items) w.Int(item ? item->getNo() : 0);
+        w.EndArray();
+    }
+    w.EndObject();
 }
 
 // The puzzles: what the player has formed so far in each (their lasting state is in the game's

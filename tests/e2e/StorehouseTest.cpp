@@ -307,6 +307,12 @@ std::vector<int> numbers(const rapidjson::Value& array, const char* member = nul
 
 std::vector<int> inventory(const rapidjson::Document& dump) { return numbers(escape(dump)["inventory"], "no"); }
 
+// お菊's inventory, the other side of the exchange (group 3).
+std::vector<int> okikus(const rapidjson::Document& dump) {
+    const auto& all = escape(dump)["inventories"];
+    return all.HasMember("3") ? numbers(all["3"]) : std::vector<int>{};
+}
+
 class Storehouse : public ::testing::Test {
 protected:
     rapidjson::Document read(const char* name) {
@@ -352,12 +358,15 @@ TEST_F(Storehouse, EveryPuzzleIsSolvedByThePlayersInputsAndTheDoorEndsTheChapter
     auto offered = read("exchange.json");
     EXPECT_TRUE(escape(offered)["exchange"]["open"].GetBool());
     EXPECT_EQ(numbers(escape(offered)["exchange"]["rows"]), (std::vector<int>{83, 224}));
+    EXPECT_EQ(okikus(offered), (std::vector<int>{83, 224}));
     auto cancelled = read("cancelled.json");
     EXPECT_FALSE(escape(cancelled)["exchange"]["open"].GetBool());
     EXPECT_NE(std::string(cancelled["story"]["message"].GetString()).find("気が変わったら"), std::string::npos);
     EXPECT_EQ(inventory(cancelled), std::vector<int>{222});
+    EXPECT_EQ(okikus(cancelled), (std::vector<int>{83, 224}));
     auto traded = read("traded.json");
     EXPECT_EQ(inventory(traded), std::vector<int>{83});
+    EXPECT_EQ(okikus(traded), (std::vector<int>{224, 222}));
     EXPECT_EQ(counter(traded, "kura_trade"), 83);
     EXPECT_TRUE(switchOn(traded, "233"));
 
