@@ -6,6 +6,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/NodeAnimations.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/render/Sprite.h"
@@ -56,6 +57,16 @@ bool avantCards(int chapter, AvantCards& out) {
     }
 }
 
+// A card's picture: a translated language's own, in its image directory, when it has one (every
+// card carries writing, the third too), otherwise the Japanese one.
+std::string avantCardPath(const std::string& card) {
+    const std::string languageDir = GameManager::getInstance()->getImageLanguageDir();
+    if (!languageDir.empty() && engine::FileUtils::getInstance().isFileExist(languageDir + card)) {
+        return languageDir + card;
+    }
+    return "parts/avant/" + card;
+}
+
 // Tutorial number → its pages and the switch it sets (0: none).
 struct TutorialPages {
     int first;
@@ -103,7 +114,6 @@ void GameScene::viewAvantTitle() {
     title->setPosition(win.width / 2, win.height / 2);
     _mainNode->addChild(title, 500);
 
-    const std::string languageDir = game->getImageLanguageDir();
     for (int i = 0; i < 3; ++i) {
         auto* sprite = dynamic_cast<engine::Sprite*>(
             engine::findNodeByPath(title, "PanelEffect/SpriteCard" + std::to_string(i + 1)));
@@ -112,8 +122,7 @@ void GameScene::viewAvantTitle() {
             sprite->setVisible(false);
             continue;
         }
-        const std::string dir = (i < 2 && !languageDir.empty()) ? languageDir : std::string("parts/avant/");
-        sprite->setTexture(dir + cards.card[i]);
+        sprite->setTexture(avantCardPath(cards.card[i]));
     }
 
     if (timeline->isAnimationInfoExists("animation_0")) {

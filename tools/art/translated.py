@@ -22,6 +22,7 @@ WORDS = {
     "log": ("ログ", "記錄", "记录"),
     "evidence": ("証拠品", "證物", "证物"),
     "criminal": ("犯人は誰だ？", "犯人是誰？", "犯人是谁？"),
+    "escape": ("脱出せよ", "逃出去！", "逃出去！"),
 }
 NAMES = {1: ("灯里", "燈里", "灯里"), 2: ("筆塚 蓮", "筆塚 蓮", "笔冢 莲"), 3: ("お菊", "阿菊", "阿菊"),
          4: ("柳 宗太", "柳 宗太", "柳 宗太")}
@@ -39,6 +40,8 @@ def pictures(i):
         "parts/common/footer_text.png": interface.footer_text(w["footer"]),
         "parts/novel/novel_menu_top.png": interface.header_bar(),
         "parts/novel/novel_criminal_title.png": interface.banner(520, 84, w["criminal"]),
+        # The escape title card's last card, shown in every escape chapter.
+        "avant02_3.png": interface.avant_card(w["escape"], None, accent=PALETTE["jade"]),
     }
     for key in ("menu", "skip", "log", "evidence"):
         p["parts/novel/btn_%s.png" % key] = interface.button(140, 56, w[key], fill=LACQUER_HI)

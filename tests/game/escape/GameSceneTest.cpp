@@ -17,6 +17,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextLayout.h"
@@ -102,12 +103,14 @@ protected:
     }
     static GameManager* game() { return GameManager::getInstance(); }
 
-    // "escapes/viewNNN.json": a view with these members and events (JSON texts).
+    // "escapes/viewNNN.json": a view with these members and events (JSON texts), the same in
+    // every language.
     void writeView(int no, const std::string& members, const std::string& events) const {
         char name[32];
         std::snprintf(name, sizeof name, "escapes/view%03d.json", no);
-        _content.write(name, "{\"ViewNo\": " + std::to_string(no) + (members.empty() ? "" : ", " + members) +
-                                 ", \"Events\": [" + events + "]}");
+        const std::string view = "{\"ViewNo\": " + std::to_string(no) + (members.empty() ? "" : ", " + members) +
+                                 ", \"Events\": [" + events + "]}";
+        for (const char* dir : {"", "lang/zh-Hant/", "lang/zh-Hans/"}) _content.write(dir + std::string(name), view);
     }
 
     // Built the way the loading scene builds it, then on screen; with skipTitle, play starts at once.
@@ -235,6 +238,33 @@ TEST_F(GameSceneTest, TheEndOfTutorialOneStartsPlayAndRunsTheReservedEvent) {
     _stage->advance(0.5f);
     EXPECT_TRUE(_layer->getTransitionEnd());
     EXPECT_TRUE(game()->getSW(50));
+}
+
+// Every card of the chapter's title card carries writing: a translated language shows its own
+// pictures, the last card too.
+TEST_F(GameSceneTest, TheTitleCardShowsTheLanguagesOwnPictures) {
+    engine::FileUtils::getInstance().addSearchPath(std::string(LQ_CONTENT_DIR) + "/images");  // as the launch has it
+    writeView(1, "", "");
+    game()->setChapterNo(2);
+    const struct {
+        const char* code;
+        const char* dir;
+    } languages[] = {{"ja", "parts/avant/"}, {"zh-Hant", "lang/zh-Hant/images/"}, {"zh-Hans", "lang/zh-Hans/images/"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.code);
+        GameSettings::setLanguageCode(language.code);
+        ASSERT_TRUE(game()->readLanguageFile());
+        ASSERT_TRUE(enter(false));
+        for (int card = 1; card <= 3; ++card) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(
+                node(std::string(GameScene::AVANT_NAME) + "/PanelEffect/SpriteCard" + std::to_string(card)));
+            ASSERT_NE(sprite, nullptr);
+            const std::string picture = language.dir + ("avant02_" + std::to_string(card)) + ".png";
+            engine::Texture2D* expected = engine::TextureCache::getInstance().getTextureForKey(picture);
+            EXPECT_NE(expected, nullptr) << picture;
+            EXPECT_EQ(sprite->getTexture(), expected) << picture;
+        }
+    }
 }
 
 TEST_F(GameSceneTest, StoryListsThatCouldLockTheRoomEndAndGiveItBack) {
@@ -760,16 +790,13 @@ TEST_F(GameSceneTest, TheMemoBoxKeepsWhatWasTypedAndTheButtonLockOpensOnItsPatte
 // What the player types into the memo box is drawn through the labels' glyph lookup, so a
 // language's font that lacks Latin letters and digits borrows them from its fallback font.
 TEST_F(GameSceneTest, TheMemoBoxDrawsLatinLettersAndDigitsInEveryLanguage) {
-    const std::string view =
-        R"({"ViewNo": 1, "Events": [{"Name": "note", "EventTrigger": 11, "Image": "desk_closeup.png",
-                                     "FunctionName": "stage5_memo"}]})";
-    for (const char* dir : {"", "lang/zh-Hant/", "lang/zh-Hans/"}) _content.write(std::string(dir) + "escapes/view001.json", view);
+    writeView(1, "",
+              R"({"Name": "note", "EventTrigger": 11, "Image": "desk_closeup.png", "FunctionName": "stage5_memo"})");
     for (const char* code : {"ja", "zh-Hant", "zh-Hans"}) {
         SCOPED_TRACE(code);
         GameSettings::setLanguageCode(code);
         ASSERT_TRUE(game()->readLanguageFile());
         ASSERT_TRUE(enter());
-        ASSERT_NE(_layer->getViewData(), nullptr);
         _layer->openDetailView(_layer->getViewData()->getEventData("note"), false);
         auto* box = dynamic_cast<engine::ui::EditBox*>(node("PanelDetailAll/input_namebox"));
         ASSERT_NE(box, nullptr);
