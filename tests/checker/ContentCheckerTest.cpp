@@ -309,11 +309,37 @@ TEST_P(EscapeFixture, ReportsItsProblemOnce) {
     const std::size_t escapeFindings = countOf(run.out, "soft-lock") + countOf(run.out, "cannot be cleared") +
                                        countOf(run.out, "for ever") + countOf(run.out, "never used") +
                                        countOf(run.out, "can reach this hot spot") +
-                                       countOf(run.out, "gives no help");
+                                       countOf(run.out, "gives no help") +
+                                       countOf(run.out, "not registered on every way") +
+                                       countOf(run.out, "cannot be held by now") + countOf(run.out, "past the debate");
     EXPECT_EQ(escapeFindings, 1u) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Checker, EscapeFixture, ::testing::ValuesIn(ESCAPE_CASES),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) {
+                             return std::string(info.param.fixture);
+                         });
+
+// Debates walked along every way through their scene: each fixture's one problem, reported once,
+// with the way that shows it.
+const EscapeCase DEBATE_CASES[] = {
+    // A switch test jumps past the right statement to the end of the debate.
+    {"debate_label_never_registered",
+     "scenes/scene101.json: event 1 (argument_start): error: the right statement \"S2\" is not registered on every "
+     "way through the debate, so no drop can be right on this one: event 1 (argument_start) -> event 4 "
+     "(argument_label \"S1\") -> event 6 (if_sw) -> event 14 (label \"DONE\") -> event 15 (argument_end)\n"},
+    // The key is picked up only after the debate it wins.
+    {"debate_item_not_held",
+     "scenes/scene101.json: event 0 (argument_start): error: the right item 1 (鍵) cannot be held by now: no way "
+     "through chapter 1 gains it before this debate"},
+    // A wrong answer at the first statement jumps to the right answer's label.
+    {"debate_wrong_runs_past",
+     "scenes/scene101.json: event 4 (argument_label): error: a wrong answer at \"S1\" runs on past the debate as if "
+     "it had been won: event 10 (label \"W1\") -> event 12 (goto \"RIGHT\") -> event 16 (label \"RIGHT\")\n"},
+};
+
+// The same test as the rooms': one finding of all the walks, the fixture's own.
+INSTANTIATE_TEST_SUITE_P(CheckerDebates, EscapeFixture, ::testing::ValuesIn(DEBATE_CASES),
                          [](const ::testing::TestParamInfo<EscapeCase>& info) {
                              return std::string(info.param.fixture);
                          });

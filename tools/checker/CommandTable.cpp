@@ -27,13 +27,13 @@ const std::vector<CommandRule>& table() {
         {"comment", P, {}, true},
         // --- flow and state
         {"label", P, {req(K::LABEL_NAME)}},
-        {"goto", P, {req(K::LABEL)}},
-        {"if_chapter_cleared", P, {req(K::INT), req(K::LABEL)}},
-        {"if_chapter_allend", P, {req(K::INT), req(K::LABEL)}},
-        {"if_selected", P, {req(K::INT), req(K::LABEL)}},
-        {"if_chapter", P, {req(K::OPERATOR), req(K::INT), req(K::LABEL)}},
-        {"if_verts", P, {req(K::ANY), req(K::OPERATOR), req(K::INT), req(K::LABEL)}},
-        {"if_sw", P, {req(K::INT), req(K::OPERATOR), req(K::BOOL), req(K::LABEL)}},
+        {"goto", P, {req(K::LABEL)}, false, Flow::JUMP},
+        {"if_chapter_cleared", P, {req(K::INT), req(K::LABEL)}, false, Flow::BRANCH},
+        {"if_chapter_allend", P, {req(K::INT), req(K::LABEL)}, false, Flow::BRANCH},
+        {"if_selected", P, {req(K::INT), req(K::LABEL)}, false, Flow::BRANCH},
+        {"if_chapter", P, {req(K::OPERATOR), req(K::INT), req(K::LABEL)}, false, Flow::BRANCH},
+        {"if_verts", P, {req(K::ANY), req(K::OPERATOR), req(K::INT), req(K::LABEL)}, false, Flow::BRANCH},
+        {"if_sw", P, {req(K::INT), req(K::OPERATOR), req(K::BOOL), req(K::LABEL)}, false, Flow::BRANCH},
         {"verts_set", P, {req(K::ANY), req(K::INT)}},
         {"verts_plus", P, {req(K::ANY), req(K::INT)}},
         {"sw_set", P, {req(K::INT), req(K::BOOL)}},
@@ -42,8 +42,8 @@ const std::vector<CommandRule>& table() {
         {"save", P, {req(K::ANY), opt(K::ANY), opt(K::BOOL)}},
         {"debug", P, {req(K::ANY)}},
         {"save_clear", P, {}},
-        {"goto_scene", P, {req(K::SCENE), opt(K::INT), opt(K::REAL), opt(K::COLOR)}},
-        {"end", P, {req(K::ANY), opt(K::END_TARGET), opt(K::REAL)}},
+        {"goto_scene", P, {req(K::SCENE), opt(K::INT), opt(K::REAL), opt(K::COLOR)}, false, Flow::LEAVE},
+        {"end", P, {req(K::ANY), opt(K::END_TARGET), opt(K::REAL)}, false, Flow::LEAVE},
         {"reset_escape", P, {req(K::INT)}},
         {"analytics", P, {opt(K::TEXT), opt(K::TEXT), opt(K::TEXT), opt(K::ANY)}},
         {"bonus_view", P, {req(K::TEXT), opt(K::TEXT), opt(K::TEXT)}},
@@ -91,7 +91,7 @@ const std::vector<CommandRule>& table() {
         {"charend_all", P, {opt(K::REAL), opt(K::ANY), opt(K::ANY), opt(K::ANY), opt(K::SCRIPT)}},
         {"emotion", P, {opt(K::INT), req(K::EMOTION), opt(K::POINT)}},
         // --- choices and overlays
-        {"select", P, {opt(K::CHOICE), opt(K::CHOICE), opt(K::CHOICE), opt(K::CHOICE)}},
+        {"select", P, {opt(K::CHOICE), opt(K::CHOICE), opt(K::CHOICE), opt(K::CHOICE)}, false, Flow::CHOICES},
         {"select_type", P, {opt(K::INT)}},
         {"ending", P, {}},
 
@@ -105,7 +105,7 @@ const std::vector<CommandRule>& table() {
         {"argument_label", N, {req(K::ANY), req(K::LABEL)}},
         {"argument_hide", N, {}},
         {"argument_end", N, {}},
-        {"criminal_show", N, {opt(K::CHARACTER), req(K::LABEL)}},
+        {"criminal_show", N, {opt(K::CHARACTER), req(K::LABEL)}, false, Flow::BRANCH},
         {"life_damage", N, {opt(K::INT)}},
         {"life_recover", N, {opt(K::INT)}},
         {"life_apply", N, {opt(K::BOOL)}},
@@ -128,9 +128,9 @@ const std::vector<CommandRule>& table() {
         {"detail_close", G, {opt(K::BOOL)}},
         {"frame_close", G, {opt(K::BOOL)}},
         {"view_reset", G, {}},
-        {"if_program", G, {req(K::PROGRAM), req(K::OPERATOR), req(K::INT), req(K::LABEL)}},
-        {"if_item_equip", G, {req(K::ITEM), req(K::LABEL)}},
-        {"if_item_have", G, {req(K::ITEM), req(K::LABEL), opt(K::INT)}},
+        {"if_program", G, {req(K::PROGRAM), req(K::OPERATOR), req(K::INT), req(K::LABEL)}, false, Flow::BRANCH},
+        {"if_item_equip", G, {req(K::ITEM), req(K::LABEL)}, false, Flow::BRANCH},
+        {"if_item_have", G, {req(K::ITEM), req(K::LABEL), opt(K::INT)}, false, Flow::BRANCH},
         {"item_open", G, {req(K::ITEM), opt(K::BOOL)}},
         {"item_equip", G, {req(K::ITEM)}},
         {"image_set_view", G, {req(K::EVENT_PICTURE), opt(K::SOUND), opt(K::ANY), opt(K::OVERLAY_PLACE), opt(K::ANY)}},
@@ -185,6 +185,13 @@ const char* hostName(Host host) {
             return "escape rooms";
     }
     return "";
+}
+
+int jumpArgument(const CommandRule& rule) {
+    for (std::size_t n = rule.args.size(); n > 0; --n) {
+        if (rule.args[n - 1].kind == ArgKind::LABEL) return static_cast<int>(n);
+    }
+    return 0;
 }
 
 bool isTranslatable(ArgKind kind) { return kind == ArgKind::TEXT || kind == ArgKind::NAME; }

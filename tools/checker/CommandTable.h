@@ -61,11 +61,21 @@ struct ArgRule {
     bool required = false;
 };
 
+// Where the story goes after a command, for the checks that walk its paths.
+enum class Flow {
+    STEP,     // on to the next event
+    JUMP,     // only to its label argument ("goto")
+    BRANCH,   // on to the next event, or to its label argument (the tests, the culprit selection)
+    CHOICES,  // to the label of each choice ("select")
+    LEAVE,    // the story scene is left ("end", "goto_scene")
+};
+
 struct CommandRule {
     const char* name;
     unsigned hosts;             // Host bits
     std::vector<ArgRule> args;  // argument 1 first
     bool anyCount = false;      // takes any arguments, none checked
+    Flow flow = Flow::STEP;
 };
 
 // The entry of `name` for a host, or null when that host does not handle it.
@@ -73,6 +83,8 @@ const CommandRule* findCommand(const std::string& name, Host host);
 // Any host's entry, to tell "not here" from "nowhere".
 const CommandRule* findCommandAnywhere(const std::string& name);
 const char* hostName(Host host);
+// The argument (1-based) a JUMP or BRANCH goes to: the rule's last LABEL argument; 0 for none.
+int jumpArgument(const CommandRule& rule);
 
 // Argument kinds whose text is the translator's: they may differ between languages.
 bool isTranslatable(ArgKind kind);

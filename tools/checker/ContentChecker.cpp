@@ -15,6 +15,7 @@
 #include "game/escape/DialManager.h"
 #include "game/escape/ItemManager.h"
 #include "game/story/ScriptManager.h"
+#include "tools/checker/DebatePaths.h"
 
 namespace checker {
 
@@ -125,6 +126,7 @@ void ContentChecker::checkLanguage(const Language& language) {
         checkAudioList();
         checkDials();
         checkEscapes();
+        DebatePaths(*_out).check(listNumbered("scenes", "scene"), listNumbered("escapes", "view"));
     }
     // Layouts are the same for every language; the commands of every pass decide which are needed.
     if (&language == &getLanguages().back() || !_options.language.empty()) checkLayouts();
