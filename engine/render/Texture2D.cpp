@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/files/FileUtils.h"
+#include "engine/render/ImageData.h"
 #include "engine/render/ImageHeader.h"
 
 namespace engine {
@@ -30,19 +31,40 @@ Texture2D::~Texture2D() {
 }
 
 Texture2D* Texture2D::createWithImageFile(const std::string& fullPath, std::string* problem) {
+    std::string bytes;
+    if (fullPath.empty() || !FileUtils::readFile(fullPath, bytes, ImageHeader::MAX_FILE_BYTES)) {
+        if (problem) {
+            *problem = "cannot be read (missing, or larger than " + std::to_string(ImageHeader::MAX_FILE_BYTES >> 20) +
+                       " MB)";
+        }
+        return nullptr;
+    }
+    return createWithImageData(bytes, problem);
+}
+
+Texture2D* Texture2D::createWithImageData(const std::string& bytes, std::string* problem) {
     std::string why;
     Texture2D* texture = nullptr;
-    std::string bytes;
     ImageHeader header;
-    if (fullPath.empty() || !FileUtils::readFile(fullPath, bytes, ImageHeader::MAX_FILE_BYTES)) {
-        why = "cannot be read (missing, or larger than " + std::to_string(ImageHeader::MAX_FILE_BYTES >> 20) + " MB)";
-    } else if (!header.read(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (bytes.size() > ImageHeader::MAX_FILE_BYTES) {
+        why = "is larger than " + std::to_string(ImageHeader::MAX_FILE_BYTES >> 20) + " MB";
+    } else if (!header.read(data, bytes.size())) {
         why = "is not a PNG or JPEG picture";
-    } else if ((why = header.sizeProblem()).empty()) {
+    } else if (!(why = header.sizeProblem()).empty()) {
         // The header's size is checked first: the decoder would allocate whatever the header says.
-        SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    } else if (!(why = ImageData::structureProblem(data, bytes.size())).empty()) {
+        // So is the file's structure: the PNG decoder reads on past the end of a file cut short.
+    } else {
+        // Then the decoder of the header's format, never one chosen by guessing: bytes that also
+        // look like another format (an SVG text, say) would be read past the size check.
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_Surface* surface = std::string(header.format) == "PNG" ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+        SDL_RWclose(source);
         if (!surface) {
-            why = "does not decode";
+            // Said precisely when the data is what is wrong (it is only measured now, on failure).
+            const std::string detail = ImageData::dataProblem(data, bytes.size());
+            why = detail.empty() ? "does not decode" : "does not decode: " + detail;
         } else if (surface->w != header.width || surface->h != header.height) {
             why = "decodes to " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
                   " pixels, not the " + std::to_string(header.width) + " x " + std::to_string(header.height) +

@@ -25,6 +25,8 @@ public:
     // header claims a size above ImageHeader's caps (then it is not decoded at all). `problem`
     // gets why, "" on success.
     static Texture2D* createWithImageFile(const std::string& fullPath, std::string* problem = nullptr);
+    // The same for a picture file's bytes already in memory.
+    static Texture2D* createWithImageData(const std::string& bytes, std::string* problem = nullptr);
     // Takes over the surface (any format; converted to RGBA). Null for a null surface.
     static Texture2D* createWithSurface(SDL_Surface* surface);
     // width × height pixels of RGBA bytes, rows from the top.
