@@ -375,6 +375,11 @@ Node* DialogManager::createInfoDialog(Node* parent, DialogTheme theme) {
         // the page scrolls up and down only and nothing runs out of the box.
         const float margin = text->getPosition().x;
         text->setTextAreaSize(Size(std::max(1.0f, scroll->getContentSize().width - 2 * margin), 0));
+        // In the language's font, as every other text: the layout's font lacks letters of the
+        // Chinese copies (borrowed Latin letters come from the language's fallback font). Without
+        // a language font the layout's own stays.
+        const std::string font = GameSettings::getInstance()->getFontPath();
+        if (files.isFileExist(font)) text->setFontName(font);
         text->setString(license);
         // The text's offset in its layout is kept as a margin on every side.
         const Size textSize = text->getContentSize();

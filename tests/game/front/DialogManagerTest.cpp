@@ -568,4 +568,32 @@ TEST_F(DialogManagerTest, InfoDialogShowsTheLicencesWithAMarginAndOpensStorePage
     EXPECT_TRUE(played("ui_cancel.wav"));
 }
 
+TEST_F(DialogManagerTest, InfoDialogShowsTheLanguagesOwnLicenceCopyInItsFont) {
+    _dir.write("lang/zh-Hans/data/license.txt", "字体与程序库的许可\n");
+    _dir.write("lang/zh-Hant/data/license.txt", "字型與程式庫的授權\n");
+    struct Case {
+        const char* code;
+        const char* text;   // the copy shown
+        const char* font;
+    };
+    const Case cases[] = {
+        {"ja", "Fonts: SIL Open Font License 1.1\n", "fonts/x.ttf"},
+        {"zh-Hans", "字体与程序库的许可\n", "lang/zh-Hans/fonts/x.ttf"},
+        {"zh-Hant", "字型與程式庫的授權\n", "lang/zh-Hant/fonts/x.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        _dir.write(c.font, "");   // any file: the dialog only names it
+        GameSettings::setLanguageCode(c.code);
+        GameSettings::getInstance()->setOtherFontPath("x.ttf");
+        ASSERT_NE(dialogs()->createInfoDialog(_scene, DialogManager::DIALOG_THEME_0), nullptr);
+        auto* text = find<engine::ui::Text>("GameInfoLayer/PanelDialog/ScrollViewCopyright/TextCopyright");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getString(), c.text);
+        EXPECT_EQ(text->getFontName(), c.font);
+        _scene->removeChildByName("GameInfoLayer");
+    }
+    GameSettings::setLanguageCode("");
+}
+
 }  // namespace
