@@ -99,10 +99,11 @@ engine::ui::Button* GameScene::createDetailPhoneButton(bool show) {
         engine::ui::Button::create(CAMERA_FRAME, CAMERA_FRAME, CAMERA_FRAME, engine::ui::TextureResType::PLIST);
     button->setName(CAMERA_BUTTON);
     button->setVisible(show);
-    // On the frame's top-right corner, drawn whole inside the frame's width (a frame as wide as
-    // the screen would push half of it off).
-    button->setPosition(frame->getContentSize().width - button->getContentSize().width / 2,
-                        frame->getContentSize().height);
+    // Centred on the frame's top edge, one button's width in from its right end: on the corner it
+    // would stand under the room's hint button (and off a frame as wide as the screen), and lower
+    // down the close-up's panel, which takes the touches over its picture, would hide it.
+    const engine::Size size = button->getContentSize();
+    button->setPosition(frame->getContentSize().width - size.width * 1.5f, frame->getContentSize().height);
     return button;
 }
 

@@ -33,18 +33,6 @@ std::vector<std::string> fencedBlocks(const std::string& file) {
     return blocks;
 }
 
-// Depth-first over the node tree: the first node whose path ends with `tail`.
-const rapidjson::Value* findByPath(const rapidjson::Value& nodes, const std::string& tail) {
-    for (const auto& node : nodes.GetArray()) {
-        const std::string path = node["path"].GetString();
-        if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) return &node;
-        if (node.HasMember("children")) {
-            if (const rapidjson::Value* found = findByPath(node["children"], tail)) return found;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(Docs, EveryScriptInTheDocsRunsAsWritten) {
@@ -67,7 +55,7 @@ TEST(Docs, NodeDumpListsPathsKindsAndWhatIsShown) {
     rapidjson::Document dump;
     ASSERT_TRUE(game.readJson("nodes.json", dump));
     EXPECT_STREQ(dump["scene"].GetString(), "TitleScene");
-    const rapidjson::Value* info = findByPath(dump["nodes"], "PanelContinue/ButtonInfo");
+    const rapidjson::Value* info = lqtest::findNode(dump["nodes"], "PanelContinue/ButtonInfo");
     ASSERT_NE(info, nullptr);
     EXPECT_STREQ((*info)["kind"].GetString(), "Button");
     EXPECT_TRUE((*info)["shown"].GetBool());
@@ -75,7 +63,7 @@ TEST(Docs, NodeDumpListsPathsKindsAndWhatIsShown) {
     EXPECT_GT(rect[2].GetDouble(), 0.0);
     EXPECT_GT(rect[3].GetDouble(), 0.0);
     // The start prompt hides once the start touch is taken: visible false, not shown.
-    const rapidjson::Value* prompt = findByPath(dump["nodes"], "PanelBg/SpriteStart");
+    const rapidjson::Value* prompt = lqtest::findNode(dump["nodes"], "PanelBg/SpriteStart");
     ASSERT_NE(prompt, nullptr);
     EXPECT_FALSE((*prompt)["shown"].GetBool());
     // The path it gives is one the runner finds.

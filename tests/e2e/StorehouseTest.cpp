@@ -7,9 +7,15 @@
 // solved puzzles solved.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
 #include "tests/e2e/support/GameRun.h"
 
 using lqtest::GameRun;
@@ -110,6 +116,7 @@ const char* const CHAPTER_TWO =
     "until AvantTitleLayer 10\n"
     "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
     "dump start.json\n"
+    "dump --nodes startnodes.json\n"
     "tap PanelExt/ButtonHint\n"
     "wait 0.3\n"
     "tap DialogLayer/PanelDialog/ButtonOK\n"
@@ -126,6 +133,7 @@ const char* const CHAPTER_TWO =
     "wait 0.6\n"
     "tap score_detail\n"
     "tap-until PanelMain/PanelMove/ButtonBack 320,600 40\n"
+    "dump --nodes scorenodes.json\n"
     "tap camera_button\n"
     "wait 2.5\n"
     "dump photographed.json\n"
@@ -199,6 +207,8 @@ const char* const CHAPTER_TWO =
     "key return\n"
     "wait 0.2\n"
     "dump ledger.json\n"
+    "dump --nodes ledgernodes.json\n"
+    "shot ledger.png\n"
     "tap ButtonBack\n"
     "wait 0.5\n"
     "tap ButtonRight\n"
@@ -212,6 +222,7 @@ const char* const CHAPTER_TWO =
     "tap rotate_right\n"
     "wait 0.3\n"
     "dump plate1.json\n"
+    "dump --nodes platenodes.json\n"
     "tap ButtonBack\n"
     "wait 0.5\n"
     "tap plate2\n"
@@ -313,6 +324,68 @@ std::vector<int> okikus(const rapidjson::Document& dump) {
     return all.HasMember("3") ? numbers(all["3"]) : std::vector<int>{};
 }
 
+// A node's rectangle on the screen in a `dump --nodes` tree: design points, y upwards.
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+    double right() const { return x + w; }
+    double top() const { return y + h; }
+    bool contains(const Box& b) const {
+        const double slack = 0.5;
+        return b.x >= x - slack && b.y >= y - slack && b.right() <= right() + slack && b.top() <= top() + slack;
+    }
+    bool overlaps(const Box& b) const { return b.x < right() && x < b.right() && b.y < top() && y < b.top(); }
+    Box inset(double d) const { return {x + d, y + d, w - 2 * d, h - 2 * d}; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "[" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << "]";
+}
+
+// The rectangle of the node at the end of `tail`, shown on screen.
+Box shownBox(const rapidjson::Document& tree, const std::string& tail) {
+    const rapidjson::Value* node = lqtest::findNode(tree["nodes"], tail);
+    EXPECT_NE(node, nullptr) << tail;
+    if (!node) return {};
+    EXPECT_TRUE((*node)["shown"].GetBool()) << tail;
+    const auto& r = (*node)["rect"];
+    return {r[0].GetDouble(), r[1].GetDouble(), r[2].GetDouble(), r[3].GetDouble()};
+}
+
+// The place of the node at the end of `tail` among its parent's children, which are drawn (and
+// touched the other way round) in that order; -1 when there is no such node.
+int drawingIndex(const rapidjson::Value& nodes, const std::string& tail) {
+    const std::string name = tail.substr(tail.rfind('/') + 1);
+    for (rapidjson::SizeType i = 0; i < nodes.Size(); ++i) {
+        const std::string path = nodes[i]["path"].GetString();
+        if (path == tail || (path.size() > tail.size() && path.compare(path.size() - tail.size() - 1, std::string::npos, "/" + tail) == 0)) {
+            return static_cast<int>(i);
+        }
+        if (nodes[i].HasMember("children")) {
+            const int found = drawingIndex(nodes[i]["children"], tail);
+            if (found >= 0) return found;
+        }
+    }
+    return -1;
+}
+
+// Pixels of the screenshot inside a box (design points: the shot is the 640 × 1136 frame, one
+// pixel a point) darker than `luminance` (0–255).
+int darkPixels(const std::string& file, const Box& box, int luminance) {
+    engine::RefPtr<engine::Texture2D> shot(engine::Texture2D::createWithImageFile(file));
+    engine::AutoreleasePool::getInstance().clear();
+    if (!shot) return -1;
+    const SDL_Surface* surface = shot->getSurface();
+    int count = 0;
+    for (int py = static_cast<int>(surface->h - box.top()); py < static_cast<int>(surface->h - box.y); ++py) {
+        for (int px = static_cast<int>(box.x); px < static_cast<int>(box.right()); ++px) {
+            if (px < 0 || py < 0 || px >= surface->w || py >= surface->h) continue;
+            const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + py * surface->pitch + px * 4;
+            if ((299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000 < luminance) ++count;
+        }
+    }
+    return count;
+}
+
 class Storehouse : public ::testing::Test {
 protected:
     rapidjson::Document read(const char* name) {
@@ -401,6 +474,43 @@ TEST_F(Storehouse, EveryPuzzleIsSolvedByThePlayersInputsAndTheDoorEndsTheChapter
     auto opened = read("afterkeypad.json");
     EXPECT_TRUE(switchOn(opened, "236"));
     EXPECT_EQ(numbers(opened["game"]["memo"]), (std::vector<int>{221, 223, 225}));
+
+    // The room's screens as laid out.
+    auto startNodes = read("startnodes.json");
+    // The hint and memo buttons stand over the room: drawn after it, so touches reach them first.
+    const int room = drawingIndex(startNodes["nodes"], "GameScene/PanelMain");
+    ASSERT_GE(room, 0);
+    EXPECT_GT(drawingIndex(startNodes["nodes"], "GameScene/PanelExt"), room);
+    const Box hint = shownBox(startNodes, "PanelExt/ButtonHint");
+    EXPECT_TRUE(shownBox(startNodes, "PanelMain/PanelBg").contains(hint)) << hint;
+    // The countdown's digits on their plate, clear of the chapter's title and the menu button.
+    const Box countPlate = shownBox(startNodes, "PanelHeader/SpriteCountBg");
+    for (const char* digit : {"SpriteCountBg/countdown_0", "SpriteCountBg/countdown_1"}) {
+        const Box box = shownBox(startNodes, digit);
+        EXPECT_TRUE(countPlate.contains(box)) << digit << box;
+        EXPECT_FALSE(box.overlaps(shownBox(startNodes, "PanelHeader/TextTitle"))) << digit;
+        EXPECT_FALSE(box.overlaps(shownBox(startNodes, "PanelHeader/ButtonMenu"))) << digit;
+    }
+    // The camera button within the close-up frame's width, clear of the hint button (the run
+    // above taps it).
+    auto scoreNodes = read("scorenodes.json");
+    const Box camera = shownBox(scoreNodes, "PanelDetailFrame/camera_button");
+    const Box scoreFrame = shownBox(scoreNodes, "PanelDetailAll/PanelDetailFrame");
+    EXPECT_TRUE(camera.x >= scoreFrame.x && camera.right() <= scoreFrame.right()) << camera;
+    EXPECT_FALSE(camera.overlaps(shownBox(scoreNodes, "PanelExt/ButtonHint"))) << camera;
+    // The plate's arrows inside the frame; the memo and hint buttons clear of it.
+    auto plateNodes = read("platenodes.json");
+    const Box frame = shownBox(plateNodes, "PanelDetailAll/PanelDetailFrame");
+    for (const char* arrow : {"rotate_left", "rotate_right"}) {
+        EXPECT_TRUE(frame.contains(shownBox(plateNodes, arrow))) << arrow << shownBox(plateNodes, arrow);
+    }
+    for (const char* button : {"PanelExt/ButtonMemo", "PanelExt/ButtonHint"}) {
+        EXPECT_FALSE(frame.overlaps(shownBox(plateNodes, button))) << button;
+    }
+    // The memo box's ink shows on its light picture: what was typed is drawn in dark letters
+    // (inside the box's edges, where the room shows round its corners).
+    const Box box = shownBox(read("ledgernodes.json"), "PanelDetailAll/input_namebox").inset(8);
+    EXPECT_GT(darkPixels(_game.path("ledger.png"), box, 96), 150) << box;
 
     // The button lock's pattern opens the door; the chapter ends at the title, cleared.
     EXPECT_EQ(escape(read("lockset.json"))["lockButtons"].Size(), 8u);

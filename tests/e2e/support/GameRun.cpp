@@ -123,4 +123,16 @@ bool GameRun::readJson(const std::string& name, rapidjson::Document& out) const 
     return !out.HasParseError() && out.IsObject();
 }
 
+const rapidjson::Value* findNode(const rapidjson::Value& nodes, const std::string& tail) {
+    for (const auto& node : nodes.GetArray()) {
+        const std::string path = node["path"].GetString();
+        const bool ends = path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+        if (ends && (path.size() == tail.size() || path[path.size() - tail.size() - 1] == '/')) return &node;
+        if (node.HasMember("children")) {
+            if (const rapidjson::Value* found = findNode(node["children"], tail)) return found;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace lqtest

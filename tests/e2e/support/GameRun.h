@@ -42,6 +42,10 @@ private:
     int spawn(std::vector<std::string> args, const std::vector<std::string>& env);
 };
 
+// In the node tree of `dump --nodes`: depth-first, the first node whose path is `tail` or ends
+// with "/" + `tail`; null when there is none.
+const rapidjson::Value* findNode(const rapidjson::Value& nodes, const std::string& tail);
+
 // Pieces of scripted input the runs share.
 namespace script {
 // From the title's start prompt through its continue button, which starts a new game on a

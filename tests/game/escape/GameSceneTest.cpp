@@ -3,11 +3,14 @@
 #include "game/escape/GameScene.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf.h"
@@ -588,6 +591,19 @@ TEST_F(GameSceneTest, TheCountdownDrawsItsDigitsInTheTimedChaptersOnly) {
     ASSERT_NE(count, nullptr);
     EXPECT_TRUE(count->isVisible());
     ASSERT_EQ(count->getChildren().size(), 2u);  // 0 and 7
+    // On a plate of its own, not the header's picture: each digit stands on the plate's ink.
+    auto* plate = dynamic_cast<engine::Sprite*>(count);
+    auto* header = dynamic_cast<engine::Sprite*>(node("PanelHeader/SpriteMenuBg"));
+    ASSERT_TRUE(plate && plate->getTexture() && header);
+    EXPECT_NE(plate->getTexture(), header->getTexture());
+    const SDL_Surface* pixels = plate->getTexture()->getSurface();
+    for (engine::Node* digit : count->getChildren()) {
+        const int x = static_cast<int>(digit->getPosition().x);  // its centre, in the plate's pixels
+        const int y = pixels->h - 1 - static_cast<int>(digit->getPosition().y);
+        ASSERT_TRUE(x >= 0 && x < pixels->w && y >= 0 && y < pixels->h) << digit->getName();
+        const auto* rgba = static_cast<const std::uint8_t*>(pixels->pixels) + y * pixels->pitch + x * 4;
+        EXPECT_GT(rgba[3], 200) << digit->getName();
+    }
     _layer->execEvent(_layer->getViewData()->getEventData("later"));
     _stage->frames(2);
     EXPECT_EQ(game()->getVerts("esctime"), 2);
