@@ -105,6 +105,12 @@ const BrokenCase BROKEN_CASES[] = {
      {"event 1 (argument_start): error: the right statement \"S9\" is registered by no argument_label after it",
       "event 1 (argument_start): error: the right item \"2\" is not among the evidence offered",
       "event 6 (criminal_show): error: argument 1 \"5\" is not one of the four characters (1-4)"}},
+    // A switch test sends the debate round a loop that never reaches the right statement.
+    {"debate_label_loops",
+     "ja",
+     {"event 1 (argument_start): error: the right statement \"S2\" is not registered on every way through the "
+      "debate, so no drop can be right on this one: event 1 (argument_start) -> event 4 (argument_label \"S1\") -> "
+      "event 6 (if_sw) -> event 11 (label \"AGAIN\"), and round from there for ever"}},
     {"goto_scene_without_file",
      "ja",
      {"event 0 (goto_scene): error: argument 1 \"999\" names a scene that has no file (scenes/scene999.json)"}},

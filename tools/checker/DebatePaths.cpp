@@ -260,7 +260,7 @@ void DebatePaths::checkRegistration(const Scene& scene, int start) {
                       "the right statement " + quoted(label) +
                           " is not registered on every way through the debate, so no drop can be right on this "
                           "one: " +
-                          wayText(scene, way) + (rest.empty() ? " and round again, for ever" : ""));
+                          wayText(scene, way) + (rest.empty() ? ", and round from there for ever" : ""));
         return;
     }
 }

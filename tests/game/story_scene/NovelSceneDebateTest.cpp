@@ -379,6 +379,9 @@ TEST_F(NovelSceneDebateTest, OverlaysTakeTheTapsThatFallOnThem) {
     _stage->advance(3.0f);   // the line typed out: a tap would read on
     NovelManager* player = NovelManager::getInstance();
     ASSERT_EQ(player->getEventNum(), 0);
+    engine::Node* log = node("PanelMenu/ButtonLog");
+    ASSERT_NE(log, nullptr);
+    const engine::Vec2 logButton = log->getParent()->convertToWorldSpace(log->getPosition());
     struct Case {
         const char* name;
         std::function<void()> open;
@@ -408,11 +411,19 @@ TEST_F(NovelSceneDebateTest, OverlaysTakeTheTapsThatFallOnThem) {
             EXPECT_TRUE(_stage->tap(path)) << path;
             _stage->frames(2);
         }
+        // Nor do the buttons underneath: the backlog's stays shut.
+        _stage->tapAt(logButton);
+        _stage->frames(2);
+        EXPECT_EQ(node(NovelScene::BACKLOG_NAME), nullptr);
         EXPECT_EQ(player->getEventNum(), 0);
         c.close();
         _stage->advance(0.5f);
     }
-    // With nothing over it, the same tap reads on.
+    // With nothing over them, the same taps open the backlog and read on.
+    _stage->tapAt(logButton);
+    _stage->frames(2);
+    EXPECT_NE(node(NovelScene::BACKLOG_NAME), nullptr);
+    _layer->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
     _stage->tapAt(engine::Vec2(320, 568));
     _stage->frames(2);
     EXPECT_EQ(player->getEventNum(), 1);
