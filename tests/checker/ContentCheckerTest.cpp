@@ -228,6 +228,7 @@ TEST(Checker, BadUsageExitsWithTwo) {
         {{"--content", FIXTURES + "/no_such_root"}, "is not a directory"},
         {{"--content", FIXTURES + "/base", "--lang", "fr"}, "unknown language \"fr\""},
         {{"stray"}, "unexpected \"stray\""},
+        {{"--content", FIXTURES + "/base", "--as-input", "way.txt"}, "--as-input needs --explain CHAPTER"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -23,36 +23,7 @@ using lqtest::GameRun;
 namespace {
 
 // Chapter 1 from a first start to the title after its last scene.
-const char* const CHAPTER_ONE =
-    "until PanelBg/SpriteStart 10\n"
-    "wait 0.5\n"
-    "tap-at 320 700\n"
-    "wait 1.2\n"
-    "tap PanelContinue/ButtonContinue\n"
-    "until NovelScene 20\n"
-    "tap-until PanelMain/PanelMessage 320,400 60\n"
-    "tap-until PanelMain/PanelCenter/MenuSelect3 320,400 300\n"
-    "tap PanelMain/PanelCenter/MenuSelect3\n"
-    "wait 1\n"
-    "tap-until PanelMain/PanelCenter/MenuSelect1 320,400 300\n"
-    "tap PanelMain/PanelCenter/MenuSelect1\n"
-    "wait 1\n"
-    "tap-until PanelMain/PanelCenter/MenuSelect1 320,400 300\n"
-    "tap PanelMain/PanelCenter/MenuSelect1\n"
-    "wait 1\n"
-    "tap-until PanelMain/PanelCenter/MenuSelect2 320,400 300\n"
-    "tap PanelMain/PanelCenter/MenuSelect2\n"
-    "wait 1\n"
-    "tap-until PanelMain/PanelCenter/MenuSelect1 320,400 300\n"
-    "tap PanelMain/PanelCenter/MenuSelect1\n"
-    "wait 1\n"
-    "tap-until PanelMain/PanelCenter/MenuSelect3 320,400 300\n"
-    "tap PanelMain/PanelCenter/MenuSelect3\n"
-    "wait 1\n"
-    "tap-until GameScene 320,400 600\n"
-    "until GameTutorialLayer 20\n"
-    "wait 1\n"
-    "tap GameTutorialLayer/PanelDialog/ButtonClose\n"
+const std::string CHAPTER_ONE = lqtest::script::CHAPTER_ONE_TO_ESCAPE +
     "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
     "tap desk\n"
     "wait 0.5\n"
@@ -102,18 +73,7 @@ const char* const CHAPTER_ONE =
     "tap-until PanelBg/SpriteStart 320,400 120\n";
 
 // Chapter select into chapter 2, through its rooms to the door's lock and the chapter's end.
-const char* const CHAPTER_TWO =
-    "until PanelBg/SpriteStart 10\n"
-    "wait 0.5\n"
-    "tap-at 320 700\n"
-    "wait 1.2\n"
-    "tap PanelContinue/ButtonChapter\n"
-    "wait 0.3\n"
-    "tap ChapterSelectLayer/PanelChapter/ButtonChapter2\n"
-    "tap DialogLayer/PanelDialog/ButtonOK\n"
-    "until NovelScene 20\n"
-    "tap-until GameScene 320,400 300\n"
-    "until AvantTitleLayer 10\n"
+const std::string CHAPTER_TWO = std::string(lqtest::script::CHAPTER_TWO_TO_ESCAPE) +
     "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
     "dump start.json\n"
     "dump --nodes startnodes.json\n"

@@ -97,7 +97,7 @@ std::string EscapeExplorer::Action::describe() const {
         case ARROW_BACK: text += "arrow back"; break;
         case TAP: text += "tap " + quoted(name); break;
         case CLOSE: text += "close the close-up"; break;
-        case SELECT: text += item ? "select item " + std::to_string(item) : std::string("deselect the item"); break;
+        case SELECT: text += "select item " + std::to_string(item); break;
         case ITEM_STORY: text += "read item " + std::to_string(item); break;
         case SOLVE: text += "solve " + quoted(name) + " in " + quoted(detail); break;
         case RING_ON: text += "turn the ring of " + quoted(detail) + " to its mark"; break;
@@ -110,6 +110,7 @@ std::string EscapeExplorer::Action::describe() const {
             case Choice::SELECT: text += " (choose " + quoted(choice.text) + ")"; break;
             case Choice::EXCHANGE: text += " (exchange for item " + std::to_string(choice.number) + ")"; break;
             case Choice::CANCEL: text += " (cancel the exchange)"; break;
+            case Choice::TUTORIAL: break;  // a page the player closes, no decision
         }
     }
     if (restored) text += ", quit at its save and continue";
@@ -391,7 +392,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runReserved(const State& here, int dept
 // own commands on the overlays, the memo, the view and the exchange, and every test it cannot
 // decide here (choices, chapter records) taken both ways.
 EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const OrvaneNovel::SceneData* scene,
-                                                  const ListPlace& place, int depth, bool* spoke) {
+                                                  const ListPlace& place, int depth, bool* spoke, bool itemView) {
     if (!scene || scene->getEventCount() == 0) return {{state}};
     const std::size_t count = static_cast<std::size_t>(scene->getEventCount());
     const std::map<std::string, std::size_t> labels = labelsOf(*scene);
@@ -402,15 +403,41 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
         State state;
         std::vector<Choice> choices;
         std::string reserved;  // the event run once the story ends
+        int saveAt = -1;       // the save asked for, written once the story ends
+        bool itemView = false;  // an item view is open over the room
     };
     Outcomes outcomes;
     std::set<std::string> seen;
-    std::vector<Branch> stack{{0, state, {}, ""}};
+    std::vector<Branch> stack{{0, state, {}, "", -1, itemView}};
     std::size_t steps = 0;
     while (!stack.empty() && steps++ < MAX_STORY_STEPS) {
         Branch branch = std::move(stack.back());
         stack.pop_back();
         if (branch.pc >= count) {
+            if (branch.saveAt >= 0) {
+                // A restore starts the room again in the saved view, every overlay closed and
+                // nothing selected; what the story left open and the event it reserved are gone.
+                State saved = branch.state;
+                saved.selected = 0;
+                for (Outcome& restored : arrive(saved, saved.view, depth + 1)) {
+                    restored.choices.insert(restored.choices.begin(), branch.choices.begin(), branch.choices.end());
+                    restored.save = &place;
+                    restored.saveEvent = static_cast<std::size_t>(branch.saveAt);
+                    outcomes.push_back(std::move(restored));
+                }
+            }
+            if (branch.itemView) {
+                // The player closes the item view the story left open: with no close-up under
+                // it the view is built again.
+                Outcomes closed = branch.state.detail.empty() ? runReserved(branch.state, depth + 1)
+                                                              : Outcomes{{branch.state}};
+                for (Outcome& outcome : closed) {
+                    outcome.choices.insert(outcome.choices.begin(), branch.choices.begin(), branch.choices.end());
+                    outcome.closesItemView = true;
+                    outcomes.push_back(std::move(outcome));
+                }
+                continue;
+            }
             if (branch.reserved.empty()) {
                 outcomes.push_back({branch.state, false, branch.choices});
                 continue;
@@ -423,20 +450,20 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             }
             continue;
         }
-        if (!seen.insert(std::to_string(branch.pc) + "#" + branch.reserved + "#" + keyOf(branch.state)).second) continue;
+        if (!seen.insert(std::to_string(branch.pc) + "#" + branch.reserved + "#" + std::to_string(branch.saveAt) + (branch.itemView ? "i" : "") + "#" + keyOf(branch.state)).second) continue;
         const std::size_t pc = branch.pc;
         const OrvaneNovel::EventData& event = *scene->getEvent(static_cast<int>(pc));
         const std::string& command = event.getCommand();
         const auto next = [&](const State& at, std::uint8_t way = 1) {
             use.ways[pc] |= way;
-            stack.push_back({pc + 1, at, branch.choices, branch.reserved});
+            stack.push_back({pc + 1, at, branch.choices, branch.reserved, branch.saveAt, branch.itemView});
         };
         const auto jump = [&](const std::string& label, const State& at, std::uint8_t way = 2,
                               const Choice* choice = nullptr) {
             use.ways[pc] |= way;
             const auto found = labels.find(label);
             if (found == labels.end()) return;  // a missing label halts the story
-            Branch to{found->second, at, branch.choices, branch.reserved};
+            Branch to{found->second, at, branch.choices, branch.reserved, branch.saveAt, branch.itemView};
             if (choice) to.choices.push_back(*choice);
             stack.push_back(std::move(to));
         };
@@ -522,26 +549,21 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 rebuilt.cameraMemo = rebuilt.cameraSwitch = 0;
                 rebuilt.cameraEvent.clear();
                 branch.reserved = RESERVED_AUTO;
+                branch.itemView = false;
             }
             next(rebuilt);
         } else if (command == "save_escape") {
-            // A restore starts the room again in the saved view, every overlay closed and nothing
-            // selected, without the rest of this story.
-            State saved = branch.state;
-            saved.selected = 0;
-            for (Outcome& restored : arrive(saved, saved.view, depth + 1)) {
-                restored.choices.insert(restored.choices.begin(), branch.choices.begin(), branch.choices.end());
-                restored.save = &place;
-                restored.saveEvent = pc;
-                outcomes.push_back(std::move(restored));
-            }
+            // The escape scene writes a save asked for under a story once the story ends.
+            branch.saveAt = static_cast<int>(pc);
             next(branch.state);
         } else if (command == "exec_exchange" || command == "exec_exchange2") {
             // The exchange screen: cancel steps on; choosing a listed item swaps and jumps.
             Choice cancel;
             cancel.kind = Choice::CANCEL;
+            cancel.text = command == "exec_exchange2" || event.getArgs(1) == "1" ? "ItemExchange2Layer"
+                                                                                   : "ItemExchangeLayer";
             use.ways[pc] |= 1;
-            Branch cancelled{pc + 1, branch.state, branch.choices, branch.reserved};
+            Branch cancelled{pc + 1, branch.state, branch.choices, branch.reserved, branch.saveAt, branch.itemView};
             cancelled.choices.push_back(cancel);
             stack.push_back(std::move(cancelled));
             const bool toHero = command == "exec_exchange2";
@@ -568,8 +590,24 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 Choice chosen;
                 chosen.kind = Choice::EXCHANGE;
                 chosen.number = swap.chosen;
+                chosen.text = toHero || mode == 1 ? "ItemExchange2Layer" : "ItemExchangeLayer";
+                const bool before = branch.itemView;
+                branch.itemView = true;  // the received item is shown
                 jump(event.getArgs(4), capture(branch.state), 2, &chosen);
+                branch.itemView = before;
             }
+        } else if (command == "tutorial") {
+            Choice page;
+            page.kind = Choice::TUTORIAL;
+            page.number = Converter::toInt(event.getArgs(1));
+            use.ways[pc] |= 1;
+            Branch shown{pc + 1, branch.state, branch.choices, branch.reserved, branch.saveAt, branch.itemView};
+            shown.choices.push_back(page);
+            stack.push_back(std::move(shown));
+        } else if (command == "item_open") {
+            branch.itemView = ItemManager::getInstance()->getItemObject(Converter::toInt(event.getArgs(1))) != nullptr ||
+                              branch.itemView;
+            next(branch.state);
         } else if (command == "select") {
             for (std::size_t i = 1; i <= event.getArgList().size(); ++i) {
                 const std::vector<std::string> parts = Converter::split(event.getArgs(static_cast<int>(i)), ':');
@@ -776,21 +814,20 @@ std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeE
             chosen.selected = item->getNo();
             add(Action::SELECT, "", item->getNo(), {{chosen}});
         }
+        // The opened item's picture runs its story: a row is selected by its first tap and
+        // opened by its second.
         const OrvaneNovel::SceneData* story = item->getNovelEvent();
         if (story && story->getEventCount() > 0) {
+            State reading = state;
+            reading.selected = item->getNo();
             auto place = _places.find({-item->getNo(), ""});
             if (place == _places.end()) {
                 place = _places.emplace(std::make_pair(-item->getNo(), std::string()),
                                         ListPlace{"data/items.json", "item " + std::to_string(item->getNo())})
                             .first;
             }
-            add(Action::ITEM_STORY, "", item->getNo(), runStory(state, story, place->second));
+            add(Action::ITEM_STORY, "", item->getNo(), runStory(reading, story, place->second, 0, nullptr, true));
         }
-    }
-    if (state.selected != 0) {
-        State none = state;
-        none.selected = 0;
-        add(Action::SELECT, "", 0, {{none}});
     }
     return actions;
 }
@@ -848,6 +885,7 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
         node.action = action;
         node.action.choices = outcome.choices;
         node.action.restored = outcome.save != nullptr;
+        node.action.closesItemView = outcome.closesItemView;
         node.viaRestore = outcome.save != nullptr || (parent >= 0 && _nodes[parent].viaRestore);
         _nodes.push_back(std::move(node));
         const int index = static_cast<int>(_nodes.size()) - 1;
@@ -886,15 +924,16 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
                 edge.action = entry.first;
                 edge.action.choices = outcome.choices;
                 edge.action.restored = edge.restore;
+                edge.action.closesItemView = outcome.closesItemView;
                 _nodes[index].next.push_back(std::move(edge));
                 if (outcome.save) {
                     const std::string where =
                         eventPlace(outcome.save->where, static_cast<int>(outcome.saveEvent), "save_escape");
                     SaveUse& save = _saves[outcome.save->file + "\n" + where];
-                    if (save.node < 0 || next < save.node) {
+                    if (save.node < 0) {
                         save.node = next;
-                        save.action = entry.first;
-                        save.action.choices = outcome.choices;
+                        save.from = index;
+                        save.action = _nodes[index].next.back().action;
                     }
                 }
             }
@@ -945,9 +984,9 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
         if (hint) checkHint(*hint, alive);
         // A save whose restore can no longer be cleared, though the story's own way on can.
         for (const auto& save : _saves) {
-            if (alive[save.second.node]) continue;
+            if (alive[save.second.node] || !alive[save.second.from]) continue;
             const std::size_t split = save.first.find('\n');
-            Path path = pathTo(_nodes[save.second.node].parent);
+            Path path = pathTo(save.second.from);
             path.push_back(save.second.action);
             _report.error(save.first.substr(0, split), save.first.substr(split + 1),
                           "a restore of this save skips the rest of the story: after " + pathText(path) +
@@ -992,7 +1031,14 @@ EscapeExplorer::Path EscapeExplorer::shortestSolution() {
         work.pop_front();
         if (_nodes[at].clears) {
             Path path;
-            for (int n = at; parent[n].first >= 0; n = parent[n].first) path.push_back(*parent[n].second);
+            for (int n = at; parent[n].first >= 0; n = parent[n].first) {
+                Action action = *parent[n].second;
+                action.before = _nodes[parent[n].first].state.counters;
+                action.selectedBefore = _nodes[parent[n].first].state.selected;
+                action.afterView = _nodes[n].state.view;
+                action.afterDetail = _nodes[n].state.detail;
+                path.push_back(std::move(action));
+            }
             std::reverse(path.begin(), path.end());
             // The last action: the one that clears, found again from the state's actions.
             for (const auto& entry : actionsFrom(_nodes[at].state)) {
@@ -1000,6 +1046,8 @@ EscapeExplorer::Path EscapeExplorer::shortestSolution() {
                     if (!outcome.clear) continue;
                     Action last = entry.first;
                     last.choices = outcome.choices;
+                    last.before = _nodes[at].state.counters;
+                    last.selectedBefore = _nodes[at].state.selected;
                     path.push_back(last);
                     return path;
                 }

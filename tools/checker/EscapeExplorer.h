@@ -28,10 +28,10 @@ public:
 
     // A decision the player makes inside a story the action started.
     struct Choice {
-        enum Kind { SELECT, EXCHANGE, CANCEL };
+        enum Kind { SELECT, EXCHANGE, CANCEL, TUTORIAL };
         Kind kind = SELECT;
         int number = 0;    // SELECT: the choice, from 1; EXCHANGE: the item chosen in the list
-        std::string text;  // SELECT: the choice's text
+        std::string text;  // SELECT: the choice's text; EXCHANGE, CANCEL: the screen's layout
     };
 
     // One thing the player does, as the shortest paths and the input scripts name it.
@@ -53,10 +53,16 @@ public:
         Kind kind = TAP;
         int view = 0;      // the view the player is in
         std::string name;  // TAP: the event's name
-        int item = 0;      // SELECT (0 deselects), ITEM_STORY, BRICK
+        int item = 0;      // SELECT, ITEM_STORY, BRICK
         std::string detail;            // the close-up open when it was done, "" for none
         std::vector<Choice> choices;   // decisions in the story it started, in order
         bool restored = false;         // then quit at the story's save and continued from it
+        bool closesItemView = false;   // then closed the item view the story left open
+        // For the input scripts: the counters before it, the view and close-up after it.
+        std::map<std::string, int> before;
+        int selectedBefore = 0;
+        int afterView = 0;
+        std::string afterDetail;
 
         std::string describe() const;
     };
@@ -127,6 +133,7 @@ private:
         std::vector<Choice> choices;
         const ListPlace* save = nullptr;  // set: the state a restore of the save there gives
         std::size_t saveEvent = 0;
+        bool closesItemView = false;
     };
     using Outcomes = std::vector<Outcome>;
     // A close-up puzzle met in the room.
@@ -142,7 +149,8 @@ private:
         std::vector<std::uint8_t> ways;  // per event: 1 stepped on, 2 jumped
     };
     struct SaveUse {
-        int node = -1;  // the first restored state that can no longer be cleared
+        int node = -1;  // the state its restore gives, first found
+        int from = -1;  // the state whose action saved it
         Action action;
     };
 
@@ -167,7 +175,7 @@ private:
     Outcomes runReserved(const State& state, int depth);
     // `spoke`, when given, is set once a path of the list shows a message.
     Outcomes runStory(const State& state, const OrvaneNovel::SceneData* scene, const ListPlace& place,
-                      int depth = 0, bool* spoke = nullptr);
+                      int depth = 0, bool* spoke = nullptr, bool itemView = false);
     void checkHint(const OrvaneNovel::SceneData& hint, const std::vector<bool>& alive);
     void noteItems(const State& state);
     bool reportPuzzles();  // true when one was reported

@@ -58,6 +58,21 @@ inline const std::string INTO_STORY = std::string(TITLE_CONTINUE) + "until Novel
 inline std::string menu(int n) { return "PanelMain/PanelCenter/MenuSelect" + std::to_string(n); }
 // Reads on with taps in the middle of the screen until the menu offers choice N, then takes it.
 inline std::string choose(int n) { return "tap-until " + menu(n) + " 320,400 300\ntap " + menu(n) + "\nwait 1\n"; }
+// A first start through chapter 1's story and its choices into the escape, its first tutorial
+// closed: the room takes its first tap next.
+inline const std::string CHAPTER_ONE_TO_ESCAPE = INTO_STORY + "tap-until PanelMain/PanelMessage 320,400 60\n" +
+                                                  choose(3) + choose(1) + choose(1) + choose(2) + choose(1) +
+                                                  choose(3) +
+                                                  "tap-until GameScene 320,400 600\n"
+                                                  "until GameTutorialLayer 20\n"
+                                                  "wait 1\n"
+                                                  "tap GameTutorialLayer/PanelDialog/ButtonClose\n";
+// Chapter select into chapter 2 (once chapter 1 was played), through its story to the escape's
+// title card.
+inline const char* const CHAPTER_TWO_TO_ESCAPE =
+    "until PanelBg/SpriteStart 10\nwait 0.5\ntap-at 320 700\nwait 1.2\ntap PanelContinue/ButtonChapter\nwait 0.3\n"
+    "tap ChapterSelectLayer/PanelChapter/ButtonChapter2\ntap DialogLayer/PanelDialog/ButtonOK\nuntil NovelScene 20\n"
+    "tap-until GameScene 320,400 300\nuntil AvantTitleLayer 10\n";
 // Frames of a tenth of a second: the story's waits pass in fewer frames.
 inline const std::vector<std::string> FAST = {"--dt", "0.1"};
 }  // namespace script
