@@ -15,6 +15,7 @@
 #include "game/save/SaveData.h"
 #include "game/save/SaveManager.h"
 #include "tests/e2e/support/GameRun.h"
+#include "tests/e2e/support/StartingSaves.h"
 
 using lqtest::GameRun;
 
@@ -50,27 +51,14 @@ std::string slotEntry(const GameRun& game) {
 // The saves of a player who has read chapter 9's first part and stands at the start of its
 // debate part (scene 902) holding the three pieces of evidence; `switches` as the slot keeps them.
 void writeChapterNineSaves(const GameRun& game, const SaveData::SwitchTable& switches = {}) {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    const std::string writable = files.getWritablePath();
-    files.setWritablePath(game.getDataDir() + "/");
-    SaveManager* saves = SaveManager::getInstance();
-    SaveCommonData* common = SaveCommonData::create();
-    common->setPlayTime(600.0);
-    common->setPlayerLife(3);
-    common->getChapterUnlockedList() = {{101, 2}, {901, 2}, {902, 2}};
-    saves->setSaveCommonData(common);
-    SaveData* slot = SaveData::create();
-    slot->setPlayingChapter(9);
-    slot->setEndSceneType(SaveData::SCENE_TYPE_NOVEL_SECOND);
-    slot->setPlayingNovelSceneNo(902);
-    slot->getItemList()[5] = {111, 112, 113};
-    slot->getSWList() = switches;
-    saves->setSaveData(slot);
-    EXPECT_TRUE(saves->writeCommonData());
-    EXPECT_TRUE(saves->writeSaveData());
-    SaveManager::deleteInstance();
-    engine::AutoreleasePool::getInstance().clear();
-    files.setWritablePath(writable);
+    lqtest::writeStartingSaves(game, [&switches](SaveCommonData& common, SaveData& slot) {
+        common.getChapterUnlockedList() = {{101, 2}, {901, 2}, {902, 2}};
+        slot.setPlayingChapter(9);
+        slot.setEndSceneType(SaveData::SCENE_TYPE_NOVEL_SECOND);
+        slot.setPlayingNovelSceneNo(902);
+        slot.getItemList()[5] = {111, 112, 113};
+        slot.getSWList() = switches;
+    });
 }
 
 
