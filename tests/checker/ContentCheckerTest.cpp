@@ -304,6 +304,27 @@ const EscapeCase ESCAPE_CASES[] = {
     {"escape_no_way_out",
      "escapes/view201.json: view event 0 \"closet\": error: soft-lock: after view 201: tap \"closet\" the escape can "
      "no longer be cleared (view 202 leaves the player nothing to do)\n"},
+    // The only way out is behind a lock that never opens: the lock is the finding, with the way to it.
+    {"escape_dial_answer_outside_cycle",
+     "escapes/view201.json: view event 1 \"lock_detail\": error: the dial \"dial_bad\" can never open: place 1 cannot "
+     "turn to \"A\": it is not in the wheel's cycle (after view 201: tap \"lock\")\n"},
+    {"escape_dial_default_outside_cycle",
+     "escapes/view201.json: view event 1 \"lock_detail\": error: the dial \"dial_bad\" can never open: place 1 cannot "
+     "turn to \"1\": its default is not in the cycle (after view 201: tap \"lock\")\n"},
+    {"escape_dial_switch_never_set",
+     "escapes/view201.json: view event 1 \"lock_detail\": error: the dial \"dial_gate\" never opens: its "
+     "\"ConditionSw\" 150 is never on while the lock is open (after view 201: tap \"lock\")\n"},
+    {"escape_puzzle_clear_missing",
+     "escapes/view201.json: view event 2 \"piano_detail\": error: the puzzle \"stage3_piano\" is solved into the event "
+     "\"詳細_ピアノクリア\", which this view does not have (after view 201: tap \"piano\")\n"},
+    // The chest's story saves, then the board's clear it reserved runs: a restore starts without it.
+    {"escape_restore_skips_story",
+     "escapes/view201.json: view event 1 \"chest\", event 2 (save_escape): error: a restore of this save leaves the "
+     "escape unclearable: quitting after view 201: tap \"rings\", view 201: tap \"chest\" and continuing loses what "
+     "the story left open or still to run\n"},
+    {"escape_branch_never_taken",
+     "escapes/view201.json: view event 0 \"exit_door\", event 0 (if_sw): warning: the test never holds in chapter 1's "
+     "escape: no player reaches the event after it\n"},
 };
 
 class EscapeFixture : public ::testing::TestWithParam<EscapeCase> {};
@@ -316,7 +337,9 @@ TEST_P(EscapeFixture, ReportsItsProblemOnce) {
     const std::size_t escapeFindings = countOf(run.out, "soft-lock") + countOf(run.out, "cannot be cleared") +
                                        countOf(run.out, "for ever") + countOf(run.out, "never used") +
                                        countOf(run.out, "can reach this hot spot") +
-                                       countOf(run.out, "gives no help") +
+                                       countOf(run.out, "gives no help") + countOf(run.out, "never open") +
+                                       countOf(run.out, "which this view does not have") +
+                                       countOf(run.out, "a restore of this save") + countOf(run.out, "the test ") +
                                        countOf(run.out, "not registered on every way") +
                                        countOf(run.out, "cannot be held by now") + countOf(run.out, "past the debate");
     EXPECT_EQ(escapeFindings, 1u) << run.out;

@@ -988,9 +988,10 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
             const std::size_t split = save.first.find('\n');
             Path path = pathTo(save.second.from);
             path.push_back(save.second.action);
+            path.back().restored = false;
             _report.error(save.first.substr(0, split), save.first.substr(split + 1),
-                          "a restore of this save skips the rest of the story: after " + pathText(path) +
-                              ", quitting here and continuing leaves the escape unclearable");
+                          "a restore of this save leaves the escape unclearable: quitting after " + pathText(path) +
+                              " and continuing loses what the story left open or still to run");
         }
         // Nodes are numbered in breadth-first order: the first dead one has the shortest path.
         for (std::size_t i = 0; i < _nodes.size(); ++i) {
