@@ -31,6 +31,40 @@ SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
 int roundToInt(float v) { return static_cast<int>(std::lround(v)); }
 
+bool isOpaqueBlack(const Color4B& c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 255; }
+
+// (a × b) / 255 rounded down, exact for a and b of 0–255, in a form the compiler turns into
+// vector code.
+inline unsigned mulDiv255(unsigned a, unsigned b) {
+    const unsigned p = a * b;
+    return (p + 1 + (p >> 8)) >> 8;
+}
+
+// Source over, straight alpha, on ARGB8888 rows (B, G, R, A bytes in memory), computed as the
+// software renderer's blended fill computes it: each channel d becomes d × (255 − a) / 255 plus
+// c × a / 255, and alpha becomes A × (255 − a) / 255 + a, every product rounded down. The same
+// pixels as SDL's fill, several times faster: it runs over bytes, which the compiler vectorises.
+void blendFillRows(std::uint8_t* first, int pitch, int width, int height, const Color4B& color) {
+    const unsigned a = color.a;
+    const unsigned inverse = 255 - a;
+    const std::uint8_t add[4] = {static_cast<std::uint8_t>(mulDiv255(color.b, a)),
+                                 static_cast<std::uint8_t>(mulDiv255(color.g, a)),
+                                 static_cast<std::uint8_t>(mulDiv255(color.r, a)), static_cast<std::uint8_t>(a)};
+    std::uint8_t pattern[64];
+    for (int i = 0; i < 64; ++i) pattern[i] = add[i % 4];
+    const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = first + static_cast<std::size_t>(y) * pitch;
+        std::size_t i = 0;
+        for (; i + 64 <= bytes; i += 64) {
+            for (int k = 0; k < 64; ++k) {
+                row[i + k] = static_cast<std::uint8_t>(mulDiv255(row[i + k], inverse) + pattern[k]);
+            }
+        }
+        for (; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(mulDiv255(row[i], inverse) + pattern[i % 4]);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, std::string* error) {
@@ -56,7 +90,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, 
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
-    renderer->_memory = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The memory frame is in the frame pictures' own format: the software renderer draws into it
+    // directly while the frame is its size, and blends into it without converting.
+    renderer->_memory = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (renderer->_memory) renderer->_renderer = SDL_CreateSoftwareRenderer(renderer->_memory);
     if (!renderer->_renderer) {
         if (error) *error = std::string("no software renderer: ") + SDL_GetError();
@@ -90,12 +126,19 @@ bool SdlRenderer::createFrameTarget(int width, int height) {
     for (SDL_Texture* group : _groups) SDL_DestroyTexture(group);
     _groups.clear();
     if (_frame) SDL_DestroyTexture(_frame);
-    _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    _frameWidth = _frame ? width : 0;
-    _frameHeight = _frame ? height : 0;
+    _frame = nullptr;
     _framed = false;
-    if (_frame) SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
-    return _frame != nullptr;
+    // Headless, a frame of the memory's size is drawn straight into the memory: no copy of it, and
+    // fills can be blended in place (see blendFillInPlace).
+    _direct = _memory && _memory->w == width && _memory->h == height;
+    if (!_direct) {
+        _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (_frame) SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+    }
+    const bool ok = _direct || _frame;
+    _frameWidth = ok ? width : 0;
+    _frameHeight = ok ? height : 0;
+    return ok;
 }
 
 AffineTransform SdlRenderer::designToPixels() const {
@@ -113,7 +156,7 @@ AffineTransform SdlRenderer::designToPixels() const {
 
 void SdlRenderer::setTarget(SDL_Texture* target) {
     SDL_SetRenderTarget(_renderer, target);
-    if (!target) {
+    if (!target && !_direct) {  // the window
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
     }
@@ -173,19 +216,22 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     } else if (_window) {
         SDL_GetRendererOutputSize(_renderer, &width, &height);
     }
-    if (width > 0 && height > 0 && (width != _frameWidth || height != _frameHeight || !_frame)) {
+    if (width > 0 && height > 0 && (width != _frameWidth || height != _frameHeight || !hasFrame())) {
         if (!createFrameTarget(width, height))
             warn("no frame picture of %d x %d pixels: %s", width, height, SDL_GetError());
     }
     _groupDepth = 0;
     _clips.clear();
-    _inFrame = _frame != nullptr;
+    _inFrame = hasFrame();
     if (!_inFrame) return;
     setTarget(_frame);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);  // the whole frame, bars included; the clip does not apply
     SDL_Rect clip;
     SDL_RenderGetClipRect(_renderer, &clip);
+    const bool barsShow = clip.x > 0 || clip.y > 0 || clip.x + clip.w < _frameWidth || clip.y + clip.h < _frameHeight;
+    if (barsShow || !isOpaqueBlack(clearColor)) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);  // the whole frame, bars included; the clip does not apply
+    }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderFillRect(_renderer, &clip);
@@ -282,11 +328,32 @@ bool SdlRenderer::fillUprightQuad(const AffineTransform& toPixels, const Vertex*
     const float y0 = std::min(p0.y, p2.y);
     const SDL_FRect rect{x0, y0, std::max(p0.x, p1.x) - x0, std::max(p0.y, p2.y) - y0};
     if (color.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return true;
+    if (color.a != 255 && blendFillInPlace(rect, color)) return true;
     // An opaque fill replaces what is there: no blending of each pixel.
     SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(_renderer, &rect);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool SdlRenderer::blendFillInPlace(const SDL_FRect& rect, const Color4B& color) {
+    if (!_direct || _groupDepth != 0 || SDL_MUSTLOCK(_memory)) return false;
+    // What is queued is drawn first: the fill goes over it.
+    SDL_RenderFlush(_renderer);
+    // The pixels the software renderer's own fill covers: the rectangle's corner and size cut
+    // to whole pixels, at least one, and then the clip.
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(_renderer, &clip);
+    if (SDL_RectEmpty(&clip)) clip = SDL_Rect{0, 0, _frameWidth, _frameHeight};
+    const SDL_Rect filled{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                          std::max(static_cast<int>(rect.h), 1)};
+    const SDL_Rect frame{0, 0, _memory->w, _memory->h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&filled, &clip, &area) || !SDL_IntersectRect(&area, &frame, &area)) return true;
+    blendFillRows(static_cast<std::uint8_t*>(_memory->pixels) + static_cast<std::size_t>(area.y) * _memory->pitch +
+                      static_cast<std::size_t>(area.x) * 4,
+                  _memory->pitch, area.w, area.h, color);
     return true;
 }
 
@@ -335,7 +402,7 @@ void SdlRenderer::requestCapture(const std::string& fullPath, CaptureCallback do
 }
 
 SDL_Surface* SdlRenderer::readFrame() {
-    if (!_framed || !_frame) return nullptr;
+    if (!_framed || !hasFrame()) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, _frameWidth, _frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
@@ -351,7 +418,7 @@ SDL_Surface* SdlRenderer::readFrame() {
 }
 
 Color4B SdlRenderer::readPixel(int x, int y) {
-    if (!_framed || !_frame || x < 0 || y < 0 || x >= _frameWidth || y >= _frameHeight) {
+    if (!_framed || !hasFrame() || x < 0 || y < 0 || x >= _frameWidth || y >= _frameHeight) {
         return Color4B::TRANSPARENT_BLACK;
     }
     std::uint8_t rgba[4] = {0, 0, 0, 0};

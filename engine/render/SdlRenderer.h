@@ -2,7 +2,8 @@
 // into memory with SDL's software renderer.
 //
 // Each frame is drawn into an offscreen picture of the view's frame size (in frame pixels), so the
-// frame just drawn can always be read back or saved; endFrame copies it to the window. Design
+// frame just drawn can always be read back or saved; endFrame copies it to the window. Headless,
+// a frame of the memory's size is drawn into the memory itself. Design
 // points map to frame pixels through the director's view (scale and viewport); outside the
 // viewport the frame is black (the letter-box bars) and nothing is drawn there.
 //
@@ -17,6 +18,7 @@
 
 #include "engine/render/Renderer.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -60,6 +62,10 @@ private:
     // An upright rectangle of one colour drawn as a fill; false when the triangles are no such thing.
     bool fillUprightQuad(const AffineTransform& toPixels, const Vertex* vertices, std::size_t vertexCount,
                          const int* indices, std::size_t indexCount);
+    // A blended fill drawn straight into the memory frame; false where that is not the target
+    // (a window, a group, a frame of another size), and the renderer draws it.
+    bool blendFillInPlace(const SDL_FRect& rect, const Color4B& color);
+    bool hasFrame() const { return _direct || _frame; }
     SdlRenderer() = default;
     bool createFrameTarget(int width, int height);
     void setTarget(SDL_Texture* target);
@@ -68,7 +74,8 @@ private:
     SDL_Window* _window = nullptr;      // not owned
     SDL_Surface* _memory = nullptr;     // owned; headless only
     SDL_Renderer* _renderer = nullptr;  // owned
-    SDL_Texture* _frame = nullptr;      // the frame being drawn
+    SDL_Texture* _frame = nullptr;      // the frame being drawn; null when it is the memory itself
+    bool _direct = false;               // headless, the frame is drawn into the memory
     std::vector<SDL_Texture*> _groups;  // offscreen layers, reused by depth
     std::size_t _groupDepth = 0;
     int _frameWidth = 0;

@@ -367,3 +367,53 @@ TEST(SdlRenderer, UprightFillsAndTurnedOnesCoverTheSamePixels) {
         EXPECT_TRUE(near(s.at(32, 37.5f), lqtest::RED));
     }
 }
+
+TEST(SdlRenderer, BlendedFillsOnTheMemoryFrameMatchTheRenderersOwn) {
+    // Headless, a half-transparent fill is blended straight into the memory frame; inside a group
+    // the software renderer blends it. Drawn over the same opaque stripes, with edges off the pixel
+    // grid and under a clip, both give the very same pixels.
+    RenderStage s;
+    SdlRenderer& r = *s.renderer;
+    const AffineTransform identity;
+    const Color4B fills[] = {Color4B(0, 0, 0, 1), Color4B(0, 0, 0, 128), Color4B(200, 30, 90, 77),
+                             Color4B(255, 255, 255, 254), Color4B(10, 220, 140, 200)};
+    auto drawStripes = [&] {
+        for (int i = 0; i < 8; ++i) {
+            const auto v = static_cast<std::uint8_t>(i * 36);
+            r.fillRect(identity, Rect(static_cast<float>(i * 8), 0, 8, 64), Color4B(v, 255 - v, v / 2, 255));
+        }
+    };
+    auto drawFills = [&] {
+        r.fillRect(identity, Rect(3.4f, 5.6f, 40.3f, 30.7f), fills[0]);
+        for (std::size_t i = 1; i < std::size(fills); ++i) {
+            const float at = static_cast<float>(i) * 7.25f;
+            r.fillRect(identity, Rect(at, at - 3.5f, 30.5f, 20.2f), fills[i]);
+        }
+        r.pushClip(identity, Rect(10, 10, 20, 20));
+        r.fillRect(identity, Rect(0, 0, 64, 64), Color4B(90, 60, 30, 99));
+        r.popClip();
+    };
+    auto frame = [&](bool inGroup) {
+        r.beginFrame(lqtest::BLACK);
+        if (inGroup) r.beginGroup();
+        drawStripes();
+        drawFills();
+        if (inGroup) r.endGroup(255);   // its pixels are opaque: laid over as they are
+        r.endFrame();
+        std::vector<Color4B> pixels;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) pixels.push_back(r.readPixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<Color4B> inPlace = frame(false);
+    const std::vector<Color4B> byRenderer = frame(true);
+    int differing = 0;
+    for (std::size_t i = 0; i < inPlace.size(); ++i) {
+        const Color4B& a = inPlace[i];
+        const Color4B& b = byRenderer[i];
+        if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(inPlace[20 * 64 + 20].r, inPlace[40 * 64 + 60].r);   // something was drawn
+}
