@@ -185,6 +185,25 @@ void Label::addLetter(Sprite* letter) {
     _letters.push_back(letter);
 }
 
+Size Label::layOut(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                   float lineHeight, int outlineSize) {
+    auto* label = new Label();   // never initialised: it lays out here and places no letters
+    label->_text = text;
+    label->_fontFile = fontFile;
+    label->_fontSize = fontSize;
+    label->_dimensions = dimensions;
+    label->_lineHeight = std::max(0.0f, lineHeight);
+    label->_outlineSize = std::clamp(outlineSize, 0, MAX_OUTLINE);
+    TTF_Font* font = fontFile.empty() ? nullptr : openLabelFont(fontFile, fontSize, 0);
+    Size size = dimensions;
+    if (font) {
+        label->measure(label->wrapLines(font, utf::utf8ToUtf32(text)));
+        size = label->getContentSize();
+    }
+    label->release();
+    return size;
+}
+
 // Wrap, measure, place: the lines from the font's advances, the label's size from their widths,
 // then the letters' picture and the letter sprites where the letters are drawn.
 void Label::updateContent() {

@@ -66,6 +66,10 @@ public:
     TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
     TextVAlignment getVerticalAlignment() const { return _vAlignment; }
     int getStringNumLines() const { return _lineCount; }
+    // The content size a label with these settings (a line height of 0: the font's) is given,
+    // laid out by the very steps the label takes, without making its letters' picture.
+    static Size layOut(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                       float lineHeight = 0.0f, int outlineSize = 0);
 
     // --- letters
     int getStringLength() const { return static_cast<int>(_letters.size()); }  // letters, not bytes

@@ -9,6 +9,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/ImageData.h"
 #include "engine/render/ImageHeader.h"
+#include "engine/render/PngDecoder.h"
 
 namespace engine {
 namespace {
@@ -56,11 +57,15 @@ Texture2D* Texture2D::createWithImageData(const std::string& bytes, std::string*
     } else if (!(why = ImageData::structureProblem(data, bytes.size())).empty()) {
         // So is the file's structure: the PNG decoder reads on past the end of a file cut short.
     } else {
-        // Then the decoder of the header's format, never one chosen by guessing: bytes that also
-        // look like another format (an SVG text, say) would be read past the size check.
-        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        SDL_Surface* surface = std::string(header.format) == "PNG" ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
-        SDL_RWclose(source);
+        // The pictures the game ships decode on the fast path; anything else through the decoder
+        // of the header's format, never one chosen by guessing: bytes that also look like another
+        // format (an SVG text, say) would be read past the size check.
+        SDL_Surface* surface = std::string(header.format) == "PNG" ? decodePng(data, bytes.size()) : nullptr;
+        if (!surface) {
+            SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            surface = std::string(header.format) == "PNG" ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+            SDL_RWclose(source);
+        }
         if (!surface) {
             // Said precisely when the data is what is wrong (it is only measured now, on failure).
             const std::string detail = ImageData::dataProblem(data, bytes.size());

@@ -241,26 +241,38 @@ TEST(Checker, BadUsageExitsWithTwo) {
 }
 
 // The checker measures message lines without drawing them; the game's message label must come out
-// exactly as wide, for every line of the demo in every language.
+// exactly as wide, for every line of the demo in every language. Every line is laid out as the
+// label lays it out; one line in LABEL_SAMPLE is also built as a whole label with its letters'
+// picture, which must be as wide as that layout (building all of them takes minutes under the
+// sanitizers and shows nothing more).
 TEST(Checker, MeasuresEveryDemoLineAsWideAsTheMessageLabelDrawsIt) {
     if (!engine::FileUtils::isDirectoryExist(CONTENT + "/scenes")) GTEST_SKIP() << "content/scenes is not written yet";
+    constexpr std::size_t LABEL_SAMPLE = 40;
+    const float lineHeight = NovelManager::MESSAGE_FONT_SIZE + 14.0f;
     for (const checker::Language& language : checker::ContentChecker::getLanguages()) {
         SCOPED_TRACE(language.code);
         checker::CheckerOptions options;
         options.contentRoots = {CONTENT};
         options.language = language.code;
         options.keepLineWidths = true;
+        options.maxStates = 1;   // the escapes' exploration measures no line: it stops at once
         checker::ContentChecker check(options);
         check.run();
         const auto& widths = check.getLineWidths();
         EXPECT_GT(widths.size(), 100u);
-        for (const checker::LineWidth& measured : widths) {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            const checker::LineWidth& measured = widths[i];
+            ASSERT_GT(measured.width, 0.0f) << measured.line;
+            const engine::Size laidOut = engine::Label::layOut(measured.line, measured.fontPath,
+                                                               NovelManager::MESSAGE_FONT_SIZE, engine::Size(0, 0),
+                                                               lineHeight);
+            ASSERT_EQ(measured.width, laidOut.width) << measured.line;
+            if (i % LABEL_SAMPLE != 0) continue;
             engine::RefPtr<engine::Label> label(engine::Label::createWithTTF(
                 measured.line, measured.fontPath, NovelManager::MESSAGE_FONT_SIZE, engine::Size(0, 0),
                 engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP));
-            label->setLineHeight(NovelManager::MESSAGE_FONT_SIZE + 14.0f);
-            ASSERT_GT(measured.width, 0.0f) << measured.line;
-            ASSERT_EQ(measured.width, label->getContentSize().width) << measured.line;
+            label->setLineHeight(lineHeight);
+            ASSERT_EQ(label->getContentSize(), laidOut) << measured.line;
         }
         engine::AutoreleasePool::getInstance().clear();
     }

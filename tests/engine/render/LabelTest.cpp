@@ -215,3 +215,30 @@ TEST(Label, MissingFontKeepsLettersAndWarns) {
     s.stage.add(label);
     s.draw();
 }
+
+TEST(Label, LaysOutWithoutLettersToTheSizeTheLabelTakes) {
+    REQUIRE_CJK_FONT();
+    RenderStage s;
+    struct Case {
+        const char* text;
+        Size dimensions;
+        float lineHeight;
+        int outline;
+    };
+    const Case cases[] = {
+        {"こんにちは、世界\n二行目の方が長い行です", Size(0, 0), 0.0f, 0},
+        {"AV Wa To., kerning", Size(0, 0), 38.0f, 0},
+        {"一二三四五六七八九十", Size(3 * 24 + 2, 0), 30.0f, 0},   // wrapped: the height grows
+        {"口口口", Size(0, 0), 0.0f, 3},                           // the outline widens it
+        {"", Size(0, 0), 0.0f, 0},
+        {"口", Size(200, 100), 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* label = Label::createWithTTF(c.text, CJK_FONT, 24, c.dimensions);
+        label->setLineHeight(c.lineHeight);
+        if (c.outline > 0) label->enableOutline(Color4B::BLACK, c.outline);
+        EXPECT_EQ(Label::layOut(c.text, CJK_FONT, 24, c.dimensions, c.lineHeight, c.outline), label->getContentSize());
+    }
+    EXPECT_EQ(Label::layOut("文字", "fonts/none.ttf", 24, Size(10, 20)), Size(10, 20));   // as a label without its font
+}
