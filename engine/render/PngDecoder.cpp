@@ -17,6 +17,9 @@
 namespace engine {
 namespace {
 
+// Bytes past the last row that the filters may read (never write): a pixel is read four bytes at a time.
+constexpr std::size_t ROW_SLACK = 4;
+
 constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 std::uint32_t readU32(const std::uint8_t* p) {
@@ -53,15 +56,20 @@ std::uint8_t paethPredictor(int a, int b, int c) {
 }
 
 #if defined(__SSE2__)
-__m128i load(const std::uint8_t* p, int bytes) {
+// A pixel in a vector: four bytes are read whatever its size (the rows have room after them,
+// see ROW_SLACK), and the lanes past it are never stored.
+__m128i load(const std::uint8_t* p) {
     std::uint32_t v = 0;
-    std::memcpy(&v, p, static_cast<std::size_t>(bytes));
+    std::memcpy(&v, p, 4);
     return _mm_cvtsi32_si128(static_cast<int>(v));
 }
 
-void store(std::uint8_t* p, __m128i v, int bytes) {
+// A pixel of BYTES (3 or 4) bytes out of a vector; the size is a constant so that the copy
+// compiles to plain moves.
+template <int BYTES>
+void store(std::uint8_t* p, __m128i v) {
     const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
-    std::memcpy(p, &word, static_cast<std::size_t>(bytes));
+    std::memcpy(p, &word, BYTES);
 }
 
 __m128i absolute(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
@@ -72,14 +80,15 @@ __m128i choose(__m128i mask, __m128i yes, __m128i no) {
 
 // The Paeth filter a pixel (3 or 4 bytes) at a time, its channels side by side in 16-bit lanes:
 // the chain from one pixel to the next is what limits it, so its channels go together.
-void unpaethPixels(std::uint8_t* row, const std::uint8_t* prior, std::size_t rowBytes, int bpp) {
+template <int BPP>
+void unpaethPixels(std::uint8_t* row, const std::uint8_t* prior, std::size_t rowBytes) {
     const __m128i zero = _mm_setzero_si128();
     __m128i a = zero, b = zero, c = zero, d = zero;
-    for (std::size_t i = 0; i + static_cast<std::size_t>(bpp) <= rowBytes; i += static_cast<std::size_t>(bpp)) {
+    for (std::size_t i = 0; i + BPP <= rowBytes; i += BPP) {
         c = b;
-        b = _mm_unpacklo_epi8(load(prior + i, bpp), zero);
+        b = _mm_unpacklo_epi8(load(prior + i), zero);
         a = d;
-        d = _mm_unpacklo_epi8(load(row + i, bpp), zero);
+        d = _mm_unpacklo_epi8(load(row + i), zero);
         __m128i pa = _mm_sub_epi16(b, c);
         __m128i pb = _mm_sub_epi16(a, c);
         __m128i pc = _mm_add_epi16(pa, pb);
@@ -90,7 +99,7 @@ void unpaethPixels(std::uint8_t* row, const std::uint8_t* prior, std::size_t row
         const __m128i nearest =
             choose(_mm_cmpeq_epi16(smallest, pa), a, choose(_mm_cmpeq_epi16(smallest, pb), b, c));
         d = _mm_and_si128(_mm_add_epi16(d, nearest), _mm_set1_epi16(0xff));
-        store(row + i, _mm_packus_epi16(d, d), bpp);
+        store<BPP>(row + i, _mm_packus_epi16(d, d));
     }
 }
 #endif
@@ -115,8 +124,12 @@ bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
             return true;
         case 4:  // Paeth
 #if defined(__SSE2__)
-            if (bpp == 3 || bpp == 4) {
-                unpaethPixels(row, prior, rowBytes, bpp);
+            if (bpp == 3) {
+                unpaethPixels<3>(row, prior, rowBytes);
+                return true;
+            }
+            if (bpp == 4) {
+                unpaethPixels<4>(row, prior, rowBytes);
                 return true;
             }
 #endif
@@ -243,20 +256,21 @@ SDL_Surface* decodePng(const std::uint8_t* data, std::size_t size) {
     const std::size_t rowBytes = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.channels);
     const std::size_t stride = rowBytes + 1;   // each row leads with its filter
     if (static_cast<std::size_t>(header.width) * header.height * 4 > ImageHeader::MAX_DECODED_BYTES) return nullptr;
-    std::vector<std::uint8_t> raw(stride * header.height);
+    std::vector<std::uint8_t> raw(stride * header.height + ROW_SLACK);
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
     if (!inflater) return nullptr;
     std::size_t produced = 0;
-    if (libdeflate_zlib_decompress(inflater.get(), onlyData, onlyDataSize, raw.data(), raw.size(), &produced) !=
+    const std::size_t imageBytes = stride * header.height;
+    if (libdeflate_zlib_decompress(inflater.get(), onlyData, onlyDataSize, raw.data(), imageBytes, &produced) !=
             LIBDEFLATE_SUCCESS ||
-        produced != raw.size()) {
+        produced != imageBytes) {
         return nullptr;
     }
 
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormat(
         0, static_cast<int>(header.width), static_cast<int>(header.height), 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return nullptr;
-    const std::vector<std::uint8_t> zeros(rowBytes, 0);
+    const std::vector<std::uint8_t> zeros(rowBytes + ROW_SLACK, 0);
     const std::uint8_t* prior = zeros.data();
     for (std::uint32_t y = 0; y < header.height; ++y) {
         std::uint8_t* line = raw.data() + stride * y;
