@@ -408,8 +408,8 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
     }
 
     if (auto* close = childAt<Button>(panel, "ButtonClose")) {
+        // The bar's picture carries the heading and, at its right end, the close button itself.
         setButtonPictures(close, "title_chapter_title");
-        game()->setTextLanguage(close, "title_chapter_close", "");
         close->addTouchEventListener(onRelease(panel, [layer] { closeChapterSelect(layer); }));
     }
     setButtonPictures(childAt<Button>(panel, "ButtonChapter1"), "title_chapter_prologue");
@@ -477,6 +477,8 @@ void TitleScene::addChapterButtonEvent(Node* layer) {
         if (!button->getTitleText().empty() && !data->getTitle().empty()) {
             game()->setTextLanguage(button, "", data->getTitle());
         }
+        // A button with a caption is named by it; a part's label picture would be drawn over it.
+        if (!button->getTitleText().empty()) showNode(button->getChildByName("SpriteText"), false);
         if (auto* badge = childAt<engine::Sprite>(button, numbered("SpriteNew%d", no))) {
             setPicture(badge, "title_chapter_new");
             // "New" until the player has played the chapter through: its last part, or its first

@@ -324,6 +324,75 @@ def chapter_button():
     return panel(500, 110, fill=LACQUER, border=GOLD, radius=16)
 
 
+def chapter_title_bar(title, close):
+    """Chapter select's title bar: the heading on the bar, and at its right end a button of its
+    own, so the two read as two things (the whole bar is the close button's touch area)."""
+    w, h = 560, 84
+    img = panel(w, h, fill=LACQUER, border=GOLD, radius=20, alpha=245)
+    bw, bh = 150, 58
+    bx = w - bw - 14
+    by = (h - bh) // 2
+    knob = button(bw, bh, close, fill=PALETTE["vermilion"], size=26)
+    img.alpha_composite(knob, (bx, by))
+    # a gold rule between the heading and the button
+    L = Layer(w, h)
+    L.rect(bx - 16, 16, bx - 14, h - 16, fill=_c(GOLD, 200))
+    img = composite(img, L.finish())
+    f = fit_font(SERIF_BOLD, title, bx - 60, 36)
+    draw_text_centered(img, (bx - 16) / 2 + 4, h / 2, title, f, _c(CREAM), stroke=2, stroke_fill=_c(INK))
+    return img
+
+
+def section_heading(text, w=540, h=44):
+    """A heading between chapter select's rows: lettering between two gold rules."""
+    L = Layer(w, h)
+    L.rect(0, 4, w, h - 4, fill=(12, 14, 30, 170), radius=8)
+    img = L.finish()
+    f = fit_font(SERIF_BOLD, text, w - 200, 28)
+    tw = f.getbbox(text)[2] - f.getbbox(text)[0]
+    R = Layer(w, h)
+    for x0, x1 in ((20, w / 2 - tw / 2 - 18), (w / 2 + tw / 2 + 18, w - 20)):
+        R.rect(x0, h / 2 - 1.5, x1, h / 2 + 1.5, fill=_c(GOLD, 220))
+    img = composite(img, R.finish())
+    draw_text_centered(img, w / 2, h / 2, text, f, _c(PALETTE["gold"]), stroke=2, stroke_fill=_c(INK))
+    return img
+
+
+def button_label(text, w, h, size=30):
+    """Lettering alone, laid over a chapter button's plain picture."""
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    f = fit_font(SANS_BOLD, text, w - 12, size)
+    draw_text_centered(img, w / 2, h / 2, text, f, _c(CREAM), stroke=2, stroke_fill=_c(INK))
+    return img
+
+
+# Chapter select's pictures with writing, by image key: (file, how to draw it from its words).
+CHAPTER_SELECT_WORDS = {
+    "title": ("チャプター選択", "閉じる"),
+    "escape": "脱出パート",
+    "mystery": "ミステリー",
+    "ex": "番外編",
+    "ep1": "其の一",
+    "ep2": "其の二",
+    "ep3": "其の三",
+    "after": "その後",
+}
+
+
+def chapter_select_pictures(words):
+    t = "parts/title/"
+    return {
+        t + "title_chapter_title.png": chapter_title_bar(*words["title"]),
+        t + "title_escape_title.png": section_heading(words["escape"]),
+        t + "title_mystery_title.png": section_heading(words["mystery"]),
+        t + "title_ex_episode_title.png": section_heading(words["ex"]),
+        t + "title_mystery_ep1.png": button_label(words["ep1"], 240, 56),
+        t + "title_mystery_ep2.png": button_label(words["ep2"], 240, 56),
+        t + "title_mystery_ep3.png": button_label(words["ep3"], 240, 56),
+        t + "title_mystery_ep_after.png": button_label(words["after"], 240, 56),
+    }
+
+
 def avant_card(text, sub=None, accent=PALETTE["vermilion"]):
     w, h = 640, 220
     L = Layer(w, h)
@@ -543,6 +612,7 @@ def pictures():
     p[t + "title_touch.png"] = title_prompt()
     p[t + "title_chapter_button.png"] = chapter_button()
     p[t + "title_new.png"] = banner(120, 44, "NEW", fill=PALETTE["vermilion"], serif=False)
+    p.update(chapter_select_pictures(CHAPTER_SELECT_WORDS))
     a = "parts/avant/"
     p[a + "avant01_1.png"] = avant_card("第一章")
     p[a + "avant01_2.png"] = avant_card("灯籠町の夜", "Lanternquill")

@@ -24,6 +24,17 @@ WORDS = {
     "criminal": ("犯人は誰だ？", "犯人是誰？", "犯人是谁？"),
     "escape": ("脱出せよ", "逃出去！", "逃出去！"),
 }
+# Chapter select's words, in the order of interface.CHAPTER_SELECT_WORDS.
+CHAPTER_SELECT = {
+    "title": (("チャプター選択", "閉じる"), ("選擇章節", "關閉"), ("选择章节", "关闭")),
+    "escape": ("脱出パート", "逃脫篇", "逃脱篇"),
+    "mystery": ("ミステリー", "推理篇", "推理篇"),
+    "ex": ("番外編", "番外篇", "番外篇"),
+    "ep1": ("其の一", "其一", "其一"),
+    "ep2": ("其の二", "其二", "其二"),
+    "ep3": ("其の三", "其三", "其三"),
+    "after": ("その後", "後日談", "后日谈"),
+}
 NAMES = {1: ("灯里", "燈里", "灯里"), 2: ("筆塚 蓮", "筆塚 蓮", "笔冢 莲"), 3: ("お菊", "阿菊", "阿菊"),
          4: ("柳 宗太", "柳 宗太", "柳 宗太")}
 LANGUAGES = (("zh-Hant", 1), ("zh-Hans", 2))
@@ -48,6 +59,7 @@ def pictures(i):
         p["parts/novel/btn_%s_on.png" % key] = interface.button(140, 56, w[key], fill=LACQUER_HI, pressed=True)
     for no, names in NAMES.items():
         p["parts/novel/char_name%02d.png" % no] = interface.name_plate(names[i])
+    p.update(interface.chapter_select_pictures({k: v[i] for k, v in CHAPTER_SELECT.items()}))
     return p
 
 

@@ -296,6 +296,32 @@ TEST_F(TitleSceneTest, NewBadgeIsHiddenOnceTheFirstPartIsCompletedBeforeTheSecon
     EXPECT_FALSE(shown("ChapterSelectLayer/PanelChapter/ButtonChapter1/SpriteNew1"));
 }
 
+TEST_F(TitleSceneTest, ChapterSelectsPicturesComeInThePlayersLanguage) {
+    // The title bar is one picture of its heading and its close button; headings and parts'
+    // labels are pictures too, with copies in each language; a button with a caption shows no label.
+    GameSettings::setLanguageCode("zh-Hans");
+    ASSERT_TRUE(game()->readLanguageFile());
+    game()->getChapterStateTable() = {{101, 2}, {201, 2}, {901, 2}, {921, 2}};
+    openChapterSelect();
+    const std::string dir = "lang/zh-Hans/images/parts/title/";
+    auto* close = find<engine::ui::Button>("ChapterSelectLayer/PanelChapter/ButtonClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->getTitleText(), "");
+    EXPECT_EQ(close->getNormalTextureName(), dir + "title_chapter_title.png");
+    const auto pictureOf = [this](const std::string& path) {
+        auto* sprite = find<engine::Sprite>("ChapterSelectLayer/PanelChapter/" + path);
+        return sprite ? sprite->getTexture() : nullptr;
+    };
+    const auto picture = [](const std::string& file) { return engine::TextureCache::getInstance().addImage(file); };
+    EXPECT_EQ(pictureOf("SpriteEscape/SpriteTitle"), picture(dir + "title_escape_title.png"));
+    EXPECT_EQ(pictureOf("SpriteMystery/SpriteTitle"), picture(dir + "title_mystery_title.png"));
+    EXPECT_EQ(pictureOf("ButtonChapter9_2/SpriteText"), picture(dir + "title_mystery_ep2.png"));
+    EXPECT_TRUE(shown("ChapterSelectLayer/PanelChapter/ButtonChapter9_2/SpriteText"));
+    EXPECT_EQ(find<engine::ui::Button>("ChapterSelectLayer/PanelChapter/ButtonChapter9_2")->getTitleText(), "");
+    EXPECT_FALSE(shown("ChapterSelectLayer/PanelChapter/ButtonChapter9/SpriteText"));
+    GameSettings::setLanguageCode("");
+}
+
 TEST_F(TitleSceneTest, ChaptersWithoutChapterDataAreNotOffered) {
     // Only chapter 1 described; a chapter state alone cannot start a chapter.
     GameManager::deleteInstance();
