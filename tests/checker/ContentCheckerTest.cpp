@@ -176,6 +176,13 @@ const BrokenCase BROKEN_CASES[] = {
       "escapes/view001.json: view event 3 \"nolock\": error: opens the dial \"dial_none\", which data/dials.json "
       "does not have"}},
     {"letters_outside_font", "ja", {"event 0 (talk), argument 2: error: letters missing from the font fonts/ipag.ttf"}},
+    // Captions written in a layout: a button's in the font it names, a text's in the language's.
+    {"layout_letters_outside_font",
+     "ja",
+     {"TitleScene.csb: node \"PanelContinue/ButtonInfo\": error: letters missing from the font fonts/ipag.ttf: "
+      "🕯 (U+1F56F)",
+      "TitleScene.csb: node \"PanelContinue/TextNote\": error: letters missing from the font fonts/ipag.ttf: "
+      "🕯 (U+1F56F)"}},
     {"line_too_wide", "ja", {"event 0 (talk), argument 2: error: line 1 is 700 wide; the message window holds 600"}},
     // 209 short lines of 20 letters: each fits, the whole is more than a message lays out.
     {"message_too_long",

@@ -122,6 +122,7 @@ void ContentChecker::checkLanguage(const Language& language) {
     checkScenes();
     checkViews();
     checkHints();
+    checkLayoutTexts();
     if (isJapanese()) {
         checkAudioList();
         checkDials();

@@ -145,6 +145,9 @@ private:
     // --- ContentChecker_layouts.cpp: the layouts and the nodes each scene needs
     void checkLayouts();
     void checkLayoutFile(const std::string& file, const std::string& usedBy);
+    // The layouts the game loads for this content: the contracted ones it needs, and those that
+    // story commands name.
+    std::vector<std::string> loadedLayouts() const;
     // A frame name in two sprite sheets shows whichever sheet was loaded last: what a dialog looks
     // like would hang on the screens seen before it.
     void checkSheetFrameNames();
@@ -153,8 +156,15 @@ private:
     void checkLanguageFile();
     void openFont();
     void closeFont();
+    // The captions of buttons and the texts of labels in the layouts the game loads: every letter
+    // in the font the layout names and in the language's font, which the game switches a
+    // relabelled text to.
+    void checkLayoutTexts();
     // Every letter in the language's font; with `message`, every line within the message width.
     void checkShownText(const std::string& file, const std::string& where, const std::string& text, bool message);
+    // The letters of `text` that `font` (with the language's fallback font) cannot draw, as
+    // "letter (U+XXXX)" joined by spaces; "" when it draws them all.
+    static std::string missingLetters(TTF_Font* font, const std::string& text);
     // Records the shape of a Japanese file, or compares a translation's with its original's.
     void useShape(const std::string& file, const std::string& japaneseFile, const Shape& shape);
 

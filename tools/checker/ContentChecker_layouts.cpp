@@ -329,18 +329,40 @@ engine::Node* findPath(engine::Node* root, const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+bool isNeeded(const LayoutContract& contract, bool hasStory, bool hasEscape, const std::set<std::string>& used) {
+    const bool byCommand = std::string(contract.file) == "layers/EvidenceGetLayer.csb" ||
+                           std::string(contract.file) == "layers/EndingLayer.csb";
+    if (byCommand || contract.need == Need::COMMAND) return used.count(contract.file) != 0;
+    return contract.need == Need::ALWAYS || (contract.need == Need::STORY && hasStory) ||
+           (contract.need == Need::ESCAPE && hasEscape);
+}
+
+}  // namespace
+
+std::vector<std::string> ContentChecker::loadedLayouts() const {
+    const bool hasStory = !listNumbered("scenes", "scene").empty();
+    const bool hasEscape = !listNumbered("escapes", "view").empty();
+    std::set<std::string> files;
+    for (const LayoutContract& contract : contracts()) {
+        if (isNeeded(contract, hasStory, hasEscape, _usedLayouts)) files.insert(contract.file);
+    }
+    files.insert(_usedLayouts.begin(), _usedLayouts.end());
+    std::vector<std::string> out;
+    for (const std::string& file : files) {
+        if (exists(file)) out.push_back(file);
+    }
+    return out;
+}
+
 void ContentChecker::checkLayouts() {
     const bool hasStory = !listNumbered("scenes", "scene").empty();
     const bool hasEscape = !listNumbered("escapes", "view").empty();
     std::set<std::string> contracted;
     for (const LayoutContract& contract : contracts()) {
         contracted.insert(contract.file);
-        bool needed = contract.need == Need::ALWAYS || (contract.need == Need::STORY && hasStory) ||
-                      (contract.need == Need::ESCAPE && hasEscape);
-        const bool byCommand = std::string(contract.file) == "layers/EvidenceGetLayer.csb" ||
-                               std::string(contract.file) == "layers/EndingLayer.csb";
-        if (byCommand || contract.need == Need::COMMAND) needed = _usedLayouts.count(contract.file) != 0;
-        if (!needed) continue;
+        if (!isNeeded(contract, hasStory, hasEscape, _usedLayouts)) continue;
         if (!exists(contract.file)) {
             _out->error(contract.file, "", "layout not found; the game loads it");
             continue;

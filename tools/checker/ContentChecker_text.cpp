@@ -3,13 +3,19 @@
 #include "tools/checker/ContentChecker.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <SDL_ttf.h>
 
+#include "engine/base/Ref.h"
 #include "engine/base/Utf.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Json.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/Label.h"
 #include "engine/render/TextLayout.h"
 #include "game/core/Converter.h"
 #include "game/core/GameManager.h"
@@ -170,16 +176,7 @@ void ContentChecker::checkShownText(const std::string& file, const std::string& 
         _out->error(file, where, "the text is not valid UTF-8");
         return;
     }
-    std::string missing;
-    std::set<char32_t> seen;
-    for (char32_t c : engine::utf::utf8ToUtf32(text)) {
-        if (c < 0x20 || seen.count(c) != 0) continue;
-        seen.insert(c);
-        // The language file's fallback font lends the letters its own font lacks, as in the game.
-        if (!engine::FontCache::getInstance().hasGlyph(_font, c)) {
-            missing += (missing.empty() ? "" : " ") + engine::utf::codePointToUtf8(c) + " (" + hexCode(c) + ")";
-        }
-    }
+    const std::string missing = missingLetters(_font, text);
     if (!missing.empty()) {
         const std::string& fallback = engine::FontCache::getInstance().getFallbackFont();
         _out->error(file, where,
@@ -209,6 +206,59 @@ void ContentChecker::checkShownText(const std::string& file, const std::string& 
                             " (lines break only at line feeds): \"" + line + "\"");
         }
     }
+}
+
+std::string ContentChecker::missingLetters(TTF_Font* font, const std::string& text) {
+    std::string missing;
+    std::set<char32_t> seen;
+    for (char32_t c : engine::utf::utf8ToUtf32(text)) {
+        if (c < 0x20 || seen.count(c) != 0) continue;
+        seen.insert(c);
+        // The language file's fallback font lends the letters its own font lacks, as in the game.
+        if (!engine::FontCache::getInstance().hasGlyph(font, c)) {
+            missing += (missing.empty() ? "" : " ") + engine::utf::codePointToUtf8(c) + " (" + hexCode(c) + ")";
+        }
+    }
+    return missing;
+}
+
+void ContentChecker::checkLayoutTexts() {
+    if (!_font) return;
+    engine::FontCache& fonts = engine::FontCache::getInstance();
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    for (const std::string& file : loadedLayouts()) {
+        engine::RefPtr<engine::Node> root;
+        collectWarnings(file, [&] { root.reset(engine::LayoutReader::createNode(file)); });
+        if (!root) continue;
+        // Buttons' captions and texts draw through labels of their own; every label is one text.
+        std::function<void(engine::Node*, const std::string&)> walk = [&](engine::Node* node, const std::string& path) {
+            const std::string here =
+                node->getName().empty() ? path : (path.empty() ? node->getName() : path + "/" + node->getName());
+            auto* label = dynamic_cast<engine::Label*>(node);
+            if (label && !label->getString().empty() && engine::utf::isValidUtf8(label->getString())) {
+                const std::string where = "node \"" + here + "\"";
+                std::vector<std::pair<std::string, TTF_Font*>> drawnWith = {{_fontPath, _font}};
+                const std::string own = label->getFontFile();
+                if (!own.empty() && own != _fontPath) {
+                    const std::string full = files.fullPathForFilename(own);
+                    if (TTF_Font* font = full.empty() ? nullptr : fonts.getFont(full, static_cast<int>(MESSAGE_FONT_SIZE), 0)) {
+                        drawnWith.insert(drawnWith.begin(), {own, font});
+                    }
+                }
+                for (const auto& [name, font] : drawnWith) {
+                    const std::string missing = missingLetters(font, label->getString());
+                    if (missing.empty()) continue;
+                    const std::string& fallback = fonts.getFallbackFont();
+                    _out->error(file, where,
+                                "letters missing from the font " + name +
+                                    (fallback.empty() ? "" : " and its fallback font") + ": " + missing);
+                }
+            }
+            for (engine::Node* child : node->getChildren()) walk(child, here);
+        };
+        for (engine::Node* child : root->getChildren()) walk(child, "");  // paths below the root, as the game's
+    }
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 float ContentChecker::measureMessageLine(const std::string& fontPath, const std::string& line) {
