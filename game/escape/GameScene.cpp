@@ -19,6 +19,7 @@
 #include "game/core/GameSettings.h"
 #include "game/escape/ItemManager.h"
 #include "game/front/DialogManager.h"
+#include "game/front/GameMenu.h"
 #include "game/front/LoadingScene.h"
 #include "game/save/SaveData.h"
 #include "game/save/SaveManager.h"
@@ -248,65 +249,14 @@ void GameScene::onTouchMenu(engine::Ref* sender, TouchEventType type) {
 }
 
 void GameScene::openGameMenu() {
-    if (getChildByName(MENU_NAME)) return;  // one menu at a time
-    playSe("ui_ok");
-    engine::Node* menu = engine::LayoutReader::createNode(MENU_FILE);
-    if (!menu) return;  // the reader has said why
-    menu->setName(MENU_NAME);
-    menu->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    menu->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    addChild(menu, 1000);
-
-    GameManager* game = GameManager::getInstance();
-    engine::Node* panel = menu->findDescendant("PanelDialog");
-    if (!panel) return;
-    const auto button = [panel](const char* name) {
-        return dynamic_cast<engine::ui::Button*>(panel->findDescendant(name));
-    };
-    if (engine::ui::Button* close = button("ButtonClose")) {
-        close->addTouchEventListener([menu](engine::Ref*, TouchEventType phase) {
-            if (!isEnd(phase)) return;
-            playSe("ui_cancel");
-            menu->removeFromParent();
-        });
-    }
-    if (engine::ui::Button* config = button("ButtonConfig")) {
-        game->setTextLanguage(config, "menu_config", "");
-        config->addTouchEventListener([this](engine::Ref*, TouchEventType phase) {
-            if (!isEnd(phase)) return;
-            playSe("ui_ok");
-            DialogManager::getInstance()->createConfigDialog(this, DialogManager::DIALOG_THEME_0);
-        });
-    }
-    if (engine::ui::Button* help = button("ButtonHelp")) {
-        game->setTextLanguage(help, "menu_help_game", "遊び方");
-        help->setVisible(true);
-        help->addTouchEventListener([this](engine::Ref*, TouchEventType phase) {
-            if (!isEnd(phase)) return;
-            playSe("ui_ok");
-            execTutorial(0, nullptr);
-        });
-    }
-    if (engine::ui::Button* title = button("ButtonTitle")) {
-        game->setTextLanguage(title, "menu_back_title", "");
-        title->addTouchEventListener([this](engine::Ref*, TouchEventType phase) {
-            if (!isEnd(phase)) return;
-            playSe("ui_ok");
-            const std::string message =
-                GameManager::getInstance()->getTextLanguage("confirm_back_title", "タイトルに戻りますか？");
-            DialogManager::getInstance()->createConfirmDialog(
-                this, message,
-                [this](engine::Ref*, TouchEventType answer) {
-                    if (!isEnd(answer)) return;
-                    DialogManager* dialogs = DialogManager::getInstance();
-                    // One answer only: the fade takes a while, and a second tap would start it again.
-                    dialogs->setEnableButton(this, "ButtonOK", false);
-                    dialogs->setEnableButton(this, "ButtonCancel", false);
-                    returnToTitle();
-                },
-                DialogManager::DIALOG_THEME_0, engine::Size(CONFIRM_WIDTH, CONFIRM_HEIGHT));
-        });
-    }
+    GameMenu::Options options;
+    options.helpKey = "menu_help_game";
+    options.helpText = "遊び方";
+    options.onHelp = [this] { execTutorial(0, nullptr); };
+    options.onBackToTitle = [this] { returnToTitle(); };
+    options.questionSize = engine::Size(CONFIRM_WIDTH, CONFIRM_HEIGHT);
+    options.zOrder = MENU_Z_ORDER;  // above the room's overlays
+    GameMenu::open(this, options);
 }
 
 void GameScene::returnToTitle() {

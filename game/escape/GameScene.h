@@ -16,6 +16,7 @@
 #include "game/escape/EventData.h"
 #include "game/escape/ItemData.h"
 #include "game/escape/ViewData.h"
+#include "game/front/GameMenu.h"
 #include "game/story/NovelHost.h"
 #include "game/story/SceneData.h"
 
@@ -48,8 +49,9 @@ public:
     static constexpr const char* NODE_NAME = "GameScene";
     static constexpr const char* LAYOUT_FILE = "GameScene.csb";
     static constexpr const char* VIEW_LAYER_FILE = "layers/GameViewLayer.csb";
-    static constexpr const char* MENU_FILE = "layers/GameMenuLayer.csb";
-    static constexpr const char* MENU_NAME = "GameMenuLayer";
+    static constexpr const char* MENU_FILE = GameMenu::FILE;
+    static constexpr const char* MENU_NAME = GameMenu::NAME;
+    static constexpr int MENU_Z_ORDER = 1000;
     static constexpr const char* ITEM_NODE_FILE = "layers/ItemNode.csb";
     static constexpr const char* AVANT_FILE = "layers/AvantTitleLayer.csb";
     static constexpr const char* AVANT_NAME = "AvantTitleLayer";

@@ -21,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/front/DialogManager.h"
+#include "game/front/GameMenu.h"
 #include "game/front/LoadingScene.h"
 #include "game/front/TitleScene.h"
 #include "game/save/SaveCommonData.h"
@@ -40,6 +41,17 @@ const char* const PRELOADED_SOUNDS[] = {"ui_ok", "ui_cancel", "girl01", "boy01",
 void playSe(const char* name) { AudioManager::getInstance()->playSe(name, false); }
 
 bool isEnd(TouchEventType type) { return type == TouchEventType::ENDED; }
+
+// "Yes" to the back-to-title question. Progress is saved only at the story's save points, never
+// on the way out.
+void leaveForTitle() {
+    NovelManager::getInstance()->resetNovelSceneData();
+    AudioManager::getInstance()->playSe("ui_ok", false);
+    AudioManager::getInstance()->stopBgm(NovelScene::TITLE_BGM_FADE, true);
+    if (engine::Scene* title = TitleScene::createScene()) {
+        engine::Director::getInstance().replaceScene(engine::TransitionFade::create(NovelScene::TITLE_FADE, title));
+    }
+}
 
 // A button of the menu bar: its localised pictures (normal and pressed share one) and handler.
 void wireMenuButton(engine::Node* node, const std::string& key, engine::ui::Widget::TouchCallback handler) {
@@ -294,77 +306,20 @@ void NovelScene::onTouchButtonMenu(engine::Ref* sender, TouchEventType type) {
 }
 
 void NovelScene::openGameMenu() {
-    playSe("ui_ok");
-    engine::Node* menu = engine::LayoutReader::createNode(GAME_MENU_FILE);
-    if (!menu) return;   // the reader has said why
-    menu->setName(GAME_MENU_NAME);
-    engine::placeByAnchor(*menu, engine::Vec2(0.5f, 0.5f),
-                          engine::Vec2(getContentSize().width / 2, getContentSize().height / 2));
-    addChild(menu);
-
-    GameManager* game = GameManager::getInstance();
-    engine::Node* panel = menu->getChildByName("PanelDialog");
-    if (!panel) panel = menu->findDescendant("PanelDialog");
-    if (!panel) return;
-    if (auto* heading = dynamic_cast<engine::ui::Text*>(panel->findDescendant("TextTitle"))) {
-        game->setTextLanguage(heading, "menu_title", "メニュー");
-    }
-    const auto button = [panel](const char* name) {
-        return dynamic_cast<engine::ui::Button*>(panel->findDescendant(name));
-    };
-    if (engine::ui::Button* close = button("ButtonClose")) {
-        close->addTouchEventListener([menu](engine::Ref*, TouchEventType type) {
-            if (!isEnd(type)) return;
-            playSe("ui_cancel");
-            menu->removeFromParent();
-        });
-    }
-    if (engine::ui::Button* config = button("ButtonConfig")) {
-        game->setTextLanguage(config, "menu_config", "");
-        config->addTouchEventListener([this](engine::Ref*, TouchEventType type) {
-            if (!isEnd(type)) return;
-            playSe("ui_ok");
-            DialogManager::getInstance()->createConfigDialog(this, DialogManager::DIALOG_THEME_0);
-        });
-    }
-    if (engine::ui::Button* help = button("ButtonHelp")) {
-        game->setTextLanguage(help, "menu_help_discussion", "議論方法");
-        help->setVisible(game->getChapterNo() == DISCUSSION_CHAPTER_NO && isDiscussionPart());
-        help->addTouchEventListener([this](engine::Ref*, TouchEventType type) {
-            if (!isEnd(type)) return;
-            playSe("ui_ok");
-            execTutorial(0, nullptr);
-        });
-    }
-    if (engine::ui::Button* title = button("ButtonTitle")) {
-        game->setTextLanguage(title, "menu_back_title", "");
-        title->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchButtonTitle(sender, type); });
-    }
+    GameMenu::Options options;
+    options.helpKey = "menu_help_discussion";
+    options.helpText = "議論方法";
+    options.helpVisible = GameManager::getInstance()->getChapterNo() == DISCUSSION_CHAPTER_NO && isDiscussionPart();
+    options.onHelp = [this] { execTutorial(0, nullptr); };
+    options.onBackToTitle = leaveForTitle;
+    options.questionSize = engine::Size(CONFIRM_WIDTH, CONFIRM_HEIGHT);
+    GameMenu::open(this, options);
 }
 
 void NovelScene::onTouchButtonTitle(engine::Ref* sender, TouchEventType type) {
     (void)sender;
     if (!isEnd(type)) return;
-    playSe("ui_ok");
-    const std::string message =
-        GameManager::getInstance()->getTextLanguage("confirm_back_title", "タイトルに戻りますか？");
-    DialogManager::getInstance()->createConfirmDialog(
-        this, message,
-        [this](engine::Ref*, TouchEventType phase) {
-            if (!isEnd(phase)) return;
-            DialogManager* dialogs = DialogManager::getInstance();
-            // One answer only: the fade takes a while, and a second tap would start it again.
-            dialogs->setEnableButton(this, "ButtonOK", false);
-            dialogs->setEnableButton(this, "ButtonCancel", false);
-            NovelManager::getInstance()->resetNovelSceneData();
-            playSe("ui_ok");
-            AudioManager::getInstance()->stopBgm(TITLE_BGM_FADE, true);
-            // Progress is saved only at the story's save points, never on the way out.
-            if (engine::Scene* title = TitleScene::createScene()) {
-                engine::Director::getInstance().replaceScene(engine::TransitionFade::create(TITLE_FADE, title));
-            }
-        },
-        DialogManager::DIALOG_THEME_0, engine::Size(CONFIRM_WIDTH, CONFIRM_HEIGHT));
+    GameMenu::askBackToTitle(this, engine::Size(CONFIRM_WIDTH, CONFIRM_HEIGHT), leaveForTitle);
 }
 
 void NovelScene::onTouchButtonMessageHide(bool visible) {

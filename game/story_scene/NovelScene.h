@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "game/escape/ItemData.h"
+#include "game/front/GameMenu.h"
 #include "game/story/NovelHost.h"
 
 namespace engine {
@@ -36,8 +37,8 @@ public:
 
     static constexpr const char* NODE_NAME = "NovelScene";
     static constexpr const char* LAYOUT_FILE = "NovelScene.csb";
-    static constexpr const char* GAME_MENU_FILE = "layers/GameMenuLayer.csb";
-    static constexpr const char* GAME_MENU_NAME = "GameMenuLayer";
+    static constexpr const char* GAME_MENU_FILE = GameMenu::FILE;
+    static constexpr const char* GAME_MENU_NAME = GameMenu::NAME;
     static constexpr const char* BACKLOG_NAME = "BackLogLayer";
     // Panels on this layer that the back key closes, topmost kind first (the evidence file adds its own).
     static constexpr const char* BACK_KEY_CLOSES[] = {GAME_MENU_NAME};
