@@ -225,6 +225,8 @@ std::string problem(const std::uint8_t* data, std::size_t size, bool thorough) {
 
 }  // namespace
 
+bool ImageData::_thoroughLoading = false;
+
 std::string ImageData::structureProblem(const std::uint8_t* data, std::size_t size) {
     return problem(data, size, false);
 }

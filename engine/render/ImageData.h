@@ -23,6 +23,15 @@ public:
     // too much, a stream cut short). For the content checker, and for saying why a picture
     // did not decode.
     static std::string dataProblem(const std::uint8_t* data, std::size_t size);
+
+    // With thorough loading on (the content checker), every picture that decodes is also held to
+    // dataProblem and refused with its problem; off (the game, by default), a picture that
+    // decodes is drawn, since the thorough check inflates each picture once more.
+    static void setThoroughLoading(bool on) { _thoroughLoading = on; }
+    static bool isThoroughLoading() { return _thoroughLoading; }
+
+private:
+    static bool _thoroughLoading;
 };
 
 }  // namespace engine

@@ -75,6 +75,8 @@ Texture2D* Texture2D::createWithImageData(const std::string& bytes, std::string*
                   " pixels, not the " + std::to_string(header.width) + " x " + std::to_string(header.height) +
                   " its header gives";
             SDL_FreeSurface(surface);
+        } else if (ImageData::isThoroughLoading() && !(why = ImageData::dataProblem(data, bytes.size())).empty()) {
+            SDL_FreeSurface(surface);
         } else {
             texture = createWithSurface(surface);
             if (!texture) why = "does not decode";

@@ -33,6 +33,18 @@ const HostileCase CASES[] = {
      "TitleScene",
      {"image \"parts/title/title_bg.png\" is not decoded: its PNG header claims 65535 x 65535 pixels"},
      {"TitleScene.csb: error: image \"parts/title/title_bg.png\" is not decoded: its PNG header claims 65535 x 65535"}},
+    {"picture_data_disagrees",
+     AT_THE_TITLE,
+     "TitleScene",
+     {"image \"parts/title/title_bg.png\" does not decode: its PNG header gives 640 x 1136 pixels, but its image data "
+      "fills only 16 of its 1136 rows",
+      "image \"images/parts/title/title_logo.png\" is cut short: its chunk \"IDAT\" runs past the end of the file"},
+     // The start prompt decodes (the decoder leaves the rows it does not need): only the checker
+     // holds it to its header.
+     {"TitleScene.csb: error: image \"parts/title/title_bg.png\" does not decode: its PNG header gives 640 x 1136",
+      "TitleScene.csb: error: image \"images/parts/title/title_logo.png\" is cut short: its chunk \"IDAT\" runs past",
+      "TitleScene.csb: error: image \"images/parts/title/title_touch.png\" holds more image data than the 480 x 70 "
+      "pixels its PNG header gives"}},
     {"fan_out_layouts",
      AT_THE_TITLE,  // the title builds the figures a frame at a time
      "TitleScene",

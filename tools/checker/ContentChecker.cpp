@@ -9,6 +9,7 @@
 #include "engine/files/Json.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/ImageData.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
@@ -53,9 +54,15 @@ void splitWarning(const std::string& line, const std::string& file, std::string&
 
 }  // namespace
 
-ContentChecker::ContentChecker(CheckerOptions options) : _options(std::move(options)) {}
+// Pictures are held to their headers wholly, as the game does not at launch: what the decoder
+// lets pass but the header contradicts (more image data than its size, a broken checksum) is an
+// error too.
+ContentChecker::ContentChecker(CheckerOptions options) : _options(std::move(options)) {
+    engine::ImageData::setThoroughLoading(true);
+}
 
 ContentChecker::~ContentChecker() {
+    engine::ImageData::setThoroughLoading(false);
     closeFont();
     resetGameTables();
     engine::FontCache::getInstance().removeAllFonts();

@@ -1,7 +1,6 @@
 // The data files: characters, chapters, audio list, scenes, escape views, items, hints, dials.
 #include "tools/checker/ContentChecker.h"
 
-#include <cstdint>
 #include <cstdio>
 
 #include <rapidjson/stringbuffer.h>
@@ -12,8 +11,6 @@
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Json.h"
-#include "engine/render/ImageData.h"
-#include "engine/render/ImageHeader.h"
 #include "engine/render/Texture2D.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
@@ -148,12 +145,6 @@ void ContentChecker::checkPicture(const std::string& file, const std::string& wh
     if (known == _pictureProblems.end()) {
         std::string problem;
         engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImageFile(found, &problem));
-        // What the decoder lets pass but the header contradicts: more image data than its size,
-        // a broken checksum.
-        std::string bytes;
-        if (texture && engine::FileUtils::readFile(found, bytes, engine::ImageHeader::MAX_FILE_BYTES)) {
-            problem = engine::ImageData::dataProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        }
         known = _pictureProblems.emplace(found, problem).first;
     }
     if (!known->second.empty()) _out->error(file, where, what + " \"" + path + "\" " + known->second);
