@@ -21,6 +21,7 @@
 #include "game/platform/NativeBridge.h"
 #include "game/save/SaveManager.h"
 #include "game/story/NovelManager.h"
+#include "game/story/StateCommands.h"
 
 using OrvaneNovel::EventData;
 
@@ -153,47 +154,26 @@ void NovelManager::execIfChapter(EventData* event) {
 }
 
 void NovelManager::execIfVerts(EventData* event) {
-    const int counter = GameManager::getInstance()->getVerts(event->getArgs(1));  // created with 0
-    const std::string op = Converter::trim(event->getArgs(2), TRIM_CHARS);
-    stepOnTest(MathHelper::isComparisonValue(counter, op, Converter::toInt(event->getArgs(3))), event->getArgs(4));
+    stepOnTest(StateCommands::counterTestHolds(*event), event->getArgs(4));
 }
 
-void NovelManager::execIfSw(EventData* event) {
-    const bool on = GameManager::getInstance()->getSW(Converter::toInt(event->getArgs(1)));
-    const std::string op = Converter::trim(event->getArgs(2), TRIM_CHARS);
-    const bool wanted = Converter::stringToBool(event->getArgs(3));
-    // Only equality and difference test the switch; any other operator lets the story on.
-    bool holds = true;
-    if (op == "=" || op == "==") {
-        holds = on == wanted;
-    } else if (op == "!=") {
-        holds = on != wanted;
-    }
-    stepOnTest(holds, event->getArgs(4));
-}
+void NovelManager::execIfSw(EventData* event) { stepOnTest(StateCommands::switchTestHolds(*event), event->getArgs(4)); }
 
 // --- switches, counters, chapter states and choices
 // While a restore replays the scene these only step: their effects are in the restored state.
 
 void NovelManager::execVertsSet(EventData* event) {
-    if (!_isLoadSkip) GameManager::getInstance()->setVerts(event->getArgs(1), Converter::toInt(event->getArgs(2)));
+    if (!_isLoadSkip) StateCommands::runSetting(*event);
     stepNextEvent();
 }
 
 void NovelManager::execVertsPlus(EventData* event) {
-    if (!_isLoadSkip) {
-        GameManager* game = GameManager::getInstance();
-        const std::string key = event->getArgs(1);
-        game->setVerts(key, game->getVerts(key) + Converter::toInt(event->getArgs(2)));
-    }
+    if (!_isLoadSkip) StateCommands::runSetting(*event);
     stepNextEvent();
 }
 
 void NovelManager::execSwSet(EventData* event) {
-    if (!_isLoadSkip) {
-        GameManager::getInstance()->setSW(Converter::toInt(event->getArgs(1)),
-                                          Converter::stringToBool(event->getArgs(2)));
-    }
+    if (!_isLoadSkip) StateCommands::runSetting(*event);
     stepNextEvent();
 }
 

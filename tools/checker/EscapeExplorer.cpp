@@ -10,7 +10,6 @@
 #include "game/core/Converter.h"
 #include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
-#include "game/core/MathHelper.h"
 #include "game/escape/DialData.h"
 #include "game/escape/DialManager.h"
 #include "game/escape/EscapeRules.h"
@@ -18,6 +17,7 @@
 #include "game/escape/ItemData.h"
 #include "game/escape/ItemManager.h"
 #include "game/escape/PuzzleRules.h"
+#include "game/story/StateCommands.h"
 
 using OrvaneEscape::EventData;
 using OrvaneEscape::ViewData;
@@ -26,7 +26,6 @@ namespace checker {
 
 namespace {
 
-const char* const TRIM_CHARS = " \t\v\r\n";
 constexpr int MAX_AUTO_CHAIN = 32;              // AUTO events leading on from view to view
 constexpr std::size_t MAX_STORY_STEPS = 20000;  // story commands walked for one list
 const char* const RESERVED_AUTO = "\x01";       // a story rebuilt the view: its AUTO event is reserved
@@ -48,22 +47,6 @@ std::map<std::string, std::size_t> labelsOf(const OrvaneNovel::SceneData& scene)
         if (event->getCommand() == "label") labels.emplace(event->getArgs(1), static_cast<std::size_t>(i));
     }
     return labels;
-}
-
-// The story player's own tests and settings on switches and counters, as it runs them.
-bool switchTestHolds(const OrvaneNovel::EventData& event) {
-    const bool on = GameManager::getInstance()->getSW(Converter::toInt(event.getArgs(1)));
-    const std::string op = Converter::trim(event.getArgs(2), TRIM_CHARS);
-    const bool wanted = Converter::stringToBool(event.getArgs(3));
-    if (op == "=" || op == "==") return on == wanted;
-    if (op == "!=") return on != wanted;
-    return true;
-}
-
-bool counterTestHolds(const OrvaneNovel::EventData& event) {
-    const int counter = GameManager::getInstance()->getVerts(event.getArgs(1));
-    const std::string op = Converter::trim(event.getArgs(2), TRIM_CHARS);
-    return MathHelper::isComparisonValue(counter, op, Converter::toInt(event.getArgs(3)));
 }
 
 // Memo pages are item records, as in the game.
@@ -115,6 +98,24 @@ std::string EscapeExplorer::Action::describe() const {
     }
     if (restored) text += ", quit at its save and continue";
     return text;
+}
+
+EscapeExplorer::Action EscapeExplorer::actionIn(const State& state, Action::Kind kind, const std::string& name,
+                                                int item) {
+    Action action;
+    action.kind = kind;
+    action.view = state.view;
+    action.name = name;
+    action.item = item;
+    action.detail = state.detail;
+    return action;
+}
+
+void EscapeExplorer::openCloseUp(State& state, const std::string& detail) {
+    state.detail = detail;
+    state.spent = false;
+    state.cameraMemo = state.cameraSwitch = 0;
+    state.cameraEvent.clear();
 }
 
 std::string EscapeExplorer::keyOf(const State& state) const {
@@ -315,10 +316,7 @@ EscapeExplorer::Outcomes EscapeExplorer::execEvent(const State& state, const Eve
         case EventData::DETAIL: {
             const ViewData* here = view(state.view);
             if (here && here->getEventData(event.getViewTargetName())) {
-                after.detail = event.getViewTargetName();
-                after.spent = false;
-                after.cameraMemo = after.cameraSwitch = 0;
-                after.cameraEvent.clear();
+                openCloseUp(after, event.getViewTargetName());
             }
             return {{after}};
         }
@@ -355,10 +353,7 @@ EscapeExplorer::Outcomes EscapeExplorer::arrive(const State& state, int viewNo, 
     if (!view(viewNo)) return {{state}};  // a missing view keeps the room as it was
     State here = state;
     here.view = viewNo;
-    here.detail.clear();
-    here.spent = false;
-    here.cameraMemo = here.cameraSwitch = 0;
-    here.cameraEvent.clear();
+    openCloseUp(here, "");
     return runReserved(here, depth);
 }
 
@@ -497,20 +492,15 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 jump(outcome.jumpLabel, after);
             }
         } else if (command == "if_sw" || command == "if_verts") {
-            const bool holds = command == "if_sw" ? switchTestHolds(event) : counterTestHolds(event);
+            const bool holds =
+                command == "if_sw" ? StateCommands::switchTestHolds(event) : StateCommands::counterTestHolds(event);
             if (holds) {
                 next(branch.state);
             } else {
                 jump(event.getArgs(4), branch.state);
             }
-        } else if (command == "sw_set" || command == "verts_set" || command == "verts_plus") {
-            GameManager* game = GameManager::getInstance();
-            if (command == "sw_set") {
-                game->setSW(Converter::toInt(event.getArgs(1)), Converter::stringToBool(event.getArgs(2)));
-            } else {
-                const int base = command == "verts_plus" ? game->getVerts(event.getArgs(1)) : 0;
-                game->setVerts(event.getArgs(1), base + Converter::toInt(event.getArgs(2)));
-            }
+        } else if (StateCommands::isSetting(command)) {
+            StateCommands::runSetting(event);
             next(capture(branch.state));
         } else if (command == "memo_get" || command == "memo_lost") {
             const int no = Converter::toInt(event.getArgs(1));
@@ -533,10 +523,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             State opened = branch.state;
             const ViewData* here = view(opened.view);
             if (here && here->getEventData(event.getArgs(1))) {
-                opened.detail = event.getArgs(1);
-                opened.spent = false;
-                opened.cameraMemo = opened.cameraSwitch = 0;
-                opened.cameraEvent.clear();
+                openCloseUp(opened, event.getArgs(1));
             }
             next(opened);
         } else if (rebuildsView(command) || command == "goto_esc_view") {
@@ -544,10 +531,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             const int target = command == "goto_esc_view" ? Converter::toInt(event.getArgs(1)) : rebuilt.view;
             if (view(target)) {  // a view that does not read leaves the room as it was
                 rebuilt.view = target;
-                rebuilt.detail.clear();
-                rebuilt.spent = false;
-                rebuilt.cameraMemo = rebuilt.cameraSwitch = 0;
-                rebuilt.cameraEvent.clear();
+                openCloseUp(rebuilt, "");
                 branch.reserved = RESERVED_AUTO;
                 branch.itemView = false;
             }
@@ -639,14 +623,8 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
     Puzzle& puzzle = _puzzles[{state.view, detail.getName()}];
     if (puzzle.node < 0) puzzle.node = _current;
     const auto add = [&](Action::Kind kind, int item, const std::function<Outcomes(State&)>& run) {
-        Action action;
-        action.kind = kind;
-        action.view = state.view;
-        action.name = function;
-        action.item = item;
-        action.detail = state.detail;
         State start = state;
-        actions.emplace_back(action, run(start));
+        actions.emplace_back(actionIn(state, kind, function, item), run(start));
     };
     const auto clearInto = [&](const std::string& clear, const std::string& fault, const std::string& key) {
         if (!clear.empty() && here && !here->getEventData(clear)) {
@@ -754,13 +732,7 @@ std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeE
     const ViewData* here = view(state.view);
     if (!here) return actions;
     const auto add = [&](Action::Kind kind, const std::string& name, int item, Outcomes outcomes) {
-        Action action;
-        action.kind = kind;
-        action.view = state.view;
-        action.name = name;
-        action.item = item;
-        action.detail = state.detail;
-        actions.emplace_back(action, std::move(outcomes));
+        actions.emplace_back(actionIn(state, kind, name, item), std::move(outcomes));
     };
     if (!state.detail.empty()) {
         // A close-up covers the room: its own touch area, or the puzzle its function builds,
@@ -786,10 +758,7 @@ std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeE
             }
         }
         State closed = state;
-        closed.detail.clear();
-        closed.spent = false;
-        closed.cameraMemo = closed.cameraSwitch = 0;
-        closed.cameraEvent.clear();
+        openCloseUp(closed, "");
         add(Action::CLOSE, "", 0, {{closed}});
     } else {
         const int arrows[3] = {here->getMoveLeftViewNo(), here->getMoveRightViewNo(), EscapeRules::backTarget(*here)};

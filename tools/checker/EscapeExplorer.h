@@ -160,6 +160,9 @@ private:
     void scanList(const OrvaneNovel::SceneData* scene, std::vector<int>& views);
     std::string keyOf(const State& state) const;
     void load(const State& state) const;
+    static Action actionIn(const State& state, Action::Kind kind, const std::string& name, int item);
+    // Opens a close-up in the state ("" closes it): its lock and camera start afresh.
+    static void openCloseUp(State& state, const std::string& detail);
     State capture(const State& base) const;
     const OrvaneEscape::ViewData* view(int no);
     std::string viewFile(int no) const;
