@@ -16,6 +16,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
+#include "tests/e2e/support/ChapterOneWalk.h"
 #include "tests/e2e/support/GameRun.h"
 
 using lqtest::GameRun;
@@ -23,54 +24,7 @@ using lqtest::GameRun;
 namespace {
 
 // Chapter 1 from a first start to the title after its last scene.
-const std::string CHAPTER_ONE = lqtest::script::CHAPTER_ONE_TO_ESCAPE +
-    "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
-    "tap desk\n"
-    "wait 0.5\n"
-    "tap desk_detail\n"
-    "tap-until GameTutorialLayer 320,600 20\n"
-    "wait 1\n"
-    "tap GameTutorialLayer/PanelDialog/ButtonClose\n"
-    "wait 1\n"
-    "tap ButtonBack\n"
-    "wait 0.5\n"
-    "tap ButtonLeft\n"
-    "wait 0.5\n"
-    "tap ButtonLeft\n"
-    "wait 0.5\n"
-    "tap 131\n"
-    "wait 0.3\n"
-    "tap fusuma_lock\n"
-    "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
-    "tap fusuma\n"
-    "wait 0.6\n"
-    "tap ButtonRight\n"
-    "wait 0.5\n"
-    "tap line_box\n"
-    "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
-    "tap ButtonRight\n"
-    "wait 0.5\n"
-    "tap toolbox\n"
-    "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
-    "tap ButtonRight\n"
-    "wait 0.5\n"
-    "tap 132\n"
-    "wait 0.3\n"
-    "tap 132\n"
-    "wait 0.5\n"
-    "tap item_132\n"
-    "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
-    "tap 134\n"
-    "wait 0.3\n"
-    "tap gap\n"
-    "tap-until PanelMain/PanelMove/ButtonRight 320,600 40\n"
-    "tap ButtonLeft\n"
-    "wait 0.5\n"
-    "tap 135\n"
-    "wait 0.3\n"
-    "tap backdoor\n"
-    "tap-until NovelScene 320,600 60\n"
-    "tap-until PanelBg/SpriteStart 320,400 120\n";
+std::string chapterOne() { return lqtest::chapterone::walk() + "tap-until PanelBg/SpriteStart 320,400 120\n"; }
 
 // Chapter select into chapter 2, through its rooms to the door's lock and the chapter's end.
 const std::string CHAPTER_TWO = std::string(lqtest::script::CHAPTER_TWO_TO_ESCAPE) +
@@ -359,7 +313,7 @@ protected:
 }  // namespace
 
 TEST_F(Storehouse, EveryPuzzleIsSolvedByThePlayersInputsAndTheDoorEndsTheChapter) {
-    ASSERT_EQ(_game.run(CHAPTER_ONE, ARGS), 0) << _game.getStderr();
+    ASSERT_EQ(_game.run(chapterOne(), ARGS), 0) << _game.getStderr();
     ASSERT_EQ(_game.run(CHAPTER_TWO, ARGS), 0) << _game.getStderr();
 
     // The opening: the countdown in the header, the puzzles' own switches off.
@@ -480,7 +434,7 @@ TEST_F(Storehouse, EveryPuzzleIsSolvedByThePlayersInputsAndTheDoorEndsTheChapter
 }
 
 TEST_F(Storehouse, SolvedPuzzlesStaySolvedAfterLeavingTheViewAndAfterAContinue) {
-    ASSERT_EQ(_game.run(CHAPTER_ONE, ARGS), 0) << _game.getStderr();
+    ASSERT_EQ(_game.run(chapterOne(), ARGS), 0) << _game.getStderr();
     // Chapter 2 up to the opened keypad box, then the run ends inside the escape.
     std::string partial = CHAPTER_TWO;
     partial = partial.substr(0, partial.find("tap ButtonLeft\nwait 0.5\ntap ButtonLeft\nwait 0.5\ntap door_lock"));

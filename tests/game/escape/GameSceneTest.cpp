@@ -42,7 +42,7 @@
 #include "game/story/NovelManager.h"
 #include "game/story/ScriptActions.h"
 #include "game/story/ScriptManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/SceneFixture.h"
 #include "tests/support/TestStage.h"
 
 namespace {
@@ -59,18 +59,10 @@ public:
     }
 };
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public lqtest::SceneFixture {
 protected:
     void SetUp() override {
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        _searchPaths = files.getSearchPaths();
-        _resolutions = files.getSearchResolutionsOrder();
-        _writable = files.getWritablePath();
-        files.setSearchPaths({_content.path(), LQ_CONTENT_DIR});
-        files.setSearchResolutionsOrder({"images/16-9"});
-        files.setWritablePath(_data.path());
-        engine::setWarningSink([this](const std::string& line) { _warnings.push_back(line); });
-        _stage = std::make_unique<lqtest::TestStage>();
+        SceneFixture::SetUp();
         ASSERT_TRUE(GameManager::getInstance()->readSettingsJson(R"({"Settings": {
             "Chapter01": {"ChapterNo": 1, "Title": "第一章", "GameCharacterNo": 1},
             "Chapter08": {"ChapterNo": 8, "Title": "八", "GameCharacterNo": 1}}})"));
@@ -82,27 +74,8 @@ protected:
         game()->setSW(11, true);  // tutorial 1 seen
     }
     void TearDown() override {
-        _stage.reset();
-        NovelManager::deleteInstance();
-        ScriptActions::deleteInstance();
-        ScriptManager::deleteInstance();
-        DialogManager::deleteInstance();
-        SaveManager::getInstance()->setFileLayer(nullptr);
-        SaveManager::deleteInstance();
-        ItemManager::deleteInstance();
-        AudioManager::deleteInstance();
-        GameManager::deleteInstance();
-        GameSettings::deleteInstance();
-        GameSettings::setLanguageCode("");
-        engine::FontCache::getInstance().setFallbackFont("");
-        LoadingScene::clearSceneFactories();
-        engine::LayoutReader::purgeCache();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::setWarningSink(nullptr);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths(_searchPaths);
-        files.setSearchResolutionsOrder(_resolutions);
-        files.setWritablePath(_writable);
+        SaveManager::getInstance()->setFileLayer(nullptr);  // a test's failing layer is gone by now
+        SceneFixture::TearDown();
     }
     static GameManager* game() { return GameManager::getInstance(); }
 
@@ -134,12 +107,6 @@ protected:
         auto* widget = dynamic_cast<engine::ui::Widget*>(node(path));
         return widget && widget->isVisibleInScene() && widget->isEnabled();
     }
-    bool warned(const std::string& text) const {
-        for (const std::string& line : _warnings) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
     int viewLayers() const {
         engine::Node* bg = node("PanelMain/PanelBg");
         int count = 0;
@@ -147,16 +114,7 @@ protected:
         return count;
     }
 
-    lqtest::TempDir _content;
-    lqtest::TempDir _data;
-    std::unique_ptr<lqtest::TestStage> _stage;
     GameScene* _layer = nullptr;
-    std::vector<std::string> _warnings;
-
-private:
-    std::vector<std::string> _searchPaths;
-    std::vector<std::string> _resolutions;
-    std::string _writable;
 };
 
 const char TALK[] = R"({"Command": "talk", "Args": ["", "x"]})";

@@ -4,21 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/game/save/EscapeSaveRounds.h"
 #include "tests/game/save/SaveTestSupport.h"
-
-extern char** environ;
 
 using savetest::FailingFileLayer;
 
@@ -107,33 +98,11 @@ TEST_F(EscapeSave, KillingTheWriterAnywhereLeavesTheOldSlotOrTheNew) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 40000);  // a save of both records takes a few ms
+    constexpr int MAX_DELAY_MICROSECONDS = 40000;  // a save of both records takes a few ms
     int lastRound = 0;
     for (int i = 0; i < ROUNDS; ++i) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        std::string program = LQ_ESCAPE_KILL_WRITER;
-        std::string dir = _dir.path();
-        char* argv[] = {program.data(), dir.data(), nullptr};
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ready[1]);
-        ASSERT_EQ(spawned, 0);
-        char word[6] = {};
-        const bool started = ::read(ready[0], word, 5) == 5;
-        ::close(ready[0]);
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started) << "the writer stopped before its loop (exit " << WEXITSTATUS(status) << ")";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
-
+        ASSERT_TRUE(savetest::killWriterAtRandom(LQ_ESCAPE_KILL_WRITER, _dir.path(), random, MAX_DELAY_MICROSECONDS))
+            << "round " << i;
         const int round = roundOnDisk();
         if (round == -2) {
             ASSERT_EQ(lastRound, 0) << "round " << i << ": only before the first save ended may there be none";

@@ -5,23 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/game/save/SaveKillWriter.h"
 #include "tests/game/save/SaveTestSupport.h"
-
-extern char** environ;
 
 using savetest::FailingFileLayer;
 
@@ -166,36 +156,13 @@ TEST_F(SaveFaults, KillingTheWriterAnywhereLeavesTheOldSaveOrTheNew) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
+    constexpr int MAX_DELAY_MICROSECONDS = 4000;
 
     int lastRound = 0;
     int advanced = 0;
     for (int i = 0; i < ROUNDS; ++i) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        std::string program = LQ_SAVE_KILL_WRITER;
-        std::string dir = _dir.path();
-        char* argv[] = {program.data(), dir.data(), nullptr};
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ready[1]);
-        ASSERT_EQ(spawned, 0);
-
-        char word[6] = {};
-        const bool started = ::read(ready[0], word, 5) == 5;
-        ::close(ready[0]);
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started) << "the writer stopped before its loop (exit " << WEXITSTATUS(status)
-                             << "): it found the save damaged";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+        ASSERT_TRUE(savetest::killWriterAtRandom(LQ_SAVE_KILL_WRITER, _dir.path(), random, MAX_DELAY_MICROSECONDS))
+            << "round " << i;
 
         SaveManager* reader = restarted();
         if (!reader->readCommonData()) {

@@ -1,11 +1,20 @@
 // Helpers for the save manager tests: a writable directory of the test's own, the log and
-// warnings collected, the singletons dropped afterwards, and a file layer that fails on demand.
+// warnings collected, the singletons dropped afterwards, a file layer that fails on demand and a
+// writer process killed at a random moment.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -18,6 +27,8 @@
 #include "tests/game/save/ZipTestSupport.h"
 #include "tests/support/GameReset.h"
 #include "tests/support/TempDir.h"
+
+extern char** environ;
 
 namespace savetest {
 
@@ -131,5 +142,45 @@ private:
     std::vector<std::string> _calls;
     std::vector<Call> _record;
 };
+
+// Starts `program` with `dir` as its argument (a writer of ours that prints "ready" once its save
+// loop runs), kills it at a random moment up to `maxDelayMicroseconds` after that word and waits
+// for it. A failure when it could not start, stopped before its loop or ended by itself.
+inline ::testing::AssertionResult killWriterAtRandom(const std::string& program, const std::string& dir,
+                                                     std::mt19937& random, int maxDelayMicroseconds) {
+    int ready[2];
+    if (::pipe(ready) != 0) return ::testing::AssertionFailure() << "no pipe";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
+    std::string programArg = program;
+    std::string dirArg = dir;
+    char* argv[] = {programArg.data(), dirArg.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    if (spawned != 0) {
+        ::close(ready[0]);
+        return ::testing::AssertionFailure() << program << " does not start";
+    }
+    char word[6] = {};
+    const bool started = ::read(ready[0], word, 5) == 5;
+    ::close(ready[0]);
+    if (started) {
+        std::uniform_int_distribution<int> delay(0, maxDelayMicroseconds);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return ::testing::AssertionFailure() << "the writer was not waited for";
+    if (!started) {
+        return ::testing::AssertionFailure() << "the writer stopped before its loop (exit " << WEXITSTATUS(status)
+                                             << "): it found the save damaged";
+    }
+    if (!WIFSIGNALED(status)) return ::testing::AssertionFailure() << "exit " << WEXITSTATUS(status);
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace savetest

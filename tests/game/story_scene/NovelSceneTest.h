@@ -1,6 +1,6 @@
-// A stage for the story scene: the demo's layouts and pictures, a story scene file of the test's
-// own in a temporary content root, a temporary writable directory, and the singletons dropped
-// after each test.
+// A stage for the story scene (the scene tests' shared stage): a story scene file of the test's
+// own in the temporary content root, the chapters it plays, the slot save and the scene built as
+// the loading scene builds it.
 #pragma once
 
 #include <cstdio>
@@ -29,22 +29,13 @@
 #include "game/story/ScriptActions.h"
 #include "game/story/ScriptManager.h"
 #include "game/story_scene/NovelScene.h"
-#include "tests/support/GameReset.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/SceneFixture.h"
 #include "tests/support/TestStage.h"
 
-class NovelSceneTest : public ::testing::Test {
+class NovelSceneTest : public lqtest::SceneFixture {
 protected:
     void SetUp() override {
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        _searchPaths = files.getSearchPaths();
-        _resolutions = files.getSearchResolutionsOrder();
-        _writable = files.getWritablePath();
-        files.setSearchPaths({_content.path(), LQ_CONTENT_DIR});
-        files.setSearchResolutionsOrder({"images/16-9"});
-        files.setWritablePath(_data.path());
-        engine::setWarningSink([this](const std::string& line) { _warnings.push_back(line); });
-        _stage = std::make_unique<lqtest::TestStage>();
+        SceneFixture::SetUp();
         GameApplication::connectGame();  // the hooks and the story's front end, as the launch has them
         ASSERT_TRUE(GameManager::getInstance()->readSettingsJson(R"({"Settings": {
             "Chapter01": {"ChapterNo": 1, "Title": "第一章　灯籠町の夜"},
@@ -52,15 +43,6 @@ protected:
             "Chapter09": {"ChapterNo": 9, "Title": "最終章"}}})"));
         GameManager::getInstance()->setChapterNo(1);
         GameManager::getInstance()->setSceneType(SaveData::SCENE_TYPE_NOVEL_FIRST);
-    }
-    void TearDown() override {
-        _stage.reset();  // the scene goes first: it lets go of the player's target
-        lqtest::resetGame();
-        engine::setWarningSink(nullptr);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths(_searchPaths);
-        files.setSearchResolutionsOrder(_resolutions);
-        files.setWritablePath(_writable);
     }
 
     // A story scene file "scenes/sceneNNN.json" with these events (JSON objects).
@@ -102,12 +84,6 @@ protected:
         engine::Node* n = node(path);
         return n && n->isVisibleInScene();
     }
-    bool warned(const std::string& text) const {
-        for (const std::string& line : _warnings) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
     std::vector<std::string> saveFolder() const { return engine::FileUtils::listDirectory(_data.path() + "save"); }
     // The bytes of every save file, by name: what a later step must leave as it was.
     std::vector<std::string> saveFiles() const {
@@ -120,14 +96,5 @@ protected:
         return files;
     }
 
-    lqtest::TempDir _content;
-    lqtest::TempDir _data;
-    std::unique_ptr<lqtest::TestStage> _stage;
     NovelScene* _layer = nullptr;  // in the running scene
-    std::vector<std::string> _warnings;
-
-private:
-    std::vector<std::string> _searchPaths;
-    std::vector<std::string> _resolutions;
-    std::string _writable;
 };
