@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "desktop/DumpWriter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -18,12 +19,7 @@
 namespace desktop {
 namespace {
 
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-
-void writeString(Writer& w, const char* key, const std::string& value) {
-    w.Key(key);
-    w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
-}
+using Writer = DumpWriter;
 
 // One hot spot: a menu "event_NAME" (tappable when enabled) or a bare picture NAME (never).
 void writeHotSpot(Writer& w, engine::Node* node, const char* where) {
@@ -101,25 +97,19 @@ void writeInventory(Writer& w, GameScene& scene) {
     }
     w.EndArray();
     // Every character's inventory by group, the other side of an exchange too.
-    w.Key("inventories");
-    w.StartObject();
-    for (const auto& [group, items] : ItemManager::getInstance()->getItemAllList()) {
-        const std::string key = std::to_string(group);
-        w.Key(key.c_str());
-        w.StartArray();
-        for (const auto& item : items) w.Int(item ? item->getNo() : 0);
-        w.EndArray();
-    }
-    w.EndObject();
+    writeMap(w, "inventories", ItemManager::getInstance()->getItemAllList(), [](Writer& out, const auto& items) {
+        out.StartArray();
+        for (const auto& item : items) out.Int(item ? item->getNo() : 0);
+        out.EndArray();
+    });
 }
 
 // The puzzles: what the player has formed so far in each (their lasting state is in the game's
 // switches and counters, dumped with the game).
 void writePuzzles(Writer& w, GameScene& scene) {
-    w.Key("dials");
-    w.StartObject();
-    for (const auto& [name, state] : scene.getDialState()) writeString(w, name.c_str(), state);
-    w.EndObject();
+    writeMap(w, "dials", scene.getDialState(), [](Writer& out, const std::string& state) {
+        out.String(state.c_str(), static_cast<rapidjson::SizeType>(state.size()));
+    });
     w.Key("dialIndex");
     w.Int(scene.getDialNowIndex());
     w.Key("pianoKeys");
@@ -141,16 +131,9 @@ void writePuzzles(Writer& w, GameScene& scene) {
     const auto countdown = counters.find("esctime");
     w.Key("countdown");
     w.Int(countdown == counters.end() ? 0 : countdown->second);
-    w.Key("hints");
-    w.StartObject();
-    if (const SaveData* slot = SaveManager::getInstance()->getSaveData()) {
-        for (const auto& [chapter, count] : slot->getHintCntList()) {
-            const std::string key = std::to_string(chapter);
-            w.Key(key.c_str());
-            w.Int(count);
-        }
-    }
-    w.EndObject();
+    static const SaveData::HintTable NO_HINTS;
+    const SaveData* slot = SaveManager::getInstance()->getSaveData();
+    writeMap(w, "hints", slot ? slot->getHintCntList() : NO_HINTS, writeInt);
     w.Key("exchange");
     w.StartObject();
     engine::Node* screen =

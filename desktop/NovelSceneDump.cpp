@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DumpWriter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -17,17 +18,7 @@
 namespace desktop {
 namespace {
 
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-
-void writeString(Writer& w, const char* key, const std::string& value) {
-    w.Key(key);
-    w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
-}
-
-void writeBool(Writer& w, const char* key, bool value) {
-    w.Key(key);
-    w.Bool(value);
-}
+using Writer = DumpWriter;
 
 bool shown(engine::Node* node) { return node && node->isVisibleInScene(); }
 

@@ -17,6 +17,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "desktop/DesktopHost.h"
+#include "desktop/DumpWriter.h"
 #include "desktop/NovelSceneDump.h"
 #include "desktop/EscapeDump.h"
 #include "engine/audio/AudioEngine.h"
@@ -37,12 +38,7 @@
 namespace desktop {
 namespace {
 
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-
-void writeString(Writer& w, const char* key, const std::string& value) {
-    w.Key(key);
-    w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
-}
+using Writer = DumpWriter;
 
 // The scene's name is the name of the layer that stands alone in it ("TitleScene", ...).
 std::string runningSceneName() {
@@ -88,29 +84,9 @@ void writeGame(Writer& w) {
     w.Int(game->getPlayerLife());
     w.Key("playTime");
     w.Double(game->getPlayTime());
-    w.Key("switches");
-    w.StartObject();
-    for (const auto& [no, on] : game->getSWTable()) {
-        const std::string key = std::to_string(no);
-        w.Key(key.c_str());
-        w.Bool(on);
-    }
-    w.EndObject();
-    w.Key("counters");
-    w.StartObject();
-    for (const auto& [key, value] : game->getVertsTable()) {
-        w.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
-        w.Int(value);
-    }
-    w.EndObject();
-    w.Key("chapterStates");
-    w.StartObject();
-    for (const auto& [key, state] : game->getChapterStateTable()) {
-        const std::string k = std::to_string(key);
-        w.Key(k.c_str());
-        w.Int(state);
-    }
-    w.EndObject();
+    writeMap(w, "switches", game->getSWTable(), [](Writer& out, bool on) { out.Bool(on); });
+    writeMap(w, "counters", game->getVertsTable(), writeInt);
+    writeMap(w, "chapterStates", game->getChapterStateTable(), writeInt);
     w.Key("selectedNumbers");
     w.StartArray();
     for (int no : game->getSelectedNumList()) w.Int(no);
