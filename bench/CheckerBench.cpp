@@ -1,7 +1,8 @@
 // The content checker: the whole demo in its three languages, and the cost of a message line,
 // from a generated scene of 20,000 sound lines laid over the demo (checked in Japanese, against
 // the demo alone in Japanese); the escape exploration's states a second, over a generated room
-// of twelve switches that each two hot spots turn on and off (4,096 states).
+// of twelve switches that each two hot spots turn on and off (4,096 states), and over the demo's
+// escape chapters.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +12,10 @@
 #include "BenchScenes.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
+#include "game/core/ChapterData.h"
+#include "game/core/GameManager.h"
+#include "game/escape/DialManager.h"
+#include "game/escape/ItemManager.h"
 #include "tools/checker/ContentChecker.h"
 #include "tools/checker/EscapeExplorer.h"
 
@@ -55,9 +60,12 @@ std::string switchRoomJson() {
     std::string events;
     for (int i = 1; i <= SWITCHES; ++i) {
         const std::string no = std::to_string(i);
-        events += "{\"Name\": \"on" + no + "\", \"ExecType\": 0, \"HideConditions\": {\"SWNo\": " + no +
+        // A story of one label: the hot spot is tappable (an event of type NONE is not).
+        const std::string story = ", \"ExecType\": 3, \"NovelEvent\": {\"Events\": [{\"Command\": \"label\", "
+                                  "\"Args\": [\"x\"]}]}";
+        events += "{\"Name\": \"on" + no + "\"" + story + ", \"HideConditions\": {\"SWNo\": " + no +
                   "}, \"ExecSW\": [{\"SWNo\": " + no + ", \"SW\": true}]},";
-        events += "{\"Name\": \"off" + no + "\", \"ExecType\": 0, \"ShowConditions\": {\"SWNo\": " + no +
+        events += "{\"Name\": \"off" + no + "\"" + story + ", \"ShowConditions\": {\"SWNo\": " + no +
                   "}, \"ExecSW\": [{\"SWNo\": " + no + ", \"SW\": false}]},";
     }
     events += "{\"Name\": \"exit\", \"ExecType\": 3, \"NovelEvent\": {\"Events\": [{\"Command\": \"end\", "
@@ -90,9 +98,35 @@ void BM_EscapeStates(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Every escape chapter of the demo explored, with the tables the exploration reads.
+void BM_EscapeDemo(benchmark::State& state) {
+    engine::FileUtils::getInstance().setSearchPaths({LQ_BENCH_CONTENT_DIR});
+    GameManager* game = GameManager::getInstance();
+    game->readSettingsFile();
+    ItemManager::getInstance()->readItemsFile();
+    DialManager::getInstance()->readDialsFile();
+    std::size_t states = 0;
+    for (auto _ : state) {
+        checker::Report report;
+        checker::EscapeExplorer explorer(report, checker::EscapeExplorer::DEFAULT_STATE_CAP);
+        states = 0;
+        for (const auto& chapter : game->getChapterTable()) {
+            if (chapter.second && chapter.second->getGameViewNo() > 0) {
+                states += explorer.explore(chapter.first, chapter.second->getGameViewNo()).states;
+            }
+        }
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    engine::FileUtils::getInstance().reset();
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["states_per_second"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EscapeStates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EscapeDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckerDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckerDemoJapanese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckerLines)->Unit(benchmark::kMillisecond);

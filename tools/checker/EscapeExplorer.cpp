@@ -445,10 +445,17 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             }
             continue;
         }
-        if (!seen.insert(std::to_string(branch.pc) + "#" + branch.reserved + "#" + std::to_string(branch.saveAt) + (branch.itemView ? "i" : "") + "#" + keyOf(branch.state)).second) continue;
         const std::size_t pc = branch.pc;
         const OrvaneNovel::EventData& event = *scene->getEvent(static_cast<int>(pc));
         const std::string& command = event.getCommand();
+        // A story goes round only through its labels: a walk that comes back to one as it was
+        // goes no further.
+        if (command == "label" &&
+            !seen.insert(std::to_string(pc) + "#" + branch.reserved + "#" + std::to_string(branch.saveAt) +
+                         (branch.itemView ? "i" : "") + "#" + keyOf(branch.state))
+                 .second) {
+            continue;
+        }
         const auto next = [&](const State& at, std::uint8_t way = 1) {
             use.ways[pc] |= way;
             stack.push_back({pc + 1, at, branch.choices, branch.reserved, branch.saveAt, branch.itemView});
@@ -766,14 +773,15 @@ std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeE
         for (int i = 0; i < 3; ++i) {
             if (arrows[i] > 0) add(kinds[i], "", 0, arrive(state, arrows[i], 0));
         }
+        load(state);
+        std::vector<const EventData*> placed;
         for (const auto& event : here->events()) {
-            load(state);
-            if (event->getEventTrigger() != EventData::TOUCH || event->getExecType() == EventData::NONE ||
-                !EscapeRules::isPlacedOnView(*event)) {
-                continue;
+            if (event->getEventTrigger() == EventData::TOUCH && event->getExecType() != EventData::NONE &&
+                EscapeRules::isPlacedOnView(*event)) {
+                placed.push_back(event.get());
             }
-            add(Action::TAP, event->getName(), 0, execEvent(state, *event));
         }
+        for (const EventData* event : placed) add(Action::TAP, event->getName(), 0, execEvent(state, *event));
     }
     load(state);
     const ItemManager::ItemList held = ItemManager::getInstance()->getItemList(-1);
@@ -887,14 +895,7 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
                 }
                 const int next = reach(outcome, index, entry.first);
                 if (next < 0 || next == index) continue;
-                Edge edge;
-                edge.to = next;
-                edge.restore = outcome.save != nullptr;
-                edge.action = entry.first;
-                edge.action.choices = outcome.choices;
-                edge.action.restored = edge.restore;
-                edge.action.closesItemView = outcome.closesItemView;
-                _nodes[index].next.push_back(std::move(edge));
+                _nodes[index].next.push_back({next, outcome.save != nullptr});
                 if (outcome.save) {
                     const std::string where =
                         eventPlace(outcome.save->where, static_cast<int>(outcome.saveEvent), "save_escape");
@@ -902,7 +903,8 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
                     if (save.node < 0) {
                         save.node = next;
                         save.from = index;
-                        save.action = _nodes[index].next.back().action;
+                        save.action = entry.first;
+                        save.action.choices = outcome.choices;
                     }
                 }
             }
@@ -988,11 +990,11 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
 // The shortest way to the clear that restores no save: breadth first over the other edges.
 EscapeExplorer::Path EscapeExplorer::shortestSolution() {
     if (_nodes.empty()) return {};
-    std::vector<std::pair<int, const Action*>> parent(_nodes.size(), {-2, nullptr});
+    std::vector<int> parent(_nodes.size(), -2);
     std::deque<int> work;
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         if (_nodes[i].parent < 0) {
-            parent[i] = {-1, nullptr};
+            parent[i] = -1;
             work.push_back(static_cast<int>(i));
         }
     }
@@ -1001,10 +1003,10 @@ EscapeExplorer::Path EscapeExplorer::shortestSolution() {
         work.pop_front();
         if (_nodes[at].clears) {
             Path path;
-            for (int n = at; parent[n].first >= 0; n = parent[n].first) {
-                Action action = *parent[n].second;
-                action.before = _nodes[parent[n].first].state.counters;
-                action.selectedBefore = _nodes[parent[n].first].state.selected;
+            for (int n = at; parent[n] >= 0; n = parent[n]) {
+                Action action = actionBetween(parent[n], n);
+                action.before = _nodes[parent[n]].state.counters;
+                action.selectedBefore = _nodes[parent[n]].state.selected;
                 action.afterView = _nodes[n].state.view;
                 action.afterDetail = _nodes[n].state.detail;
                 path.push_back(std::move(action));
@@ -1025,12 +1027,28 @@ EscapeExplorer::Path EscapeExplorer::shortestSolution() {
             return path;
         }
         for (const Edge& edge : _nodes[at].next) {
-            if (edge.restore || parent[edge.to].first != -2) continue;
-            parent[edge.to] = {at, &edge.action};
+            if (edge.restore || parent[edge.to] != -2) continue;
+            parent[edge.to] = at;
             work.push_back(edge.to);
         }
     }
     return {};
+}
+
+// The action from one state to another that restores no save, found again from the first's
+// actions (a path is short; the edges keep no actions).
+EscapeExplorer::Action EscapeExplorer::actionBetween(int from, int to) {
+    const std::string key = keyOf(_nodes[to].state);
+    for (const auto& entry : actionsFrom(_nodes[from].state)) {
+        for (const Outcome& outcome : entry.second) {
+            if (outcome.clear || outcome.save || keyOf(outcome.state) != key) continue;
+            Action action = entry.first;
+            action.choices = outcome.choices;
+            action.closesItemView = outcome.closesItemView;
+            return action;
+        }
+    }
+    return _nodes[to].action;
 }
 
 // The puzzles the player met that never open, with the shortest way to them.

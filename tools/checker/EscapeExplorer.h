@@ -110,7 +110,6 @@ private:
     struct Edge {
         int to = 0;
         bool restore = false;
-        Action action;
     };
     struct Node {
         State state;
@@ -187,6 +186,7 @@ private:
     Path pathTo(int node) const;
     std::string pathText(const Path& path) const;
     Path shortestSolution();
+    Action actionBetween(int from, int to);
 
     Report& _report;
     std::size_t _cap;
