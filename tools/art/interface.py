@@ -366,6 +366,21 @@ def button_label(text, w, h, size=30):
     return img
 
 
+def part_button(word, w=540, h=84):
+    """A chapter button's picture that names its part ("プロローグ") on a tag at its left end,
+    clear of the chapter's caption in the middle."""
+    img = button(w, h, None, fill=LACQUER_HI, radius=30)
+    f = fit_font(SANS_BOLD, word, 92, 18)
+    tw = f.getbbox(word)[2] - f.getbbox(word)[0]
+    tag_w = min(110, tw + 18)
+    L = Layer(w, h)
+    L.rect(16, h / 2 - 14, 16 + tag_w, h / 2 + 12, fill=_c(PALETTE["vermilion"]), radius=8)
+    L.rect(17, h / 2 - 13, 15 + tag_w, h / 2 + 11, outline=_c(GOLD), width=1.5, radius=7)
+    img = composite(img, L.finish())
+    draw_text_centered(img, 16 + tag_w / 2, h / 2 - 1, word, f, _c(CREAM), stroke=1, stroke_fill=_c(INK))
+    return img
+
+
 # Chapter select's pictures with writing, by image key: (file, how to draw it from its words).
 CHAPTER_SELECT_WORDS = {
     "title": ("チャプター選択", "閉じる"),
@@ -376,6 +391,8 @@ CHAPTER_SELECT_WORDS = {
     "ep2": "其の二",
     "ep3": "其の三",
     "after": "その後",
+    "prologue": "プロローグ",
+    "epilogue": "エピローグ",
 }
 
 
@@ -390,6 +407,8 @@ def chapter_select_pictures(words):
         t + "title_mystery_ep2.png": button_label(words["ep2"], 240, 56),
         t + "title_mystery_ep3.png": button_label(words["ep3"], 240, 56),
         t + "title_mystery_ep_after.png": button_label(words["after"], 240, 56),
+        t + "title_chapter_prologue.png": part_button(words["prologue"]),
+        t + "title_chapter_epilogue.png": part_button(words["epilogue"], h=80),
     }
 
 

@@ -132,6 +132,8 @@ IMAGE = {
     "title_mystery_ep2": "parts/title/title_mystery_ep2.png",
     "title_mystery_ep3": "parts/title/title_mystery_ep3.png",
     "title_mystery_ep_after": "parts/title/title_mystery_ep_after.png",
+    "title_chapter_prologue": "parts/title/title_chapter_prologue.png",
+    "title_chapter_epilogue": "parts/title/title_chapter_epilogue.png",
     "footer_text": "parts/common/footer_text.png",
     "novel_menu_top": "parts/novel/novel_menu_top.png",
     "novel_header_menu": "parts/novel/btn_menu.png",

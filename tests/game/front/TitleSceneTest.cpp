@@ -308,6 +308,9 @@ TEST_F(TitleSceneTest, ChapterSelectsPicturesComeInThePlayersLanguage) {
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->getTitleText(), "");
     EXPECT_EQ(close->getNormalTextureName(), dir + "title_chapter_title.png");
+    auto* prologue = find<engine::ui::Button>("ChapterSelectLayer/PanelChapter/ButtonChapter1");
+    ASSERT_NE(prologue, nullptr);
+    EXPECT_EQ(prologue->getNormalTextureName(), dir + "title_chapter_prologue.png");
     const auto pictureOf = [this](const std::string& path) {
         auto* sprite = find<engine::Sprite>("ChapterSelectLayer/PanelChapter/" + path);
         return sprite ? sprite->getTexture() : nullptr;
