@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCaches.h"
 #include "BenchFiles.h"
 #include "desktop/GameHost.h"
 #include "engine/base/Ref.h"
@@ -33,11 +34,8 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // what a process's first launch does.
 void forgetLaunch() {
     engine::Director::getInstance().reset();
-    engine::AutoreleasePool::getInstance().clear();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::LayoutReader::purgeCache();
+    bench::forgetCachedContent();
     engine::FontCache::getInstance().removeAllFonts();
-    engine::FileUtils::getInstance().purgeCachedEntries();
 }
 
 // The tables in the launch's order.

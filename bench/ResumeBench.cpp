@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "BenchCaches.h"
 #include "BenchFiles.h"
 #include "BenchScenes.h"
 #include "desktop/GameHost.h"
@@ -38,14 +40,10 @@ void BM_ResumeSceneRead(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// The headless game launched over the demo content, with the generated scene laid over it as
-// scene 901. The slot save in memory is then pointed at its save point, as a play that saved
-// there leaves it, and each iteration builds the story scene the way "continue" does and runs
-// frames until the replay has reached the point. The cover's fade afterwards (0.4 s of animation)
-// is the look of the arrival, not the restore, and is left out.
-// The game launched once for all the counts (one launch a process, as in the launch benchmark),
-// with the generated scenes laid over the demo: 5,000 events as scene 901, 20,000 as 902, 10,000
-// as 905; and the skip's scenes of 500 and 5,000 lines as 903 and 904.
+// The game launched once for all the counts (one launch a process, as in the launch benchmark)
+// and run through the title's first second, with the generated scenes laid over the demo: 5,000
+// events as scene 901, 20,000 as 902, 10,000 as 905;
+// and the skip's scenes of 500 and 5,000 lines as 903 and 904.
 struct ResumeGame {
     bench::TemporaryDirectory data;
     bench::TemporaryDirectory overlay;
@@ -88,7 +86,8 @@ struct ResumeGame {
         host = std::make_unique<desktop::GameHost>(options);
         application = GameApplication::create();
         if (!host->start(*application, error)) return;
-        host->frame();
+        // The title's first second: its entry fade, and the layouts it preloads one a frame.
+        for (int i = 0; i < 60; ++i) host->frame();
         error.clear();
     }
 };
@@ -121,6 +120,11 @@ void BM_ResumeReplay(benchmark::State& state) {
         slot.getSceneSelectedList() = bench::sceneChoices(eventCount);
         slot.getBackLogList().clear();
         GameManager::getInstance()->setSW(101, true);   // set by the scene before its point
+        // Every count restores from what a continue from the title finds: the layouts the title
+        // preloads cached, no other picture or layout of the story decoded yet. So the counts
+        // differ by their events alone.
+        bench::forgetCachedContent();
+        game.application->preloadResource();
 
         const Clock::time_point start = Clock::now();
         engine::Scene* scene = NovelScene::createScene();
@@ -211,6 +215,10 @@ void BM_SkipPerLine(benchmark::State& state) {
 
 BENCHMARK(BM_ResumeSceneRead)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 // Each restore replaces the scene the last one left.
+// The 5,000-event restore is the process's first: it also pays for what any first story scene of
+// a process does (the heap's first growth, the message font's first letters). A second restore of
+// 5,000 events after the others does not reach its point in this benchmark (seen, not yet
+// understood), so the growth is taken against the first one, which leaves it on the high side.
 BENCHMARK(BM_ResumeReplay)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // After the restores: its scenes end on an open choice.
 BENCHMARK(BM_SkipPerLine)->Arg(500)->Arg(5000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -102,8 +102,13 @@ def build(runs):
     t.info("resume", "of which the designed animation and the process (whole less the restore's work)",
            None if whole is None or restore5 is None else whole - restore5, "ms",
            "title entry, taps, the loading scene's spinner and fades: frames of game time, each drawn")
-    t.at_most("resume", "the restore's own work, 5,000 events (in process)", restore5, "ms", 50,
-              "from the story scene's start to the restored frame")
+    t.at_most("resume", "the restore's own work, 5,000 events, the process's first (in process)", restore5, "ms", 50,
+              "from the story scene's start to the restored frame, after the title's first second")
+    way_in = t.get("BM_ResumeWayIn")
+    if way_in is not None:
+        t.info("resume", "the way in: title, continue, loading scene (in process)", t.ms("BM_ResumeWayIn"), "ms",
+               f"{t.counter('BM_ResumeWayIn', 'frames'):.0f} frames of game time, "
+               f"{t.counter('BM_ResumeWayIn', 'draw_ms'):.3g} ms of them drawing")
     per_event = {}
     for count in (5000, 10000, 20000):
         name = f"BM_ResumeReplay/{count}"
@@ -112,13 +117,12 @@ def build(runs):
         frames = t.counter(name, "frames")
         t.at_most("resume", f"replay per event, {count:,} events (in process)", per_event[count], "µs", 10,
                   "" if frames is None else f"{frames:.0f} frames drawn")
-    t.at_most("resume", "replay, 20,000 / 5,000 events", ratio(t.ms("BM_ResumeReplay/20000"), restore5),
-              "×", 4, "linear: 4 is linear")
+    r5, r10, r20 = (t.ms(f"BM_ResumeReplay/{count}") for count in (5000, 10000, 20000))
+    t.at_most("resume", "replay, 20,000 / 5,000 events", ratio(r20, r5), "×", 4, "linear: 4 is linear")
     # The slope: what an event more costs at 20,000 against at 5,000, fixed costs taken out.
-    r10, r20 = t.ms("BM_ResumeReplay/10000"), t.ms("BM_ResumeReplay/20000")
     slope = None
-    if None not in (restore5, r10, r20) and r10 > restore5:
-        slope = ((r20 - r10) / 10000) / ((r10 - restore5) / 5000)
+    if None not in (r5, r10, r20) and r10 > r5:
+        slope = ((r20 - r10) / 10000) / ((r10 - r5) / 5000)
     t.at_most("resume", "cost of an event more, at 10,000–20,000 / at 5,000–10,000", slope, "×", 1.2,
               "a slope: 1 is linear")
     read5, read20 = t.ms("BM_ResumeSceneRead/5000"), t.ms("BM_ResumeSceneRead/20000")

@@ -2,6 +2,7 @@
 #include "engine/layout/LayoutKinds.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/base/Log.h"
 #include "engine/files/Json.h"
@@ -409,6 +410,21 @@ bool readColor4(const JsonValue& obj, const char* key, unsigned char out[4]) {
 
 bool readRect(const JsonValue& obj, const char* key, float out[4]) {
     return readNumbers(obj, key, out, 4, "a rectangle [x, y, width, height]");
+}
+
+void collectPictureFiles(const JsonValue& obj, int maxDepth, std::vector<std::string>& files) {
+    if (!obj.IsObject() || maxDepth < 0) return;
+    if (resType(obj) == ui::TextureResType::LOCAL) {
+        for (const auto& member : obj.GetObject()) {
+            if (!member.value.IsString()) continue;
+            const std::string value(member.value.GetString(), member.value.GetStringLength());
+            const std::size_t dot = value.rfind('.');
+            std::string suffix = dot == std::string::npos ? std::string() : value.substr(dot + 1);
+            for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (suffix == "png" || suffix == "jpg" || suffix == "jpeg") files.push_back(value);
+        }
+    }
+    for (const JsonValue& child : json::optArray(obj, "Children")) collectPictureFiles(child, maxDepth - 1, files);
 }
 
 Node* buildKind(const std::string& kind, const JsonValue& obj, BuildContext& context) {

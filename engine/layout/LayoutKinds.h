@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -35,6 +36,11 @@ bool readPair(const rapidjson::Value& obj, const char* key, float& x, float& y);
 bool readColor3(const rapidjson::Value& obj, const char* key, unsigned char out[3]);
 bool readColor4(const rapidjson::Value& obj, const char* key, unsigned char out[4]);
 bool readRect(const rapidjson::Value& obj, const char* key, float out[4]);
+
+// The picture files a node and its children name (members whose value is a .png or .jpg name,
+// in nodes whose "Textures" are files), to be decoded together before the tree is built. Nested
+// layout files are not followed; children deeper than maxDepth are not looked at.
+void collectPictureFiles(const rapidjson::Value& obj, int maxDepth, std::vector<std::string>& files);
 
 // Builds a whole subtree from another layout file (the "Layout" kind).
 Node* buildNestedFile(const std::string& file, BuildContext& context);

@@ -9,6 +9,7 @@
 #include "engine/files/Json.h"
 #include "engine/layout/LayoutKinds.h"
 #include "engine/layout/Timeline.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -130,7 +131,20 @@ Node* buildTree(const JsonValue& obj, BuildContext& context, int depth) {
     return node;
 }
 
+std::vector<std::string> documentPictures(const rapidjson::Document& document) {
+    std::vector<std::string> files;
+    if (const JsonValue* root = json::member(document, "Root")) layout::collectPictureFiles(*root, MAX_DEPTH, files);
+    return files;
+}
+
+// The pictures of a layout decoded side by side before its tree is built, which then finds them
+// cached; the tree's nodes still load (and warn about) each one as before.
+void preloadDocumentPictures(const rapidjson::Document& document) {
+    TextureCache::getInstance().preloadImages(documentPictures(document));
+}
+
 Node* createFromDocument(const rapidjson::Document& document, const std::string& name) {
+    preloadDocumentPictures(document);
     json::WarnScope scope(name);
     BuildContext::Budget budget{name};
     BuildContext context{name, 0, &budget};
@@ -281,6 +295,11 @@ Node* layout::buildNestedFile(const std::string& file, BuildContext& context) {
 Node* LayoutReader::createNode(const std::string& filename) {
     DocumentPtr document = loadDocument(filename);
     return document ? createFromDocument(*document, filename) : nullptr;
+}
+
+std::vector<std::string> LayoutReader::pictureFiles(const std::string& filename) {
+    DocumentPtr document = loadDocument(filename);
+    return document ? documentPictures(*document) : std::vector<std::string>();
 }
 
 Node* LayoutReader::createNodeFromString(const std::string& text, const std::string& name) {

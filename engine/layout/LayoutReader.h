@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,10 @@ public:
     // (a content warning says why). Unknown kinds become plain nodes; bad members keep defaults.
     static Node* createNode(const std::string& filename);
     static Node* createNodeFromString(const std::string& json, const std::string& nameForWarnings);
+    // The picture files the file's nodes name (nested layouts not followed), for decoding them
+    // side by side (TextureCache::preloadImages) before the layout is built. Empty when the file
+    // is missing or broken, which building it says.
+    static std::vector<std::string> pictureFiles(const std::string& filename);
 
     // A new timeline (autoreleased) for a tree made from the same file; run it on the root
     // (root->runAction(timeline)) and play it. Null when the file is missing or broken; a file

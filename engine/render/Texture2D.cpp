@@ -86,6 +86,19 @@ Texture2D* Texture2D::createWithImageData(const std::string& bytes, std::string*
     return texture;
 }
 
+SDL_Surface* Texture2D::decodeOnFastPath(const std::string& bytes) {
+    ImageHeader header;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (!header.read(data, bytes.size()) || !header.sizeProblem().empty()) return nullptr;
+    if (std::string(header.format) != "PNG") return nullptr;
+    SDL_Surface* surface = decodePng(data, bytes.size());
+    if (surface && (surface->w != header.width || surface->h != header.height)) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
     auto* texture = new Texture2D();

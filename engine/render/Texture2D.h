@@ -27,6 +27,10 @@ public:
     static Texture2D* createWithImageFile(const std::string& fullPath, std::string* problem = nullptr);
     // The same for a picture file's bytes already in memory.
     static Texture2D* createWithImageData(const std::string& bytes, std::string* problem = nullptr);
+    // The pixels of a picture file's bytes, for any thread: an RGBA32 surface of a picture within
+    // ImageHeader's caps that the game's own PNG path decodes, else null (createWithImageFile then
+    // decides, and says why).
+    static SDL_Surface* decodeOnFastPath(const std::string& bytes);
     // Takes over the surface (any format; converted to RGBA). Null for a null surface.
     static Texture2D* createWithSurface(SDL_Surface* surface);
     // width × height pixels of RGBA bytes, rows from the top.

@@ -1,11 +1,18 @@
 // The texture cache.
 #include "engine/render/TextureCache.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/ImageHeader.h"
 
 namespace engine {
 
@@ -46,6 +53,44 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     texture->retain();
     _textures[key] = texture;
     return texture;
+}
+
+void TextureCache::preloadImages(const std::vector<std::string>& files) {
+    struct Job {
+        std::string key;
+        std::string bytes;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    std::set<std::string> seen;
+    for (const std::string& file : files) {
+        if (file.empty()) continue;
+        const std::string full = FileUtils::getInstance().fullPathForFilename(file);
+        if (full.empty() || _textures.count(full) || !seen.insert(full).second) continue;
+        Job job;
+        job.key = full;
+        if (FileUtils::readFile(full, job.bytes, ImageHeader::MAX_FILE_BYTES)) jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) return;
+    // The decoding touches nothing shared: each job its own bytes and its own surface.
+    std::atomic<std::size_t> next{0};
+    const auto work = [&jobs, &next] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i].surface = Texture2D::decodeOnFastPath(jobs[i].bytes);
+    };
+    constexpr unsigned MAX_WORKERS = 4;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto helpers = static_cast<unsigned>(std::min<std::size_t>({jobs.size(), cores, MAX_WORKERS})) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();   // this thread decodes too
+    for (std::thread& thread : threads) thread.join();
+    for (Job& job : jobs) {
+        if (!job.surface) continue;
+        if (Texture2D* texture = Texture2D::createWithSurface(job.surface)) {
+            texture->retain();
+            _textures[job.key] = texture;
+        }
+    }
 }
 
 void TextureCache::addTexture(Texture2D* texture, const std::string& key) {

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
@@ -19,6 +20,12 @@ public:
     // The picture at a name (resolved through FileUtils) or a full path, decoded once. Null, with a
     // content warning naming the file, when it is missing or does not decode.
     Texture2D* addImage(const std::string& file);
+    // Decodes the pictures of these names that are not cached yet side by side, on a few worker
+    // threads, and caches them, so that a screen of many pictures or a restore waits for the
+    // slowest one rather than for them all. Returns when they are done. A name that is missing or
+    // does not decode on the fast path is passed over quietly: addImage finds it when it is
+    // asked for, and says what is wrong.
+    void preloadImages(const std::vector<std::string>& files);
     // Caches a picture made elsewhere under a key of the caller's choice (retained).
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& file) const;  // null when not cached

@@ -347,9 +347,9 @@ void NovelManager::runUnattended() {
     engine::ActionManager* actions = engine::Director::getInstance().getActionManager();
     const bool restoring = _isLoadSkip;
     const auto slice = restoring ? RESTORE_SLICE : SKIP_SLICE;
-    const auto start = std::chrono::steady_clock::now();
-    while ((restoring ? _isLoadSkip : _isSkip && !_isLoadSkip) &&
-           std::chrono::steady_clock::now() - start < slice) {
+    const auto now = [this] { return _sliceClock ? _sliceClock() : std::chrono::steady_clock::now(); };
+    const auto start = now();
+    while ((restoring ? _isLoadSkip : _isSkip && !_isLoadSkip) && now() - start < slice) {
         if (_isAutoEvent) {
             _isAutoEvent = false;
             execEvent(nullptr);

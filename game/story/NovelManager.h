@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -156,6 +157,11 @@ public:
     // A frame's share of a restore's silent replay or of a skip: events one after the other, the
     // deferred chains and the effects of no length included, until the story waits on time.
     void runUnattended();
+    // What the share of a frame is measured with: the steady clock, unless a test gives one of
+    // its own (null: the steady clock again), so that how far a frame gets does not hang on the
+    // machine's speed.
+    using SliceClock = std::function<std::chrono::steady_clock::time_point()>;
+    void setSliceClock(SliceClock clock) { _sliceClock = std::move(clock); }
     void setupEventListener();
     // An instant action that sets IsTouchEnable (left alone while skipping), then steps if asked.
     // The step is the one the current event owes at its end: it is not taken when the story has
@@ -361,6 +367,7 @@ private:
     void execBgScreenSet(OrvaneNovel::EventData* event);
     void execBgScreenEnd(OrvaneNovel::EventData* event);
     void execPicSet(OrvaneNovel::EventData* event);
+    static std::string picturePath(const std::string& file);   // "picset"'s picture in the language
     void execPicTint(OrvaneNovel::EventData* event);
     void execPicMove(OrvaneNovel::EventData* event);
     void execPicEnd(OrvaneNovel::EventData* event);
@@ -403,6 +410,8 @@ private:
     static const Command CHARS_COMMANDS[];
     static const std::size_t CHARS_COMMAND_COUNT;
     void execCharSet(OrvaneNovel::EventData* event);
+    static std::pair<int, int> figureOf(const std::string& who);   // "charset"'s "character,face"
+    static std::string figureLayoutPath(int characterNo, int faceNo);
     void execCharChange(OrvaneNovel::EventData* event);
     void execCharMove(OrvaneNovel::EventData* event);
     void execCharZoom(OrvaneNovel::EventData* event);
@@ -469,6 +478,9 @@ private:
     // The end of startNovelEvent: in a story scene the loading cover goes opaque and the restore
     // of the slot's save point begins when the scene has that point.
     void beginSceneRestore(NovelMode mode);
+    // The pictures the replay up to the point will show (backgrounds, free pictures, figures),
+    // decoded side by side before it starts rather than one by one as it reaches them.
+    void preloadReplayPictures(const std::string& point);
     // execStartupEvent of a story scene: the cover goes (it stays while restoring), and the first
     // event runs, after the notice that the scene restarts when its save point was not found.
     void startSceneEvents();
@@ -510,6 +522,7 @@ private:
     bool _isKeepWindow = false;
     bool _isSkip = false;
     bool _isLoadSkip = false;
+    SliceClock _sliceClock;   // null: std::chrono::steady_clock
     bool _isSelectView = false;
     int _sceneSelectCnt = 0;
     int _loadSelectCnt = 0;

@@ -144,14 +144,23 @@ void NovelManager::runCharacterExit(int position, float fade, const std::string&
 
 // --- bringing characters on
 
+std::pair<int, int> NovelManager::figureOf(const std::string& who) {
+    const std::vector<std::string> parts = Converter::split(who, ',');
+    return {Converter::toInt(piece(parts, 0)), piece(parts, 1).empty() ? 1 : Converter::toInt(piece(parts, 1))};
+}
+
+std::string NovelManager::figureLayoutPath(int characterNo, int faceNo) {
+    char file[96];
+    std::snprintf(file, sizeof file, "characters/char%02d/char%02d_%02d.csb", characterNo, characterNo, faceNo);
+    return file;
+}
+
 void NovelManager::execCharSet(EventData* event) {
     const std::vector<std::string> where = Converter::split(event->getArgs(1), ',');
-    const std::vector<std::string> who = Converter::split(event->getArgs(2), ',');
     const std::vector<std::string> look = Converter::split(event->getArgs(4), ',');
     const int position = Converter::toInt(piece(where, 0));
     const bool flipped = Converter::stringToBool(piece(where, 1), false);
-    const int characterNo = Converter::toInt(piece(who, 0));
-    const int faceNo = piece(who, 1).empty() ? 1 : Converter::toInt(piece(who, 1));
+    const auto [characterNo, faceNo] = figureOf(event->getArgs(2));
     const float fade = _isSkip ? 0.0f : seconds(event->getArgs(3));
     const bool loop = Converter::stringToBool(piece(look, 0), true);
     const engine::Vec2 offset(number(piece(look, 1)), number(piece(look, 2)));
@@ -162,12 +171,11 @@ void NovelManager::execCharSet(EventData* event) {
         stepNextEvent();
         return;
     }
-    char file[96];
-    std::snprintf(file, sizeof file, "characters/char%02d/char%02d_%02d.csb", characterNo, characterNo, faceNo);
+    const std::string file = figureLayoutPath(characterNo, faceNo);
     engine::Node* node = engine::LayoutReader::createNode(file);
     engine::Timeline* timeline = node ? engine::LayoutReader::createTimeline(file) : nullptr;
     if (!node || !timeline) {
-        engine::warn("story: charset: \"%s\" does not load", file);
+        engine::warn("story: charset: \"%s\" does not load", file.c_str());
         stepNextEvent();
         return;
     }

@@ -7,7 +7,10 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/NodeAnimations.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManager.h"
@@ -150,6 +153,29 @@ bool NovelManager::hasSavePoint(const std::string& point) const {
     return false;
 }
 
+void NovelManager::preloadReplayPictures(const std::string& point) {
+    std::vector<std::string> pictures;
+    for (const auto& event : _eventList) {
+        if (!event) continue;
+        const std::string& command = event->getCommand();
+        if ((command == "save" || command == "debug") && event->getArgs(1) == point) break;
+        if (command == "bgset") {
+            pictures.push_back(GameManager::getInstance()->getFilePathNovelBg(event->getArgs(1)));
+        } else if (command == "picset") {
+            pictures.push_back(picturePath(event->getArgs(2)));
+        } else if (command == "charset") {
+            const auto [characterNo, faceNo] = figureOf(event->getArgs(2));
+            const std::string layout = figureLayoutPath(characterNo, faceNo);
+            // A figure that is missing is said so when the replay reaches it.
+            if (!engine::FileUtils::getInstance().fullPathForFilename(layout).empty()) {
+                const std::vector<std::string> figure = engine::LayoutReader::pictureFiles(layout);
+                pictures.insert(pictures.end(), figure.begin(), figure.end());
+            }
+        }
+    }
+    engine::TextureCache::getInstance().preloadImages(pictures);
+}
+
 void NovelManager::beginSceneRestore(NovelMode mode) {
     _isRestartNotice = false;
     if (mode != NOVEL_SCENE) return;
@@ -181,6 +207,7 @@ void NovelManager::beginSceneRestore(NovelMode mode) {
     saveNovelStatus(false);
     if (!restore) return;
 
+    preloadReplayPictures(point);
     _isSkip = true;
     _isLoadSkip = true;
     _isTouchEnable = false;

@@ -239,6 +239,20 @@ void NovelManager::execBgScreenEnd(EventData* event) {
 
 // --- free pictures
 
+std::string NovelManager::picturePath(const std::string& file) {
+    GameManager* game = GameManager::getInstance();
+    std::string path = "pictures/" + file;
+    if (GameSettings::getLanguageType() != GameSettings::LANGUAGE_JAPANESE) {
+        if (file.compare(0, sizeof BG_PREFIX - 1, BG_PREFIX) == 0) {
+            const std::string bg = game->getFilePathNovelBg(file.substr(sizeof BG_PREFIX - 1));
+            if (!bg.empty()) path = bg;
+        } else {
+            path = game->getFilePathNovelPictures(file);
+        }
+    }
+    return path;
+}
+
 void NovelManager::execPicSet(EventData* event) {
     const bool wait = !_isSkip && !event->getArgs(3).empty();
     const float time = wait ? seconds(event->getArgs(3)) : 0.0f;
@@ -250,17 +264,7 @@ void NovelManager::execPicSet(EventData* event) {
     const std::string id = event->getArgs(1);
     panel->removeChildByName(PICTURE_PREFIX + id);
 
-    GameManager* game = GameManager::getInstance();
-    const std::string file = event->getArgs(2);
-    std::string path = "pictures/" + file;
-    if (GameSettings::getLanguageType() != GameSettings::LANGUAGE_JAPANESE) {
-        if (file.compare(0, sizeof BG_PREFIX - 1, BG_PREFIX) == 0) {
-            const std::string bg = game->getFilePathNovelBg(file.substr(sizeof BG_PREFIX - 1));
-            if (!bg.empty()) path = bg;
-        } else {
-            path = game->getFilePathNovelPictures(file);
-        }
-    }
+    const std::string path = picturePath(event->getArgs(2));
     engine::Sprite* picture = engine::Sprite::create(path);
     if (!picture->getTexture()) {
         // Broken content: say so and go on without the picture rather than wait on nothing.

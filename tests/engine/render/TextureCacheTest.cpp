@@ -1,6 +1,10 @@
 // The texture cache: one picture per path, dropping by key, missing files.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/files/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderStage.h"
@@ -61,6 +65,36 @@ TEST(TextureCache, MissingOrBrokenPictureWarnsAndLeavesAnEmptySprite) {
     }
     s.draw();
     EXPECT_TRUE(near(s.at(32, 32), lqtest::BLACK));
+}
+
+TEST(TextureCache, PreloadingDecodesSideBySideAndLeavesTheBrokenToAddImage) {
+    RenderStage s;
+    TextureCache& cache = TextureCache::getInstance();
+    std::vector<std::string> names;
+    for (int i = 0; i < 9; ++i) {
+        const auto shade = static_cast<std::uint8_t>(20 * i);
+        names.push_back(s.writePicture("p" + std::to_string(i) + ".png", 5 + i, 3,
+                                       [shade](int, int) { return Color4B(shade, 0, 0, 255); }));
+    }
+    FileUtils::writeStringToFile("not a picture", s.dir + "broken.png");
+    names.push_back("broken.png");
+    names.push_back("missing.png");
+    names.push_back("p0.png");   // twice: decoded once
+    cache.preloadImages(names);
+    EXPECT_TRUE(s.warnings.empty()) << s.warnings.front();   // quiet: addImage says what is wrong
+    for (int i = 0; i < 9; ++i) {
+        Texture2D* texture = cache.getTextureForKey("p" + std::to_string(i) + ".png");
+        ASSERT_TRUE(texture) << i;
+        EXPECT_EQ(texture->getPixelsWide(), 5 + i);
+        EXPECT_EQ(cache.addImage("p" + std::to_string(i) + ".png"), texture);
+        const auto* pixel = static_cast<const std::uint8_t*>(texture->getSurface()->pixels);
+        EXPECT_EQ(pixel[0], 20 * i);
+    }
+    EXPECT_FALSE(cache.hasTexture("broken.png"));
+    EXPECT_EQ(cache.addImage("broken.png"), nullptr);
+    EXPECT_TRUE(s.warned("broken.png"));
+    EXPECT_EQ(cache.addImage("missing.png"), nullptr);
+    EXPECT_TRUE(s.warned("missing.png"));
 }
 
 TEST(TextureCache, TexturesOutliveTheirRenderer) {

@@ -1,5 +1,6 @@
 // Skipping with its confirmation, resuming a saved position by replaying the scene, and the
 // story's save status.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -83,6 +85,7 @@ protected:
         _host->answer = false;
     }
     void TearDown() override {
+        _player->setSliceClock(nullptr);
         NovelManagerTest::TearDown();
         engine::setLogSink({});
         lqtest::resetGame();
@@ -209,43 +212,66 @@ TEST_F(NovelManagerSkipTest, AMessageCutShortBySkipStepsOnlyOnce) {
 TEST_F(NovelManagerSkipTest, ALongSkipRunsInAFewFramesAndLaysOutOnlyTheLineOnShow) {
     // 300 lines and 300 switches before the choice: a line a letter's fade and a pause each would
     // take 300 × 0.1 s. Skipped lines are not laid out; the one on show when the frame is drawn
-    // is, whole, in the colour its font command gives.
-    engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_CONTENT_DIR)});
-    OrvaneNovel::SceneData::EventList events;
-    events.emplace_back(event("talk", {"", "最初の行"}));
-    for (int i = 0; i < 300; ++i) {
-        events.emplace_back(event("talk", {"A" + std::to_string(i), "line " + std::to_string(i)}));
-        events.emplace_back(event("sw_set", {"7", i % 2 ? "true" : "false"}));
-    }
-    events.emplace_back(event("talk", {"B", "ab[f color=0xff00ff00]cd"}));
-    events.emplace_back(event("select", {"はい:A:1"}));
-    events.emplace_back(event("label", {"A"}));
-    OrvaneNovel::SceneData* list = OrvaneNovel::SceneData::create();
-    list->setEventList(events);
-    play(list, NovelManager::NOVEL_SCENE, "NovelScene");
-    _stage->advance(1.0f);
-    ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_END);
+    // is, whole, in the colour its font command gives. The frame's share is measured with a clock
+    // of the test's: stopped, the whole skip runs in one frame; ticking a millisecond a look, it
+    // is cut into shares and goes on frame after frame to the same end.
+    struct Case {
+        const char* what;
+        std::chrono::steady_clock::duration tick;
+    };
+    const Case cases[] = {
+        {"the clock stopped", std::chrono::steady_clock::duration::zero()},
+        {"a millisecond a look", std::chrono::milliseconds(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_CONTENT_DIR)});
+        OrvaneNovel::SceneData::EventList events;
+        events.emplace_back(event("talk", {"", "最初の行"}));
+        for (int i = 0; i < 300; ++i) {
+            events.emplace_back(event("talk", {"A" + std::to_string(i), "line " + std::to_string(i)}));
+            events.emplace_back(event("sw_set", {"7", i % 2 ? "true" : "false"}));
+        }
+        events.emplace_back(event("talk", {"B", "ab[f color=0xff00ff00]cd"}));
+        events.emplace_back(event("select", {"はい:A:1"}));
+        events.emplace_back(event("label", {"A"}));
+        OrvaneNovel::SceneData* list = OrvaneNovel::SceneData::create();
+        list->setEventList(events);
+        game()->setSW(7, false);
+        _player->resetNovelSceneData();   // the last case's choice is still open
+        play(list, NovelManager::NOVEL_SCENE, "NovelScene");
+        _stage->advance(1.0f);
+        ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_END);
 
-    skip();
-    int frames = 0;
-    while (!_player->getIsSelectView() && frames < 100) {
-        _stage->frames(1);
-        ++frames;
+        auto time = std::chrono::steady_clock::time_point();
+        _player->setSliceClock([&time, tick = c.tick] { return time += tick; });
+        skip();
+        int frames = 0;
+        while (!_player->getIsSelectView() && frames < 1000) {
+            _stage->frames(1);
+            ++frames;
+        }
+        _player->setSliceClock(nullptr);
+        if (c.tick == std::chrono::steady_clock::duration::zero()) {
+            EXPECT_EQ(frames, 1);
+        } else {
+            EXPECT_GT(frames, 5);   // some 8 looks a share: shares of a few events each
+            EXPECT_LT(frames, 1000);
+        }
+        EXPECT_TRUE(game()->getSW(7));
+        EXPECT_FALSE(_player->getIsSkip());
+        EXPECT_EQ(_player->getBackLogList().back(), "B:abcd");
+        engine::Label* shown = _player->getLabelMessage();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getString(), "ab\rcd");   // the command's place is marked
+        ASSERT_EQ(shown->getStringLength(), 4);
+        EXPECT_EQ(shown->getLetter(1)->getColor(), engine::Color3B::WHITE);
+        EXPECT_EQ(shown->getLetter(2)->getColor(), engine::Color3B(0, 255, 0));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(shown->getLetter(i)->getOpacity(), 255) << i;
+        auto* name = dynamic_cast<engine::ui::Text*>(node("PanelMain/PanelMessage/TextCharName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getString(), "B");
     }
-    EXPECT_LE(frames, 10);   // a share of the frame is a time slice: slower machines take a few more
-    EXPECT_TRUE(game()->getSW(7));
-    EXPECT_FALSE(_player->getIsSkip());
-    EXPECT_EQ(_player->getBackLogList().back(), "B:abcd");
-    engine::Label* shown = _player->getLabelMessage();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->getString(), "ab\rcd");   // the command's place is marked
-    ASSERT_EQ(shown->getStringLength(), 4);
-    EXPECT_EQ(shown->getLetter(1)->getColor(), engine::Color3B::WHITE);
-    EXPECT_EQ(shown->getLetter(2)->getColor(), engine::Color3B(0, 255, 0));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(shown->getLetter(i)->getOpacity(), 255) << i;
-    auto* name = dynamic_cast<engine::ui::Text*>(node("PanelMain/PanelMessage/TextCharName"));
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->getString(), "B");
 }
 
 TEST_F(NovelManagerSkipTest, SkipLeavesAHalfWayFadeAtItsEnd) {
@@ -462,6 +488,27 @@ TEST_F(NovelManagerSkipTest, TheRestoreStartsOnlyWhenTheSceneHoldsItsPoint) {
         _layout->removeChildByName("LoadingCircle");
         _layout->removeChildByName("LoadingText");
     }
+}
+
+TEST_F(NovelManagerSkipTest, ARestoreDecodesThePicturesOfItsReplayBeforeItsFirstFrame) {
+    // Backgrounds, free pictures and figures before the point are decoded together when the
+    // restore begins; what comes after the point is left to when the story gets there.
+    // As the game finds them: the 16:9 pictures, then the others below "images".
+    const std::string content = LQ_CONTENT_DIR;
+    engine::FileUtils::getInstance().setSearchPaths({content, content + "/images/16-9", content + "/images"});
+    engine::TextureCache& pictures = engine::TextureCache::getInstance();
+    pictures.removeAllTextures();
+    slot().setPlayingNovelPoint("P");
+    startScene(scene({event("bgset", {"riverside.png"}), event("picset", {"1", "letter.png"}),
+                      event("charset", {"1", "1,4"}), event("save", {"P"}), event("bgset", {"bg_teahouse.png"}),
+                      event("hold")}));
+    ASSERT_TRUE(_player->getIsLoadSkip());
+    EXPECT_TRUE(pictures.hasTexture("bg/riverside.png"));
+    EXPECT_TRUE(pictures.hasTexture("pictures/letter.png"));
+    EXPECT_TRUE(pictures.hasTexture("characters/char01/char01_04.png"));
+    EXPECT_FALSE(pictures.hasTexture("bg/bg_teahouse.png"));
+    _player->resetNovelSceneData();
+    pictures.removeAllTextures();
 }
 
 TEST_F(NovelManagerSkipTest, AMissingSavePointStartsTheSceneOverAfterANotice) {
