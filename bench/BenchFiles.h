@@ -24,5 +24,6 @@ private:
 void useDemoContent(const std::string& writablePath);
 
 bool writeWholeFile(const std::string& path, const std::string& bytes);
+bool readWholeFile(const std::string& path, std::string& bytes);
 
 }  // namespace bench

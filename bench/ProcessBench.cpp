@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,10 +129,13 @@ private:
         mkdir(path("resume/content/scenes").c_str(), 0755);
         mkdir(path("resume/data").c_str(), 0755);
         runProcess({tool, "scene", std::to_string(RESUME_EVENTS), path("resume/content/scenes/scene901.json")});
-        // The title's continue, then the first frame that shows the story on from its point.
+        // The title's continue, then the first frame that shows the story on from its point; the
+        // state dump at the end says how many frames the run took.
         writeScript("resume.txt",
-                    "until PanelBg/SpriteStart 10\nwait 0.5\ntap-at 320 700\nwait 1.2\n"
-                    "tap PanelContinue/ButtonContinue\nuntil PanelMain/PanelMessage 600\nquit\n");
+                    ("until PanelBg/SpriteStart 10\nwait 0.5\ntap-at 320 700\nwait 1.2\n"
+                     "tap PanelContinue/ButtonContinue\nuntil PanelMain/PanelMessage 600\ndump " +
+                     path("resume_dump.json") + "\nquit\n")
+                        .c_str());
     }
     void writeScript(const char* name, const char* text) const {
         FILE* script = std::fopen(path(name).c_str(), "w");
@@ -172,6 +176,12 @@ void BM_ProcessResume(benchmark::State& state) {
                  files.path("resume/content"), "--content", LQ_BENCH_CONTENT_DIR, "--lang", "ja", "--input",
                  files.path("resume.txt")},
                 {LQ_BENCH_TOOL, "resume-save", files.path("resume/data"), std::to_string(RESUME_EVENTS)});
+    // The frames the run drew, from its state dump ("engine": {"frames": N, ...}).
+    std::string dump;
+    if (bench::readWholeFile(files.path("resume_dump.json"), dump)) {
+        const std::size_t at = dump.find("\"frames\":");
+        if (at != std::string::npos) state.counters["frames"] = std::atof(dump.c_str() + at + 9);
+    }
 }
 
 // What any process costs here: the floor under every figure of this file.

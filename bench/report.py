@@ -99,16 +99,14 @@ def build(runs):
     restore5 = t.ms("BM_ResumeReplay/5000")
     t.info("resume", "process start to restored story frame, 5,000 events", whole, "ms",
            "the launch, the title's continue and the loading scene included; see docs/performance.md")
-    t.info("resume", "of which the designed animation and the process (whole less the restore's work)",
-           None if whole is None or restore5 is None else whole - restore5, "ms",
-           "title entry, taps, the loading scene's spinner and fades: frames of game time, each drawn")
+    frames = t.counter("BM_ProcessResume", "frames")
+    animation = None if whole is None or restore5 is None else whole - restore5
+    t.info("resume", "of which the designed animation and the process (whole less the restore's work)", animation, "ms",
+           "title entry, taps, the loading scene's spinner and fades: frames of game time, each drawn"
+           + ("" if frames is None or animation is None or not frames else
+              f"; {frames:.0f} frames in all, {animation / frames:.2g} ms a frame updated and drawn"))
     t.at_most("resume", "the restore's own work, 5,000 events, the process's first (in process)", restore5, "ms", 50,
               "from the story scene's start to the restored frame, after the title's first second")
-    way_in = t.get("BM_ResumeWayIn")
-    if way_in is not None:
-        t.info("resume", "the way in: title, continue, loading scene (in process)", t.ms("BM_ResumeWayIn"), "ms",
-               f"{t.counter('BM_ResumeWayIn', 'frames'):.0f} frames of game time, "
-               f"{t.counter('BM_ResumeWayIn', 'draw_ms'):.3g} ms of them drawing")
     per_event = {}
     for count in (5000, 10000, 20000):
         name = f"BM_ResumeReplay/{count}"
