@@ -1,4 +1,5 @@
 // lanternquill-check over small broken content roots, one per kind of problem, and over the demo.
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -408,6 +409,28 @@ TEST(Checker, ExplainsTheShortestWayOutOfAClearableRoom) {
         << run.out;
     EXPECT_EQ(checkFixture("escape_switch_never_set", "ja", {"--explain", "1"}).code, checker::EXIT_PROBLEMS);
     EXPECT_EQ(checkFixture("escape_clearable", "ja", {"--explain", "7"}).code, checker::EXIT_USAGE);
+}
+
+// The brick goes into its slot and the keypad takes its code, by the puzzles' own rules; the
+// script of that way taps the slot and the keys.
+TEST(Checker, OpensPuzzlesByTheirAnswersAndWritesTheirInput) {
+    lqtest::TempDir out;
+    const std::string script = out.file("way.txt");
+    const CheckRun run = checkFixture("escape_puzzles_clearable", "ja", {"--explain", "1", "--as-input", script});
+    for (const char* finding : {"soft-lock", "cannot be cleared", "never open", "hot spot", "never used"}) {
+        EXPECT_EQ(run.out.find(finding), std::string::npos) << run.out;
+    }
+    EXPECT_NE(run.out.find("  view 201: tap \"drawer\"\n  view 201: tap \"wall\"\n  view 201: select item 83\n"
+                           "  view 201: tap brick slot 6 in \"wall_detail\"\n  view 201: tap \"box\"\n"
+                           "  view 201: solve \"dial01\" in \"box_detail\"\n"),
+              std::string::npos)
+        << run.out;
+    std::ifstream in(script);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("tap 83\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("tap button_block_6\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("tap dial_num_1\ntap dial_num_2\n"), std::string::npos) << text.str();
 }
 
 TEST(Checker, StopsAtTheStateCapAndSaysSo) {
