@@ -121,14 +121,29 @@ std::string comparePixels(SDL_Surface* a, SDL_Surface* b) {
     return "";
 }
 
+// "" when the fast path decodes the file to SDL_image's pixels as an RGBA32 surface, else what differs.
+std::string decodesAsSdlImage(const std::string& png) {
+    SDL_Surface* reference = referenceDecode(png);
+    SDL_Surface* fast = fastDecode(png);
+    std::string problem;
+    if (!reference) problem = std::string("SDL_image does not decode it: ") + IMG_GetError();
+    else if (!fast) problem = "left to SDL_image";
+    else if (fast->format->format != SDL_PIXELFORMAT_RGBA32) problem = "not RGBA32";
+    else problem = comparePixels(fast, reference);
+    SDL_FreeSurface(reference);
+    SDL_FreeSurface(fast);
+    return problem;
+}
+
+struct PictureCase {
+    const char* what;
+    Picture picture;
+};
+
 }  // namespace
 
 TEST(PngDecoder, DecodesEveryKindItTakesAsSdlImageDoes) {
-    struct Case {
-        const char* what;
-        Picture picture;
-    };
-    const Case cases[] = {
+    const PictureCase cases[] = {
         {"RGBA", {33, 17, 6, 8, 0, 0, 0, 0}},
         {"RGB", {31, 9, 2, 8, 0, 0, 0, 0}},
         {"grey", {13, 11, 0, 8, 0, 0, 0, 0}},
@@ -139,36 +154,22 @@ TEST(PngDecoder, DecodesEveryKindItTakesAsSdlImageDoes) {
         {"image data over many chunks", {40, 30, 6, 8, 0, 0, 0, 97}},
     };
     std::mt19937 random(7);
-    for (const Case& c : cases) {
+    for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int round = 0; round < 4; ++round) {
-            const std::string png = makePng(c.picture, random);
-            SDL_Surface* reference = referenceDecode(png);
-            SDL_Surface* fast = fastDecode(png);
-            ASSERT_TRUE(reference) << IMG_GetError();
-            ASSERT_TRUE(fast);
-            EXPECT_EQ(fast->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
-            EXPECT_EQ(comparePixels(fast, reference), "");
-            SDL_FreeSurface(reference);
-            SDL_FreeSurface(fast);
-        }
+        for (int round = 0; round < 4; ++round) EXPECT_EQ(decodesAsSdlImage(makePng(c.picture, random)), "");
     }
 }
 
 TEST(PngDecoder, LeavesOtherKindsAndAnythingWrongToSdlImage) {
     std::mt19937 random(11);
-    struct Case {
-        const char* what;
-        Picture picture;
-    };
-    const Case others[] = {
+    const PictureCase others[] = {
         {"16 bits a channel", {9, 4, 6, 16, 0, 0, 0, 0}},
         {"4-bit palette", {9, 4, 3, 4, 0, 16, 0, 0}},
         {"interlaced", {9, 4, 6, 8, 1, 0, 0, 0}},
         {"a transparent colour of an RGB picture", {9, 4, 2, 8, 0, 0, 6, 0}},
         {"a palette picture without its palette", {9, 4, 3, 8, 0, 0, 0, 0}},
     };
-    for (const Case& c : others) {
+    for (const PictureCase& c : others) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(fastDecode(makePng(c.picture, random)), nullptr);
     }
@@ -191,13 +192,7 @@ TEST(PngDecoder, DecodesEveryDemoPictureAsSdlImageDoes) {
         SCOPED_TRACE(entry.path().string());
         std::string png;
         ASSERT_TRUE(FileUtils::readFile(entry.path().string(), png, 32u << 20));
-        SDL_Surface* reference = referenceDecode(png);
-        SDL_Surface* fast = fastDecode(png);
-        ASSERT_TRUE(reference);
-        ASSERT_TRUE(fast) << "left to SDL_image";
-        EXPECT_EQ(comparePixels(fast, reference), "");
-        SDL_FreeSurface(reference);
-        SDL_FreeSurface(fast);
+        EXPECT_EQ(decodesAsSdlImage(png), "");
         ++decoded;
     }
     EXPECT_GT(decoded, 50);
