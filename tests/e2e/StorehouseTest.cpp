@@ -54,6 +54,7 @@ const std::string CHAPTER_TWO = std::string(lqtest::script::CHAPTER_TWO_TO_ESCAP
     "tap PanelExt/ButtonMemo\n"
     "wait 0.5\n"
     "dump memo.json\n"
+    "dump --nodes memonodes.json\n"
     "tap ButtonBack\n"
     "wait 0.5\n"
     "tap ButtonBack\n"
@@ -282,6 +283,21 @@ int drawingIndex(const rapidjson::Value& nodes, const std::string& tail) {
     return -1;
 }
 
+// The first picture drawn below the node at the end of `tail`, depth-first (in a page view: the
+// first page's picture); an empty box when there is none.
+Box firstPicture(const rapidjson::Value& node) {
+    if (!node.HasMember("children")) return {};
+    for (const auto& child : node["children"].GetArray()) {
+        if (std::string(child["kind"].GetString()) == "Sprite") {
+            const auto& r = child["rect"];
+            return {r[0].GetDouble(), r[1].GetDouble(), r[2].GetDouble(), r[3].GetDouble()};
+        }
+        const Box below = firstPicture(child);
+        if (below.w > 0) return below;
+    }
+    return {};
+}
+
 // Pixels of the screenshot inside a box (design points: the shot is the 640 × 1136 frame, one
 // pixel a point) darker than `luminance` (0–255).
 int darkPixels(const std::string& file, const Box& box, int luminance) {
@@ -412,6 +428,16 @@ TEST_F(Storehouse, EveryPuzzleIsSolvedByThePlayersInputsAndTheDoorEndsTheChapter
     const Box scoreFrame = shownBox(scoreNodes, "PanelDetailAll/PanelDetailFrame");
     EXPECT_TRUE(camera.x >= scoreFrame.x && camera.right() <= scoreFrame.right()) << camera;
     EXPECT_FALSE(camera.overlaps(shownBox(scoreNodes, "PanelExt/ButtonHint"))) << camera;
+    // The memo's page fills its page view, centred over the close-up's frame.
+    auto memoNodes = read("memonodes.json");
+    const Box pages = shownBox(memoNodes, "PanelMemoAll/PageMemo");
+    const Box memoFrame = shownBox(memoNodes, "PanelDetailAll/PanelDetailFrame");
+    EXPECT_TRUE(memoFrame.contains(pages)) << pages;
+    EXPECT_NEAR(pages.x + pages.w / 2, memoFrame.x + memoFrame.w / 2, 1.0);
+    const rapidjson::Value* pageView = lqtest::findNode(memoNodes["nodes"], "PanelMemoAll/PageMemo");
+    const Box page = pageView ? firstPicture(*pageView) : Box();
+    EXPECT_TRUE(page.contains(pages) && pages.contains(page)) << page << " in " << pages;
+
     // The plate's arrows inside the frame; the memo and hint buttons clear of it.
     auto plateNodes = read("platenodes.json");
     const Box frame = shownBox(plateNodes, "PanelDetailAll/PanelDetailFrame");
