@@ -62,9 +62,10 @@ void TextureCache::preloadImages(const std::vector<std::string>& files) {
         SDL_Surface* surface = nullptr;
     };
     std::vector<Job> jobs;
+    std::set<std::string> names;   // each name looked up once
     std::set<std::string> seen;
     for (const std::string& file : files) {
-        if (file.empty()) continue;
+        if (file.empty() || !names.insert(file).second) continue;
         const std::string full = FileUtils::getInstance().fullPathForFilename(file);
         if (full.empty() || _textures.count(full) || !seen.insert(full).second) continue;
         Job job;

@@ -1,5 +1,6 @@
 // Skipping to the next choice, resuming a saved position by replaying its scene at full speed,
 // and what the story writes into and reads from the saves.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,26 +155,28 @@ bool NovelManager::hasSavePoint(const std::string& point) const {
 }
 
 void NovelManager::preloadReplayPictures(const std::string& point) {
-    std::vector<std::string> pictures;
+    // Each name once: a long scene sets the same few backgrounds and figures again and again.
+    std::set<std::string> pictures;
+    std::set<std::string> figures;
     for (const auto& event : _eventList) {
         if (!event) continue;
         const std::string& command = event->getCommand();
         if ((command == "save" || command == "debug") && event->getArgs(1) == point) break;
         if (command == "bgset") {
-            pictures.push_back(GameManager::getInstance()->getFilePathNovelBg(event->getArgs(1)));
+            pictures.insert(GameManager::getInstance()->getFilePathNovelBg(event->getArgs(1)));
         } else if (command == "picset") {
-            pictures.push_back(picturePath(event->getArgs(2)));
+            pictures.insert(picturePath(event->getArgs(2)));
         } else if (command == "charset") {
             const auto [characterNo, faceNo] = figureOf(event->getArgs(2));
-            const std::string layout = figureLayoutPath(characterNo, faceNo);
-            // A figure that is missing is said so when the replay reaches it.
-            if (!engine::FileUtils::getInstance().fullPathForFilename(layout).empty()) {
-                const std::vector<std::string> figure = engine::LayoutReader::pictureFiles(layout);
-                pictures.insert(pictures.end(), figure.begin(), figure.end());
-            }
+            figures.insert(figureLayoutPath(characterNo, faceNo));
         }
     }
-    engine::TextureCache::getInstance().preloadImages(pictures);
+    for (const std::string& layout : figures) {
+        // A figure that is missing is said so when the replay reaches it.
+        if (engine::FileUtils::getInstance().fullPathForFilename(layout).empty()) continue;
+        for (const std::string& picture : engine::LayoutReader::pictureFiles(layout)) pictures.insert(picture);
+    }
+    engine::TextureCache::getInstance().preloadImages(std::vector<std::string>(pictures.begin(), pictures.end()));
 }
 
 void NovelManager::beginSceneRestore(NovelMode mode) {
