@@ -56,8 +56,7 @@ private:
 
 void playEscape(const char* lang, const char* openingLine) {
     GameRun game;
-    ASSERT_EQ(game.run(lqtest::chapterone::walk(), {"--lang", lang, "--dt", "0.1"}), 0)
-        << game.getStderr();
+    ASSERT_EQ(game.run(lqtest::chapterone::walk(), {"--lang", lang, "--dt", "0.1"}), 0) << game.getStderr();
     EscapeRun run(game);
 
     // The title card plays before the room takes taps; then tutorial 1, marked with switch 11.

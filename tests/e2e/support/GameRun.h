@@ -60,13 +60,13 @@ inline std::string menu(int n) { return "PanelMain/PanelCenter/MenuSelect" + std
 inline std::string choose(int n) { return "tap-until " + menu(n) + " 320,400 300\ntap " + menu(n) + "\nwait 1\n"; }
 // A first start through chapter 1's story and its choices until the escape scene runs.
 inline const std::string CHAPTER_ONE_INTO_ESCAPE = INTO_STORY + "tap-until PanelMain/PanelMessage 320,400 60\n" +
-                                                    choose(3) + choose(1) + choose(1) + choose(2) + choose(1) +
-                                                    choose(3) + "tap-until GameScene 320,400 600\n";
+                                                   choose(3) + choose(1) + choose(1) + choose(2) + choose(1) +
+                                                   choose(3) + "tap-until GameScene 320,400 600\n";
 // The same, on until the escape's first tutorial is closed: the room takes its first tap next.
 inline const std::string CHAPTER_ONE_TO_ESCAPE = CHAPTER_ONE_INTO_ESCAPE +
-                                                  "until GameTutorialLayer 20\n"
-                                                  "wait 1\n"
-                                                  "tap GameTutorialLayer/PanelDialog/ButtonClose\n";
+                                                 "until GameTutorialLayer 20\n"
+                                                 "wait 1\n"
+                                                 "tap GameTutorialLayer/PanelDialog/ButtonClose\n";
 // Chapter select into chapter 2 (once chapter 1 was played), through its story to the escape's
 // title card.
 inline const char* const CHAPTER_TWO_TO_ESCAPE =

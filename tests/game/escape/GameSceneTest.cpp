@@ -13,8 +13,8 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
-#include "engine/base/Utf.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Utf.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/layout/LayoutReader.h"

@@ -176,8 +176,8 @@ inline ::testing::AssertionResult killWriterAtRandom(const std::string& program,
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return ::testing::AssertionFailure() << "the writer was not waited for";
     if (!started) {
-        return ::testing::AssertionFailure() << "the writer stopped before its loop (exit " << WEXITSTATUS(status)
-                                             << "): it found the save damaged";
+        return ::testing::AssertionFailure()
+               << "the writer stopped before its loop (exit " << WEXITSTATUS(status) << "): it found the save damaged";
     }
     if (!WIFSIGNALED(status)) return ::testing::AssertionFailure() << "exit " << WEXITSTATUS(status);
     return ::testing::AssertionSuccess();
