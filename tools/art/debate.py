@@ -274,7 +274,7 @@ def evidence_view():
                       {"Kind": "Sprite", "Name": "SpriteDescriptionBg", "Image": "images/parts/novel/description_bg.png",
                        "Anchor": [0, 0], "Position": [0, -6], "Scale": [1.0, 0.76]},
                       {"Kind": "ScrollView", "Name": "ScrollViewDescription", "Position": [10, 0], "Size": [520, 160],
-                       "Direction": "Vertical"},
+                       "Direction": "Vertical", "Clipping": True},
                   ]},
                   {"Kind": "Panel", "Name": "ImageItemList", "Position": [20, 80], "Size": [560, 186], "Children": [
                       {"Kind": "ListView", "Name": "ListViewItem", "Position": [0, 0], "Size": [560, 122],

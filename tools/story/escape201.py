@@ -23,9 +23,9 @@ def opening(s):
     s.c("item_get", str(BRICK), str(OKIKU_GROUP))
     s.c("item_get", str(TOWEL), str(OKIKU_GROUP))
     s.c("charset", "0", "1,3", "0.3")
-    s.talk(AKARI, "蔵の扉が、ひとりでに閉まっちゃった……！",
+    s.talk(AKARI, "蔵の扉が、\nひとりでに閉まっちゃった……！",
            "倉庫的門自己關上了……！", "仓库的门自己关上了……！")
-    s.talk(0, "お菊さんが門を閉めるまで、三十分もない。\nそれまでに、ここから出なくちゃ。",
+    s.talk(0, "お菊さんが門を閉めるまで、\n三十分もない。\nそれまでに、ここから出なくちゃ。",
            "再過不到三十分鐘，阿菊姐就會鎖上大門。\n在那之前，得從這裡出去。",
            "再过不到三十分钟，阿菊姐就会锁上大门。\n在那之前，得从这里出去。")
     s.c("charend", "0", "0.3")
@@ -41,7 +41,7 @@ def lock_clear(s):
     s.c("charset", "0", "1,2", "0.3")
     s.talk(AKARI, "開いた！　門が閉まる前に間に合った！",
            "打開了！趕在大門關上之前了！", "打开了！赶在大门关上之前了！")
-    s.talk(AKARI, "蔵に閉じ込めたのも、きっと同じ犯人……。\n次こそ、しっぽをつかんでみせます！",
+    s.talk(AKARI, "蔵に閉じ込めたのも、\nきっと同じ犯人……。\n次こそ、しっぽをつかんでみせます！",
            "把我關進倉庫的，一定也是同一個犯人……\n下次一定要抓住他的狐狸尾巴！",
            "把我关进仓库的，一定也是同一个犯人……\n下次一定要抓住他的狐狸尾巴！")
     s.c("charend", "0", "0.3")
@@ -53,7 +53,7 @@ def lock_clear(s):
 
 def score(s):
     s.c("sw_set", "329", "true")
-    s.talk(AKARI, "古い楽譜。鍵盤の絵に、\n弾く順番が書いてある。写真に撮っておこう。",
+    s.talk(AKARI, "古い楽譜。鍵盤の絵に、\n弾く順番が書いてある。\n写真に撮っておこう。",
            "舊樂譜。琴鍵圖上寫著彈奏的順序。\n拍下來吧。", "旧乐谱。琴键图上写着弹奏的顺序。\n拍下来吧。")
     s.c("detail_memo", str(SCORE), str(SW_SCORE))
 
@@ -144,7 +144,7 @@ def plates_clear(s):
     s.c("if_sw", str(SW_PLATES), "==", "false", "end")
     s.c("playse", "door_open")
     s.c("sw_set", str(SW_PLATES), "true")
-    s.talk(0, "四つの矢印がそろうと、長持のふたが開いた。\n底に、数字の書かれた紙がある。",
+    s.talk(0, "四つの矢印がそろうと、\n長持のふたが開いた。\n底に、数字の書かれた紙がある。",
            "四個箭頭對齊後，長箱的蓋子打開了。\n箱底有一張寫著數字的紙。",
            "四个箭头对齐后，长箱的盖子打开了。\n箱底有一张写着数字的纸。")
     s.c("memo_get", str(CODE))
@@ -218,6 +218,11 @@ VIEWS = [
      ]},
 ]
 
+# What 灯里 says when she opens お菊's towel in the item view (it is hers to keep, not a key).
+def towel_read(s):
+    s.talk(AKARI, "お菊さんの手ぬぐい。\n大事にとっておこう。", "阿菊姐的手巾。\n好好收著吧。", "阿菊姐的手巾。\n好好收着吧。")
+
+
 ITEMS = [
     (BRICK, "kura_brick.png", {"ja": ("レンガ", "蔵の壁のかけら。どこかの穴にはまりそう。"),
                                "hant": ("磚塊", "倉庫牆上掉下來的磚。好像能塞進哪個洞裡。"),
@@ -230,7 +235,7 @@ ITEMS = [
     (CODE, "kura_code.png", {"ja": ("数字の紙", "長持の底にあった紙。「０７２５」。"),
                              "hant": ("數字紙條", "長箱底部的紙條。「０７２５」。"), "hans": ("数字纸条", "长箱底部的纸条。「０７２５」。")}),
     (TOWEL, "kura_towel.png", {"ja": ("手ぬぐい", "菊屋の名入りの手ぬぐい。"), "hant": ("手巾", "印著菊屋名字的手巾。"),
-                               "hans": ("手巾", "印着菊屋名字的手巾。")}),
+                               "hans": ("手巾", "印着菊屋名字的手巾。")}, towel_read),
     (PATTERN, "kura_pattern.png", {"ja": ("丸の図", "小箱の中の紙。八つの丸のうち、五つが黒い。"),
                                    "hant": ("圓圈圖", "小盒子裡的紙。八個圓圈中有五個是黑的。"),
                                    "hans": ("圆圈图", "小盒子里的纸。八个圆圈中有五个是黑的。")}),
@@ -284,9 +289,12 @@ def views(lang):
 
 def items(lang):
     out = []
-    for no, image, texts in ITEMS:
+    for no, image, texts, *build in ITEMS:
         name, description = texts[lang]
         if lang != "ja":
             name, description = zh_fix(name), zh_fix(description)
-        out.append({"No": no, "Name": name, "Image": image, "ImageDetail": image, "Description": description})
+        item = {"No": no, "Name": name, "Image": image, "ImageDetail": image, "Description": description}
+        if build:
+            item["NovelEvent"] = {"Events": story(build[0]).build(lang)["Events"]}
+        out.append(item)
     return out

@@ -3,7 +3,7 @@ from dsl import Scene
 # Chapter 9, part 2: the debate with the life gauge, a choice of one piece of evidence and the
 # culprit selection. Wrong answers cost a heart and lead back to the statements.
 def make():
-    s = Scene(902, "teahouse.png")
+    s = Scene(902, "study.png")
     s.c("comment", "第九章 後編：議論、選択、そして犯人")
     s.c("playbgm", "mystery", "1.0")
     s.c("evidence_button", "true")
@@ -27,9 +27,9 @@ def make():
     s.c("argument_show", "0.3")
     s.c("label", "S1")
     s.c("argument_label", "S1", "W_S1")
-    s.talk(4, "夕方からは、ずっと川原で\n一番灯籠を直していた。",
-              "傍晚之後，我一直在河邊\n修第一盞燈籠。",
-              "傍晚之后，我一直在河边\n修第一盏灯笼。")
+    s.talk(4, "夕方までは、ずっと川原で\n一番灯籠を直していた。",
+              "傍晚之前，我一直在河邊\n修第一盞燈籠。",
+              "傍晚之前，我一直在河边\n修第一盏灯笼。")
     s.c("label", "S2")
     s.c("argument_label", "S2", "W_ANY")
     s.talk(4, "ここへ寄ったのは、\n雨宿りの少しのあいだだけだ。",
@@ -64,9 +64,9 @@ def make():
     s.c("goto", "WRONG")
     s.c("label", "W_S4")
     s.c("charchange", "1")
-    s.talk(4, "墨が入っていたんだろう？\nだから飲まなかったのさ。",
-              "裡面有墨對吧？\n所以我才沒喝啊。",
-              "里面有墨对吧？\n所以我才没喝啊。")
+    s.talk(4, "飲まなんだのは、熱かったからだ。\nわしは猫舌でな。",
+              "沒喝，是因為太燙了。\n我怕燙。",
+              "没喝，是因为太烫了。\n我怕烫。")
     s.c("goto", "WRONG")
     s.c("label", "W_ANY")
     s.c("charchange", "1")
@@ -124,9 +124,9 @@ def make():
     s.c("argument_end")
     s.c("charchange", "2")
     s.c("charset", "2", "3,1", "0")
-    s.talk(3, "ええ、蔵の鍵よ。わたしは\n一度も蔵から出ていないわ。",
-              "對，是倉庫的鑰匙。\n我一次也沒離開倉庫。",
-              "对，是仓库的钥匙。\n我一次也没离开仓库。")
+    s.talk(3, "ええ、蔵の鍵よ。雨がやむまで、\nわたしは菊屋の蔵にいたわ。",
+              "對，是倉庫的鑰匙。\n雨停之前，我都在菊屋的倉庫裡。",
+              "对，是仓库的钥匙。\n雨停之前，我都在菊屋的仓库里。")
     s.c("charchange", "0")
     s.talk(2, "つまり、手紙を書けたのは\nこの部屋にいた者だけだ。",
               "也就是說，能寫那封信的，\n只有待在這個房間的人。",
