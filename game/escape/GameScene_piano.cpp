@@ -1,6 +1,5 @@
 // The ten-key piano: keys sound while a finger is on them, sliding across keys plays each once,
 // and with switch 329 on the last seven keys played open it when they are the tune.
-#include <cstdio>
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Sprite.h"
@@ -15,11 +14,7 @@ namespace {
 constexpr int PIANO_KEYS = 10;  // 0 to 5 white, 6 to 9 black
 const float BLACK_KEY_X[4] = {96.0f, 232.0f, 318.0f, 404.0f};
 
-std::string keyName(int key) {
-    char name[16];
-    std::snprintf(name, sizeof name, "piano_%d", key);
-    return name;
-}
+std::string keyName(int key) { return "piano_" + std::to_string(key); }
 
 }  // namespace
 
