@@ -216,9 +216,10 @@ void BM_SkipPerLine(benchmark::State& state) {
 BENCHMARK(BM_ResumeSceneRead)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 // Each restore replaces the scene the last one left.
 // The 5,000-event restore is the process's first: it also pays for what any first story scene of
-// a process does (the heap's first growth, the message font's first letters). A second restore of
-// 5,000 events after the others does not reach its point in this benchmark (seen, not yet
-// understood), so the growth is taken against the first one, which leaves it on the high side.
+// a process does (the heap's first growth, the message font's first letters). Each restore
+// replays its scene from the first event: the story's list used to keep the event number the
+// last restore stopped at, so the 10,000 and 20,000 restores replayed from the middle and a
+// second 5,000 one started past its scene's end.
 BENCHMARK(BM_ResumeReplay)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // After the restores: its scenes end on an open choice.
 BENCHMARK(BM_SkipPerLine)->Arg(500)->Arg(5000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

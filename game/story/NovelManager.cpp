@@ -144,6 +144,9 @@ void NovelManager::startNovelEvent(OrvaneNovel::SceneData* scene, NovelMode mode
     }
 
     _eventList = scene ? scene->getEventList() : EventList();
+    // A new list plays from its first event, wherever the one before it stopped (a continue
+    // builds the story scene anew without stopping the story it replaces).
+    _eventNum = 0;
     _listSceneNo = scene ? scene->getSceneNo() : 0;
     _labelList = getCommandMap("label", _eventList);
     _condSelectList = getCondSelectList();

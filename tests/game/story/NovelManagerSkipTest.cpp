@@ -460,6 +460,32 @@ TEST_F(NovelManagerSkipTest, ALongReplayReachesItsPointInAFewFramesAndShowsItsLa
     EXPECT_EQ(_host->handed, std::vector<std::string>{"hold"});
 }
 
+TEST_F(NovelManagerSkipTest, ARestoreStartsAtTheFirstEventWhereverTheStoryBeforeItStood) {
+    // A continue builds the story scene anew; the list played before (another scene, an escape's
+    // list) may have stopped anywhere, even past the end of the scene now restored.
+    slot().setPlayingNovelPoint("");
+    OrvaneNovel::SceneData::EventList events;
+    for (int i = 0; i < 8; ++i) events.emplace_back(event("sw_set", {"7", "true"}));
+    events.emplace_back(event("hold"));
+    OrvaneNovel::SceneData* before = OrvaneNovel::SceneData::create();
+    before->setEventList(events);
+    startScene(before);
+    _player->execStartupEvent();
+    _stage->frames(5);
+    ASSERT_EQ(_player->getEventNum(), 8);
+
+    _host->handed.clear();
+    slot().setPlayingNovelPoint("P");
+    startScene(scene({event("sw_set", {"8", "true"}), event("save", {"P"}), event("after")}));
+    ASSERT_TRUE(_player->getIsLoadSkip());
+    _player->execStartupEvent();
+    _stage->frames(5);
+    EXPECT_EQ(_player->getEventNum(), 1);   // at the point, under the cover
+    _stage->advance(0.5f);
+    EXPECT_FALSE(_player->getIsLoadSkip());
+    EXPECT_EQ(_host->handed, std::vector<std::string>{"after"});
+}
+
 TEST_F(NovelManagerSkipTest, TheRestoreStartsOnlyWhenTheSceneHoldsItsPoint) {
     struct Case {
         const char* name;
