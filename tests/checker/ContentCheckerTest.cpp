@@ -433,6 +433,27 @@ TEST(Checker, OpensPuzzlesByTheirAnswersAndWritesTheirInput) {
     EXPECT_NE(text.str().find("tap dial_num_1\ntap dial_num_2\n"), std::string::npos) << text.str();
 }
 
+// The button lock's buttons stay as they were set while the scene lives: opened a second time,
+// the lock needs only its unlock button, and the script presses no button back off.
+TEST(Checker, KeepsTheButtonLocksButtonsBetweenItsCloseUps) {
+    lqtest::TempDir out;
+    const std::string script = out.file("way.txt");
+    const CheckRun run = checkFixture("escape_button_lock_twice", "ja", {"--explain", "1", "--as-input", script});
+    EXPECT_NE(run.out.find("4 actions"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  view 201: solve \"stage7_lock\" in \"lock_detail\" (press menu_0, menu_1, menu_3, "
+                           "menu_4, menu_7, then lock_unlock)\n  view 201: tap \"lock\"\n"
+                           "  view 201: solve \"stage7_lock\" in \"lock_detail\" (press lock_unlock)\n"),
+              std::string::npos)
+        << run.out;
+    std::ifstream in(script);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string way = text.str();
+    EXPECT_NE(way.find("tap menu_7\ntap lock_unlock\n"), std::string::npos) << way;
+    EXPECT_EQ(way.find("tap menu_0"), way.rfind("tap menu_0")) << way;  // pressed once, in the first close-up
+    EXPECT_NE(way.find("(press lock_unlock)\ntap lock_unlock\n"), std::string::npos) << way;
+}
+
 TEST(Checker, StopsAtTheStateCapAndSaysSo) {
     const CheckRun run = checkFixture("escape_clearable", "ja", {"--max-states", "2"});
     EXPECT_NE(run.out.find("data/settings.json: chapter 1: warning: the escape exploration stopped at its cap of 2 "

@@ -82,7 +82,15 @@ std::string EscapeExplorer::Action::describe() const {
         case CLOSE: text += "close the close-up"; break;
         case SELECT: text += "select item " + std::to_string(item); break;
         case ITEM_STORY: text += "read item " + std::to_string(item); break;
-        case SOLVE: text += "solve " + quoted(name) + " in " + quoted(detail); break;
+        case SOLVE:
+            text += "solve " + quoted(name) + " in " + quoted(detail);
+            if (name == "stage7_lock") {
+                const std::vector<int> presses = lockPresses(lockButtonsBefore);
+                text += " (press ";
+                for (int button : presses) text += "menu_" + std::to_string(button) + ", ";
+                text += presses.empty() ? "lock_unlock)" : "then lock_unlock)";
+            }
+            break;
         case RING_ON: text += "turn the ring of " + quoted(detail) + " to its mark"; break;
         case RING_OFF: text += "turn the ring of " + quoted(detail) + " off its mark"; break;
         case BRICK: text += "tap brick slot " + std::to_string(item) + " in " + quoted(detail); break;
@@ -108,7 +116,36 @@ EscapeExplorer::Action EscapeExplorer::actionIn(const State& state, Action::Kind
     action.name = name;
     action.item = item;
     action.detail = state.detail;
+    action.lockButtonsBefore = state.lockButtons;
     return action;
+}
+
+namespace {
+
+std::map<int, bool> lockStates(std::uint8_t buttons) {
+    std::map<int, bool> states;
+    for (int i = 0; i < PuzzleRules::LOCK_BUTTONS; ++i) states[i] = (buttons >> i & 1) != 0;
+    return states;
+}
+
+// The answer as the lock's rule takes it, -1 when no pattern of its buttons opens it.
+int lockAnswer() {
+    for (int pattern = 0; pattern < 1 << PuzzleRules::LOCK_BUTTONS; ++pattern) {
+        if (PuzzleRules::buttonLockOpens(lockStates(static_cast<std::uint8_t>(pattern)))) return pattern;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::vector<int> EscapeExplorer::lockPresses(std::uint8_t buttons) {
+    std::vector<int> presses;
+    const int answer = lockAnswer();
+    if (answer < 0) return presses;
+    for (int i = 0; i < PuzzleRules::LOCK_BUTTONS; ++i) {
+        if ((buttons >> i & 1) != (answer >> i & 1)) presses.push_back(i);
+    }
+    return presses;
 }
 
 void EscapeExplorer::openCloseUp(State& state, const std::string& detail) {
@@ -120,6 +157,7 @@ void EscapeExplorer::openCloseUp(State& state, const std::string& detail) {
 
 std::string EscapeExplorer::keyOf(const State& state) const {
     std::string out = std::to_string(state.view) + "|" + state.detail + (state.spent ? "!" : "") + "|" +
+                      std::to_string(state.lockButtons) + "|" +
                       std::to_string(state.cameraMemo) + "," + std::to_string(state.cameraSwitch) + "," +
                       state.cameraEvent + "|";
     for (const auto& sw : state.switches) {
@@ -259,6 +297,7 @@ EscapeExplorer::State EscapeExplorer::capture(const State& base) const {
     state.cameraMemo = base.cameraMemo;
     state.cameraSwitch = base.cameraSwitch;
     state.cameraEvent = base.cameraEvent;
+    state.lockButtons = base.lockButtons;
     GameManager* game = GameManager::getInstance();
     for (const auto& sw : game->getSWTable()) {
         if (sw.second) state.switches.emplace(sw.first, true);
@@ -414,6 +453,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 // nothing selected; what the story left open and the event it reserved are gone.
                 State saved = branch.state;
                 saved.selected = 0;
+                saved.lockButtons = 0;  // a new scene, its buttons all off
                 for (Outcome& restored : arrive(saved, saved.view, depth + 1)) {
                     restored.choices.insert(restored.choices.begin(), branch.choices.begin(), branch.choices.end());
                     restored.save = &place;
@@ -689,7 +729,20 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
         }
         open(clear);
     } else if (function == "stage7_lock") {
-        if (!state.spent) open(clear);
+        // Its buttons turn to the answer, which stays on them when the close-up is built again.
+        const int answer = lockAnswer();
+        if (answer < 0) {
+            puzzle.fault = "the button lock can never open: no pattern of its " +
+                           std::to_string(PuzzleRules::LOCK_BUTTONS) + " buttons is its answer";
+            return;
+        }
+        if (state.spent) return;
+        puzzle.solved = true;
+        add(Action::SOLVE, 0, [&](State& start) {
+            start.spent = true;
+            start.lockButtons = static_cast<std::uint8_t>(answer);
+            return execNamed(start, clear, 0);
+        });
     } else if (function == "stage4_darts" && args.size() >= 6) {
         const int target = Converter::toInt(args[3]);
         const int switchNo = Converter::toInt(args[4]);

@@ -61,6 +61,7 @@ public:
         // For the input scripts: the counters before it, the view and close-up after it.
         std::map<std::string, int> before;
         int selectedBefore = 0;
+        std::uint8_t lockButtonsBefore = 0;  // SOLVE of the button lock: its buttons before it
         int afterView = 0;
         std::string afterDetail;
 
@@ -85,6 +86,8 @@ public:
     // The puzzle faults reported with a path, by the keys puzzleFaultKey gives: the content
     // checker leaves them out of its own findings.
     const std::set<std::string>& getReportedFaults() const { return _reportedFaults; }
+    // The button lock's buttons to press, in order, from those on to its answer.
+    static std::vector<int> lockPresses(std::uint8_t buttons);
     static std::string dialFaultKey(const std::string& dial) { return "dial " + dial; }
     static std::string eventFaultKey(const std::string& file, const std::string& where) { return file + "|" + where; }
 
@@ -102,6 +105,8 @@ private:
         std::map<int, std::vector<int>> inventories;  // group → item numbers in the order gained
         int selected = 0;
         std::vector<int> memo;  // memo pages in the order gained
+        std::uint8_t lockButtons = 0;  // the button lock's buttons that are on, one bit each: the
+                                       //   scene keeps them while it lives, a restore starts afresh
     };
     // How the room reads a counter: not at all (the countdown, an exchange's record), as a
     // number, as a dart ring (only its remainder by the ring's step tells where it can turn),

@@ -76,8 +76,8 @@ public:
                 } else if (action.name == "stage3_piano") {
                     for (int key : EscapeSettings::MYSTERY3_ANSWER) line("tap piano_" + std::to_string(key));
                 } else if (action.name == "stage7_lock") {
-                    for (int i = 0; i < PuzzleRules::LOCK_BUTTONS; ++i) {
-                        if (EscapeSettings::EX_BUTTON_ANSWER[i]) line("tap menu_" + std::to_string(i));
+                    for (int button : EscapeExplorer::lockPresses(action.lockButtonsBefore)) {
+                        line("tap menu_" + std::to_string(button));
                     }
                     line("tap lock_unlock");
                 }
