@@ -75,6 +75,10 @@ public:
     static constexpr std::size_t MAX_MESSAGE_LETTERS = 4096;
     static constexpr float MESSAGE_X = 30.0f;               // message label in "PanelText"
     static constexpr float MESSAGE_Y_OFFSET = 62.0f;        // below the top of "PanelText"
+    static constexpr float MESSAGE_WIDTH = 600.0f;          // a message line's room, from MESSAGE_X
+    // From the centre of the last letter shown to the centre of the tap-wait cursor ("SpriteNext");
+    // after a line that leaves it no room the cursor stands at the line's room's right edge.
+    static constexpr float CURSOR_X_OFFSET = 62.0f;
     static constexpr float BUTTON_HIDE_X = 610.0f;
     static constexpr const char* DEFAULT_NAME_COLOR = "0xffffffff";
 

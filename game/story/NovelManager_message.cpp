@@ -38,7 +38,6 @@ namespace {
 
 const char* const TRIM_CHARS = " \t\v\r\n";
 constexpr float LINE_SPACING = 14.0f;        // added to the font size for the line height
-constexpr float CURSOR_X_OFFSET = 62.0f;     // from the last letter shown to the tap-wait cursor
 constexpr float CURSOR_Y_OFFSET = 6.0f;
 // Longest pause between letters a "talk" may ask for; a typo must not freeze the window.
 constexpr float MAX_LETTER_INTERVAL = 10.0f;   // seconds
@@ -269,7 +268,8 @@ void NovelManager::placeCursorAfter(const engine::Node* letter) {
     const engine::Node* label = letter->getParent();
     if (!_nextSprite || !label) return;
     const float labelHeight = label->getContentSize().height;
-    _nextSprite->setPosition(letter->getPositionX() + CURSOR_X_OFFSET,
+    const float halfWidth = _nextSprite->getContentSize().width * _nextSprite->getScaleX() / 2.0f;
+    _nextSprite->setPosition(std::min(letter->getPositionX() + CURSOR_X_OFFSET, MESSAGE_X + MESSAGE_WIDTH - halfWidth),
                              label->getPositionY() -
                                  (labelHeight - (letter->getPositionY() - letter->getContentSize().height)) +
                                  CURSOR_Y_OFFSET);

@@ -225,6 +225,24 @@ TEST(Checker, TranslationDifferingOnlyInTextIsNotReshaped) {
     EXPECT_EQ(run.out.find("event 0: error"), std::string::npos) << run.out;
 }
 
+// The tap-wait quill stands after the last letter of a message's last line: 21 letters leave it
+// no room in the window, 20 do, and a long line with a short one after it is fine. (The fixture
+// has no story layout, so the quill counts here without its picture's width.)
+TEST(Checker, WarnsOfALastLineThatLeavesTheQuillNoRoom) {
+    const CheckRun run = checkFixture("quill_without_room", "ja");
+    const std::string quill = "warning: the tap-wait quill after line";
+    std::vector<std::string> warned;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(quill) != std::string::npos) warned.push_back(line.substr(0, line.find(": warning")));
+    }
+    EXPECT_EQ(warned, (std::vector<std::string>{"scenes/scene101.json: event 0 (talk), argument 2",
+                                                "scenes/scene101.json: event 3 (talk), argument 2"}))
+        << run.out;
+    EXPECT_NE(run.out.find(quill + " 2 reaches 606 in ja; the message window holds 600"), std::string::npos)
+        << run.out;
+}
+
 TEST(Checker, BadUsageExitsWithTwo) {
     struct Case {
         std::vector<std::string> args;

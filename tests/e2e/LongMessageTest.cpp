@@ -102,3 +102,22 @@ TEST(LongMessage, AMillionLettersAreCutToTheCapWithAWarningAndTheStoryGoesOn) {
     EXPECT_LT(huge.peakKb, short_.peakKb + 96 * 1024) << "peak " << huge.peakKb << " KiB against "
                                                       << short_.peakKb << " KiB";
 }
+
+// A last line of 21 letters leaves the tap-wait quill no room after it: it stands at the line's
+// right edge, inside the message window, instead of past the window's frame.
+TEST(LongMessage, TheTapWaitQuillStaysInsideTheWindowAfterAFullLine) {
+    GameRun game;
+    const std::string root = writeScene(game, 21);
+    const std::string script = lqtest::script::INTO_STORY + "until PanelMain/PanelMessage 20\nwait 3\n"
+                                                            "dump --nodes nodes.json\n";
+    ASSERT_EQ(game.run(script, {"--content", root, "--content", LQ_CONTENT_DIR}), 0) << game.getStderr();
+    rapidjson::Document nodes;
+    ASSERT_TRUE(game.readJson("nodes.json", nodes));
+    const rapidjson::Value* quill = lqtest::findNode(nodes["nodes"], "PanelMessage/SpriteNext");
+    const rapidjson::Value* window = lqtest::findNode(nodes["nodes"], "PanelMessage/SpriteMsgBg");
+    ASSERT_TRUE(quill && window);
+    ASSERT_TRUE((*quill)["visible"].GetBool());
+    const auto right = [](const rapidjson::Value& node) { return node["rect"][0].GetDouble() + node["rect"][2].GetDouble(); };
+    EXPECT_LE(right(*quill), 630.0);   // the line's room ends 30 in from the window's 640
+    EXPECT_LT(right(*quill), right(*window));
+}

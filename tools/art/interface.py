@@ -545,8 +545,8 @@ def digit_sprite(ch, w, h, fill=(255, 238, 200), bg=None):
 
 # ---- name plates -----------------------------------------------------------------------------
 
-# The cast's names as the demo story uses them (the figures are in figures.py).
-CAST_NAMES = {1: "灯里", 2: "筆塚 蓮", 3: "お菊", 4: "柳 宗太"}
+# The cast's full names, family name first, as docs/story.md gives them (the figures are in figures.py).
+CAST_NAMES = {1: "鈴原 灯里", 2: "筆塚 蓮", 3: "花村 菊", 4: "柳 宗太"}
 
 
 def name_plate(name):

@@ -162,6 +162,8 @@ private:
     void checkLayoutTexts();
     // Every letter in the language's font; with `message`, every line within the message width.
     void checkShownText(const std::string& file, const std::string& where, const std::string& text, bool message);
+    float tapWaitCursorRight(const std::string& line);
+    float tapWaitCursorWidth();
     // The letters of `text` that `font` (with the language's fallback font) cannot draw, as
     // "letter (U+XXXX)" joined by spaces; "" when it draws them all.
     static std::string missingLetters(TTF_Font* font, const std::string& text);
@@ -178,6 +180,7 @@ private:
     std::vector<std::string> _japaneseTextKeys;
     std::string _fontPath;                // as found
     TTF_Font* _font = nullptr;            // not owned (the font cache's)
+    float _cursorWidth = -1.0f;           // the tap-wait cursor's, once read from the layout
     std::set<std::string> _usedLayouts;   // layouts named by story commands
     std::set<std::string> _usedCommands;  // commands seen, for the layouts they need
     std::vector<LineWidth> _lineWidths;   // with keepLineWidths

@@ -26,6 +26,9 @@ namespace checker {
 
 namespace json = engine::json;
 
+static_assert(ContentChecker::MESSAGE_WIDTH == NovelManager::MESSAGE_WIDTH,
+              "the checker measures lines against the game's message width");
+
 namespace {
 
 // Text keys the game itself looks up, and whether it has its own Japanese text for them. A key
@@ -194,11 +197,17 @@ void ContentChecker::checkShownText(const std::string& file, const std::string& 
         return;   // its lines would be reported wide by the thousand
     }
     int lineNo = 0;
+    int lastLineNo = 0;
+    std::string lastLine;
+    bool lastTooWide = false;
     for (const std::string& line : Converter::split(text, '\n')) {
         ++lineNo;
         if (line.empty()) continue;
         const float width = measureMessageLine(_fontPath, line);
         if (_options.keepLineWidths) _lineWidths.push_back({_fontPath, line, width});
+        lastLineNo = lineNo;
+        lastLine = line;
+        lastTooWide = width > MESSAGE_WIDTH;
         if (width > MESSAGE_WIDTH) {
             _out->error(file, where,
                         "line " + std::to_string(lineNo) + " is " + std::to_string(static_cast<int>(std::ceil(width))) +
@@ -206,6 +215,42 @@ void ContentChecker::checkShownText(const std::string& file, const std::string& 
                             " (lines break only at line feeds): \"" + line + "\"");
         }
     }
+    if (lastLineNo == 0 || lastTooWide) return;   // a line already too wide has no room to spare
+    const float quillRight = tapWaitCursorRight(lastLine);
+    if (quillRight > NovelManager::MESSAGE_WIDTH) {
+        _out->warning(file, where,
+                      "the tap-wait quill after line " + std::to_string(lastLineNo) + " reaches " +
+                          std::to_string(static_cast<int>(std::ceil(quillRight))) + " in " +
+                          (isJapanese() ? std::string("ja") : _language.key) + "; the message window holds " +
+                          std::to_string(static_cast<int>(MESSAGE_WIDTH)) + " (break the line earlier): \"" +
+                          lastLine + "\"");
+    }
+}
+
+// Where the right edge of the tap-wait cursor falls, from the start of the message's lines, when
+// `line` is the message's last: the game puts its centre CURSOR_X_OFFSET after the centre of the
+// last letter, in the message panel, whose lines start MESSAGE_X in.
+float ContentChecker::tapWaitCursorRight(const std::string& line) {
+    TTF_Font* font = engine::openLabelFont(_fontPath, MESSAGE_FONT_SIZE, 0);
+    if (!font) return 0.0f;
+    const std::vector<engine::TextLine> lines = engine::wrapText(font, engine::utf::utf8ToUtf32(line), 0.0f);
+    if (lines.empty() || lines.back().empty()) return 0.0f;
+    const engine::PlacedLetter& last = lines.back().back();
+    return last.x + last.advance / 2.0f + NovelManager::CURSOR_X_OFFSET + tapWaitCursorWidth() / 2.0f -
+           NovelManager::MESSAGE_X;
+}
+
+// The cursor's width as the story's layout draws it; 0 when the layout or its picture is missing
+// (the layout checks say so).
+float ContentChecker::tapWaitCursorWidth() {
+    if (_cursorWidth >= 0.0f) return _cursorWidth;
+    _cursorWidth = 0.0f;
+    engine::RefPtr<engine::Node> root;
+    collectWarnings("NovelScene.csb", [&] { root.reset(engine::LayoutReader::createNode("NovelScene.csb")); });
+    if (engine::Node* cursor = root ? engine::findNodeByPath(root.get(), "PanelMain/PanelMessage/SpriteNext") : nullptr)
+        _cursorWidth = cursor->getContentSize().width * cursor->getScaleX();
+    engine::AutoreleasePool::getInstance().clear();
+    return _cursorWidth;
 }
 
 std::string ContentChecker::missingLetters(TTF_Font* font, const std::string& text) {
