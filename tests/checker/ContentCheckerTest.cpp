@@ -472,6 +472,19 @@ TEST(Checker, KeepsTheButtonLocksButtonsBetweenItsCloseUps) {
     EXPECT_NE(way.find("(press lock_unlock)\ntap lock_unlock\n"), std::string::npos) << way;
 }
 
+// A frame_view opens a close-up that only shows its picture: its camera button gives the switch
+// the door needs, and the player closes it before the room takes a tap again.
+TEST(Checker, FollowsAPictureCloseUpAndItsCameraButton) {
+    const CheckRun run = checkFixture("escape_frame_camera", "ja", {"--explain", "1"});
+    for (const char* finding : {"soft-lock", "cannot be cleared", "hot spot"}) {
+        EXPECT_EQ(run.out.find(finding), std::string::npos) << run.out;
+    }
+    EXPECT_NE(run.out.find("  view 201: tap \"portrait\"\n  view 201: take the photograph in the picture "
+                           "\"portrait.png\"\n  view 201: close the close-up\n  view 201: tap \"door\"\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(Checker, StopsAtTheStateCapAndSaysSo) {
     const CheckRun run = checkFixture("escape_clearable", "ja", {"--max-states", "2"});
     EXPECT_NE(run.out.find("data/settings.json: chapter 1: warning: the escape exploration stopped at its cap of 2 "

@@ -65,6 +65,9 @@ bool isDecidedTest(const std::string& command) {
            command == "if_program";
 }
 
+// The open close-up of a frame_view, which names a picture, not an event of the view.
+const std::string FRAME_PREFIX = "\x01frame ";
+
 // The commands that close the open overlay and build the view again.
 bool rebuildsView(const std::string& command) {
     return command == "view_reset" || command == "detail_close" || command == "frame_close";
@@ -94,7 +97,12 @@ std::string EscapeExplorer::Action::describe() const {
         case RING_ON: text += "turn the ring of " + quoted(detail) + " to its mark"; break;
         case RING_OFF: text += "turn the ring of " + quoted(detail) + " off its mark"; break;
         case BRICK: text += "tap brick slot " + std::to_string(item) + " in " + quoted(detail); break;
-        case CAMERA: text += "take the photograph in " + quoted(detail); break;
+        case CAMERA:
+            text += "take the photograph in ";
+            text += detail.compare(0, FRAME_PREFIX.size(), FRAME_PREFIX) == 0
+                        ? "the picture " + quoted(detail.substr(FRAME_PREFIX.size()))
+                        : quoted(detail);
+            break;
     }
     for (const Choice& choice : choices) {
         switch (choice.kind) {
@@ -572,6 +580,12 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             if (here && here->getEventData(event.getArgs(1))) {
                 openCloseUp(opened, event.getArgs(1));
             }
+            next(opened);
+        } else if (command == "frame_view" || command == "frame_open") {
+            // A close-up that only shows a picture: no touch area or puzzle of its own, its
+            // camera button and closing it.
+            State opened = branch.state;
+            openCloseUp(opened, FRAME_PREFIX + event.getArgs(1));
             next(opened);
         } else if (rebuildsView(command) || command == "goto_esc_view") {
             State rebuilt = branch.state;
