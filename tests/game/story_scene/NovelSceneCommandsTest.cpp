@@ -18,15 +18,6 @@ protected:
         ASSERT_TRUE(
             ItemManager::getInstance()->readItemsJson(R"({"Items": [{"No": 3}, {"No": 4}, {"No": 5}, {"No": 7}]})"));
     }
-    static OrvaneNovel::EventData* event(const std::string& command, std::initializer_list<std::string> args = {}) {
-        OrvaneNovel::EventData* e = OrvaneNovel::EventData::create();
-        e->setCommand(command);
-        e->setArgList(args);
-        return e;
-    }
-    bool run(const std::string& command, std::initializer_list<std::string> args = {}) {
-        return _layer->execOtherNovelEvent(event(command, args));
-    }
     static std::vector<int> items(int group) {
         std::vector<int> numbers;
         for (const auto& item : ItemManager::getInstance()->getItemList(group)) numbers.push_back(item->getNo());

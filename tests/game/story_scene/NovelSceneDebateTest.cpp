@@ -25,15 +25,6 @@ protected:
             {"No": 102, "Name": "手紙", "Image": "letter.png", "ImageDetail": "letter.png",
              "Description": "長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。長い説明。"}]})"));
     }
-    static OrvaneNovel::EventData* event(const std::string& command, std::initializer_list<std::string> args = {}) {
-        OrvaneNovel::EventData* e = OrvaneNovel::EventData::create();
-        e->setCommand(command);
-        e->setArgList(args);
-        return e;
-    }
-    bool run(const std::string& command, std::initializer_list<std::string> args = {}) {
-        return _layer->execOtherNovelEvent(event(command, args));
-    }
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
         for (const auto& record : _layer->getArgumentLabels()) out.push_back(record.label);

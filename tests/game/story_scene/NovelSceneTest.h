@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,16 @@ protected:
             files.push_back(name + ":" + bytes);
         }
         return files;
+    }
+    // One story event, run by the scene as the story player hands it over.
+    static OrvaneNovel::EventData* event(const std::string& command, std::initializer_list<std::string> args = {}) {
+        OrvaneNovel::EventData* e = OrvaneNovel::EventData::create();
+        e->setCommand(command);
+        e->setArgList(args);
+        return e;
+    }
+    bool run(const std::string& command, std::initializer_list<std::string> args = {}) {
+        return _layer->execOtherNovelEvent(event(command, args));
     }
 
     NovelScene* _layer = nullptr;  // in the running scene
