@@ -379,7 +379,8 @@ TEST_P(EscapeFixture, ReportsItsProblemOnce) {
                                        countOf(run.out, "which this view does not have") +
                                        countOf(run.out, "a restore of this save") + countOf(run.out, "the test ") +
                                        countOf(run.out, "not registered on every way") +
-                                       countOf(run.out, "cannot be held by now") + countOf(run.out, "past the debate");
+                                       countOf(run.out, "cannot be held by now") +
+                                       countOf(run.out, "not held on every way") + countOf(run.out, "past the debate");
     EXPECT_EQ(escapeFindings, 1u) << run.out;
 }
 
@@ -399,7 +400,21 @@ const EscapeCase DEBATE_CASES[] = {
     // The key is picked up only after the debate it wins.
     {"debate_item_not_held",
      "scenes/scene101.json: event 0 (argument_start): error: the right item 1 (鍵) cannot be held by now: no way "
-     "through chapter 1 gains it before this debate"},
+     "through chapter 1 holds it at this debate (item_get earlier in this scene, in an earlier scene or in the "
+     "chapter's escape, and no item_lost or item_reset after it); the shortest way: scenes/scene101.json: event 0 "
+     "(argument_start)\n"},
+    // The scene before the debate gives the key and takes it back from the same group.
+    {"debate_item_taken_back",
+     "scenes/scene102.json: event 0 (argument_start): error: the right item 1 (鍵) cannot be held by now: no way "
+     "through chapter 1 holds it at this debate (item_get earlier in this scene, in an earlier scene or in the "
+     "chapter's escape, and no item_lost or item_reset after it); the shortest way: scenes/scene101.json: event 0 "
+     "(item_get \"1\") -> event 2 (item_lost \"1\") -> event 4 (item_lost \"1\") -> event 6 (goto_scene \"102\") "
+     "-> scenes/scene102.json: event 0 (argument_start)\n"},
+    // The room hands the key over on a shelf its clear does not need.
+    {"debate_item_escape_branch",
+     "scenes/scene102.json: event 0 (argument_start): warning: the right item 1 (鍵) is not held on every way to "
+     "this debate: it is missing after scenes/scene101.json: event 0 (talk) -> event 1 (end) -> chapter 1's escape, "
+     "cleared by view 201: tap \"exit_door\" -> scenes/scene102.json: event 0 (argument_start)\n"},
     // A wrong answer at the first statement jumps to the right answer's label.
     {"debate_wrong_runs_past",
      "scenes/scene101.json: event 4 (argument_label): error: a wrong answer at \"S1\" runs on past the debate as if "
@@ -411,6 +426,12 @@ INSTANTIATE_TEST_SUITE_P(CheckerDebates, EscapeFixture, ::testing::ValuesIn(DEBA
                          [](const ::testing::TestParamInfo<EscapeCase>& info) {
                              return std::string(info.param.fixture);
                          });
+
+// An item lost from group 0 is still held in the group the story gave it to.
+TEST(Checker, ItemLostFromAnotherGroupIsStillHeldAtTheDebate) {
+    const CheckRun run = checkFixture("debate_item_other_group", "ja");
+    EXPECT_EQ(countOf(run.out, "cannot be held by now") + countOf(run.out, "not held on every way"), 0u) << run.out;
+}
 
 // A room that clears through a key, a move and a story of tests, jumps and switches: nothing
 // reported, and --explain gives its shortest way out.

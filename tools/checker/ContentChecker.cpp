@@ -134,7 +134,7 @@ void ContentChecker::checkLanguage(const Language& language) {
         checkAudioList();
         checkDials();
         checkEscapes();
-        DebatePaths(*_out).check(listNumbered("scenes", "scene"), listNumbered("escapes", "view"));
+        DebatePaths(*_out).check(listNumbered("scenes", "scene"), _escapes);
     }
     // Layouts are the same for every language; the commands of every pass decide which are needed.
     if (&language == &getLanguages().back() || !_options.language.empty()) checkLayouts();

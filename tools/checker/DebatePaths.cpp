@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "game/core/ChapterData.h"
@@ -12,7 +13,6 @@
 #include "game/core/GameManager.h"
 #include "game/escape/ItemData.h"
 #include "game/escape/ItemManager.h"
-#include "game/escape/ViewData.h"
 #include "tools/checker/ArgumentFormat.h"
 #include "tools/checker/CommandTable.h"
 
@@ -55,25 +55,51 @@ std::vector<int> itemList(const std::string& text) {
     return items;
 }
 
-// What a story command does to the items held: gained, lost, every inventory emptied.
-void applyItems(const OrvaneNovel::EventData& event, std::set<int>& held) {
+bool isItemCommand(const std::string& command) {
+    return command == "item_get" || command == "item_lost" || command == "item_reset";
+}
+
+// Whether a story command gives or takes the item ("evidence_get" only shows its card).
+bool touchesItem(const OrvaneNovel::EventData& event, int item) {
     const std::string& command = event.getCommand();
-    if (command == "item_get" || command == "evidence_get") {
-        held.insert(Converter::toInt(event.getArgs(1)));
-    } else if (command == "item_lost") {
-        held.erase(Converter::toInt(event.getArgs(1)));
-    } else if (command == "item_reset") {
-        held.clear();
+    return command == "item_reset" || (isItemCommand(command) && Converter::toInt(event.getArgs(1)) == item);
+}
+
+// The inventory group a story item command names: 0 when it names none, the chapter's character
+// when it is negative.
+int groupOf(const OrvaneNovel::EventData& event, int chapter) {
+    const std::string group = Converter::trim(event.getArgs(2), BLANKS);
+    const int no = group.empty() ? 0 : Converter::toInt(group);
+    if (no >= 0) return no;
+    const OrvaneNovel::ChapterData* data = GameManager::getInstance()->getChapterData(chapter);
+    return data ? data->getGameCharacterNo() : 0;
+}
+
+// What a story command does to the groups that hold the item.
+void applyItem(const OrvaneNovel::EventData& event, int item, int chapter, std::vector<int>& groups, bool& perhaps) {
+    if (!touchesItem(event, item)) return;
+    const std::string& command = event.getCommand();
+    if (command == "item_reset") {
+        groups.clear();
+        perhaps = false;
+        return;
     }
+    const int group = groupOf(event, chapter);
+    const auto at = std::lower_bound(groups.begin(), groups.end(), group);
+    const bool held = at != groups.end() && *at == group;
+    if (command == "item_get" && !held) groups.insert(at, group);
+    if (command == "item_lost" && held) groups.erase(at);
 }
 
 }  // namespace
 
-void DebatePaths::check(const std::set<int>& sceneNumbers, const std::set<int>& viewNumbers) {
-    _views = viewNumbers;
+void DebatePaths::check(const std::set<int>& sceneNumbers, const std::vector<EscapeExplorer::ChapterResult>& escapes) {
     _scenes.clear();
-    _held.clear();
+    _starts.clear();
     _chapterOf.clear();
+    _escapes.clear();
+    _walks.clear();
+    for (const EscapeExplorer::ChapterResult& room : escapes) _escapes[room.chapterNo] = &room;
     // The files were read and reported already: the walk reads them again quietly.
     engine::setWarningSink([](const std::string&) {});
     for (int no : sceneNumbers) {
@@ -88,7 +114,7 @@ void DebatePaths::check(const std::set<int>& sceneNumbers, const std::set<int>& 
         }
         _scenes.emplace(no, std::move(scene));
     }
-    findHeldItems();
+    findStarts();
     engine::setWarningSink(nullptr);
 
     for (const auto& entry : _scenes) {
@@ -173,20 +199,22 @@ std::string DebatePaths::eventText(const Scene& scene, int at) const {
     if (at >= static_cast<int>(scene.events.size())) return "the end of the scene";
     const OrvaneNovel::EventData& event = *scene.events[static_cast<std::size_t>(at)];
     const std::string& command = event.getCommand();
-    const bool named = command == "label" || command == "goto" || command == "argument_label";
+    const bool named = command == "label" || command == "goto" || command == "argument_label" ||
+                       command == "goto_scene" || command == "item_get" || command == "item_lost";
     return "event " + std::to_string(at) + " (" + command + (named ? " " + quoted(event.getArgs(1)) : "") + ")";
 }
 
 // The events that tell the way: where it starts, each jump, each statement, where it ends.
-std::string DebatePaths::wayText(const Scene& scene, const std::vector<int>& way) const {
+std::string DebatePaths::wayText(const Scene& scene, const std::vector<int>& way, int item) const {
     std::string text;
     for (std::size_t i = 0; i < way.size(); ++i) {
         const int at = way[i];
         const bool jumps = i + 1 < way.size() && way[i + 1] != at + 1;
-        const bool statement =
-            at < static_cast<int>(scene.events.size()) && scene.events[at]->getCommand() == "argument_label";
+        const bool known = at < static_cast<int>(scene.events.size());
+        const bool statement = known && scene.events[at]->getCommand() == "argument_label";
+        const bool items = known && item != 0 && touchesItem(*scene.events[at], item);
         const bool landed = i > 0 && way[i - 1] != at - 1;
-        if (i == 0 || i + 1 == way.size() || jumps || statement || landed) {
+        if (i == 0 || i + 1 == way.size() || jumps || statement || items || landed) {
             text += (text.empty() ? "" : " -> ") + eventText(scene, at);
         }
     }
@@ -265,8 +293,9 @@ void DebatePaths::checkRegistration(const Scene& scene, int start) {
     }
 }
 
-// The right item is one the player can hold when the debate starts: gained earlier in this
-// scene, or in an earlier scene (or escape) of the chapter.
+// The right item is one the player holds when the debate starts: gained earlier in this scene, or
+// in an earlier scene or escape of the chapter, and not taken again. No way that holds it is an
+// error; a way without it beside ways with it, a warning naming that way.
 void DebatePaths::checkHeldItem(const Scene& scene, int start) {
     const OrvaneNovel::EventData& opening = *scene.events[static_cast<std::size_t>(start)];
     const std::string item = Converter::trim(opening.getArgs(3), BLANKS);
@@ -277,14 +306,32 @@ void DebatePaths::checkHeldItem(const Scene& scene, int start) {
     if (std::find(offered.begin(), offered.end(), no) == offered.end()) return;
     const ItemData* data = ItemManager::getInstance()->getItemObject(no);
     if (!data) return;
-    const auto held = _held.find(scene.no);
-    if (held == _held.end() || held->second.empty() || held->second[start].count(-1)) return;  // not reached
-    if (held->second[start].count(no)) return;
-    _report.error(scene.file, eventPlace("", start, "argument_start"),
-                  "the right item " + item + " (" + data->getName() +
-                      ") cannot be held by now: no way through chapter " + std::to_string(_chapterOf[scene.no]) +
-                      " gains it before this debate (item_get earlier in this scene, in an earlier scene or in the "
-                      "chapter's escape)");
+    const std::vector<HoldStep>& steps = walkItem(no);
+    int without = -1;  // the first way here found without it: the shortest
+    bool with = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Hold& at = steps[i].at;
+        if (at.scene != scene.no || at.event != start) continue;
+        if (!at.groups.empty() || at.perhaps) {
+            with = true;
+        } else if (without < 0) {
+            without = static_cast<int>(i);
+        }
+    }
+    if (without < 0) return;  // held on every way, or the debate is not reached
+    const std::string right = "the right item " + item + " (" + data->getName() + ")";
+    const std::string way = holdWayText(steps, without, no);
+    if (with) {
+        _report.warning(scene.file, eventPlace("", start, "argument_start"),
+                        right + " is not held on every way to this debate: it is missing after " + way);
+    } else {
+        _report.error(scene.file, eventPlace("", start, "argument_start"),
+                      right + " cannot be held by now: no way through chapter " +
+                          std::to_string(_chapterOf[scene.no]) +
+                          " holds it at this debate (item_get earlier in this scene, in an earlier scene or in the "
+                          "chapter's escape, and no item_lost or item_reset after it); the shortest way: " +
+                          way);
+    }
 }
 
 // From each statement's wrong-answer label the story goes back into the debate (a statement, or
@@ -321,10 +368,14 @@ void DebatePaths::checkWrongAnswers(const Scene& scene, int start) {
     }
 }
 
-// --- the items a player may hold, chapter by chapter
+// --- the items a player holds, chapter by chapter
 
-bool DebatePaths::leadsTo(const OrvaneNovel::EventData& event, int& sceneNo, bool& throughEscape) const {
-    throughEscape = false;
+bool DebatePaths::Hold::operator<(const Hold& other) const {
+    return std::tie(scene, event, groups, perhaps) < std::tie(other.scene, other.event, other.groups, other.perhaps);
+}
+
+bool DebatePaths::leadsTo(const OrvaneNovel::EventData& event, int& sceneNo, int& escapeChapter) const {
+    escapeChapter = 0;
     if (event.getCommand() == "goto_scene") {
         sceneNo = Converter::toInt(event.getArgs(1));
         return true;
@@ -340,7 +391,7 @@ bool DebatePaths::leadsTo(const OrvaneNovel::EventData& event, int& sceneNo, boo
     if (!data) return false;
     if (event.getArgs(1) == "1") {
         // The chapter's escape, and after it the chapter's second part.
-        throughEscape = true;
+        escapeChapter = chapter;
         sceneNo = data->getSecondSceneNo();
     } else {
         const int part = field(1, 1);
@@ -349,94 +400,146 @@ bool DebatePaths::leadsTo(const OrvaneNovel::EventData& event, int& sceneNo, boo
     return sceneNo > 0;
 }
 
-std::set<int> DebatePaths::escapeItems() {
-    std::set<int> items;
-    const auto scan = [&items](const OrvaneNovel::SceneData* list) {
-        if (!list) return;
-        for (const auto& event : list->getEventList()) {
-            if (event->getCommand() == "item_get") items.insert(Converter::toInt(event->getArgs(1)));
-            if (event->getCommand() == "exec_exchange") {
-                for (int no : itemList(event->getArgs(2))) items.insert(no);
-            }
-            if (event->getCommand() == "exec_exchange2") {
-                for (int no : itemList(Converter::replaceAll(event->getArgs(2), ":", ","))) items.insert(no);
+// From each chapter's first scene, the scenes that the events its story reaches lead to. A second
+// part the story leads to is played after it; one it does not is started from the title, with
+// nothing held (starting a part resets the chapter).
+void DebatePaths::findStarts() {
+    std::set<int> targeted;
+    std::deque<int> work;
+    const auto reach = [&](int no, int chapter) {
+        if (!_scenes.count(no) || !_chapterOf.emplace(no, chapter).second) return;
+        work.push_back(no);
+    };
+    const auto spread = [&] {
+        while (!work.empty()) {
+            const Scene& scene = _scenes.at(work.front());
+            work.pop_front();
+            const int count = static_cast<int>(scene.events.size());
+            std::vector<bool> seen(static_cast<std::size_t>(count) + 1, false);
+            std::deque<int> events{0};
+            seen[0] = true;
+            while (!events.empty()) {
+                const int at = events.front();
+                events.pop_front();
+                int target = 0;
+                int escape = 0;
+                if (at < count && isLeaving(*scene.events[at]) && leadsTo(*scene.events[at], target, escape)) {
+                    targeted.insert(target);
+                    reach(target, _chapterOf[scene.no]);
+                }
+                for (int to : next(scene, at, true)) {
+                    if (!seen[to]) {
+                        seen[to] = true;
+                        events.push_back(to);
+                    }
+                }
             }
         }
     };
-    for (const auto& entry : ItemManager::getInstance()->getItemTable()) scan(entry.second->getNovelEvent());
-    for (int no : _views) {
-        engine::RefPtr<OrvaneEscape::ViewData> view(OrvaneEscape::ViewData::create(no));
-        if (!view) continue;
-        for (const auto& event : view->events()) scan(event->getNovelEvent());
+    const auto& chapters = GameManager::getInstance()->getChapterTable();
+    for (const auto& chapter : chapters) {
+        if (!chapter.second || _chapterOf.count(chapter.second->getFirstSceneNo())) continue;
+        if (_scenes.count(chapter.second->getFirstSceneNo())) _starts.push_back(chapter.second->getFirstSceneNo());
+        reach(chapter.second->getFirstSceneNo(), chapter.first);
     }
-    return items;
+    spread();
+    for (const auto& chapter : chapters) {
+        const int second = chapter.second ? chapter.second->getSecondSceneNo() : 0;
+        if (!_scenes.count(second) || targeted.count(second) || _chapterOf.count(second)) continue;
+        _starts.push_back(second);
+        reach(second, chapter.first);
+    }
+    spread();
 }
 
-// A may-hold walk: from each chapter's first scene (and its second part, which the title can start
-// with nothing held), the items gained and lost along every way, carried into the scenes that the
-// scenes' "goto_scene" and "end" lead to.
-void DebatePaths::findHeldItems() {
-    std::map<int, std::set<int>> entries;  // scene → items perhaps held as it starts
-    std::deque<int> work;
-    for (const auto& chapter : GameManager::getInstance()->getChapterTable()) {
-        if (!chapter.second) continue;
-        for (int no : {chapter.second->getFirstSceneNo(), chapter.second->getSecondSceneNo()}) {
-            if (!_scenes.count(no) || entries.count(no)) continue;
-            entries[no];
-            _chapterOf.emplace(no, chapter.first);
-            work.push_back(no);
+// Breadth first over (event, groups holding the item): story commands give and take it, a way
+// through a chapter's escape goes on once for each set of groups its clears hold it in (what the
+// story gave before the room stays held: the room is explored from empty hands).
+const std::vector<DebatePaths::HoldStep>& DebatePaths::walkItem(int item) {
+    const auto cached = _walks.find(item);
+    if (cached != _walks.end()) return cached->second;
+    std::vector<HoldStep>& steps = _walks[item];
+    std::set<Hold> seen;
+    const auto add = [&](const Hold& at, int parent, int chapter, const EscapeExplorer::ClearWay* way) {
+        if (seen.insert(at).second) steps.push_back({at, parent, chapter, way});
+    };
+    for (int no : _starts) add(Hold{no, 0, {}, false}, -1, 0, nullptr);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const Hold at = steps[k].at;
+        const int parent = static_cast<int>(k);
+        const Scene& scene = _scenes.at(at.scene);
+        if (at.event >= static_cast<int>(scene.events.size())) continue;
+        const OrvaneNovel::EventData& event = *scene.events[static_cast<std::size_t>(at.event)];
+        Hold after = at;
+        applyItem(event, item, _chapterOf[at.scene], after.groups, after.perhaps);
+        if (!isLeaving(event)) {
+            for (int to : next(scene, at.event, true)) {
+                after.event = to;
+                add(after, parent, 0, nullptr);
+            }
+            continue;
+        }
+        int escape = 0;
+        if (!leadsTo(event, after.scene, escape) || !_scenes.count(after.scene)) continue;
+        after.event = 0;
+        const auto room = _escapes.find(escape);
+        if (room == _escapes.end()) {
+            add(after, parent, 0, nullptr);
+            continue;
+        }
+        std::set<std::vector<int>> kinds;  // the ways out that hold it in the same groups are one
+        for (const EscapeExplorer::ClearWay& way : room->second->clears) {
+            Hold out = after;
+            for (const auto& group : way.inventories) {
+                if (std::find(group.second.begin(), group.second.end(), item) == group.second.end()) continue;
+                const auto place = std::lower_bound(out.groups.begin(), out.groups.end(), group.first);
+                if (place == out.groups.end() || *place != group.first) out.groups.insert(place, group.first);
+            }
+            if (kinds.insert(out.groups).second) add(out, parent, escape, &way);
+        }
+        if (room->second->capped) {
+            after.perhaps = true;
+            add(after, parent, escape, nullptr);
         }
     }
-    std::set<int> fromEscapes;
-    bool escapesRead = false;
-    while (!work.empty()) {
-        const int no = work.front();
-        work.pop_front();
-        const Scene& scene = _scenes.at(no);
-        const int count = static_cast<int>(scene.events.size());
-        // Before each event; -1 marks an event no way reaches.
-        std::vector<std::set<int>> held(static_cast<std::size_t>(count) + 1, std::set<int>{-1});
-        std::vector<bool> reached(static_cast<std::size_t>(count) + 1, false);
-        held[0] = entries[no];
-        reached[0] = true;
-        std::deque<int> events{0};
-        while (!events.empty()) {
-            const int at = events.front();
-            events.pop_front();
-            if (at >= count) continue;
-            std::set<int> after = held[at];
-            applyItems(*scene.events[at], after);
-            if (isLeaving(*scene.events[at])) {
-                int target = 0;
-                bool escape = false;
-                if (!leadsTo(*scene.events[at], target, escape) || !_scenes.count(target)) continue;
-                if (escape && !escapesRead) {
-                    fromEscapes = escapeItems();
-                    escapesRead = true;
-                }
-                if (escape) after.insert(fromEscapes.begin(), fromEscapes.end());
-                const bool fresh = !entries.count(target);
-                std::set<int>& entry = entries[target];
-                const std::size_t size = entry.size();
-                entry.insert(after.begin(), after.end());
-                _chapterOf.emplace(target, _chapterOf[no]);
-                if (fresh || entry.size() != size) work.push_back(target);
-                continue;
-            }
-            for (int to : next(scene, at, true)) {
-                if (!reached[to]) {
-                    reached[to] = true;
-                    held[to] = after;
-                    events.push_back(to);
-                    continue;
-                }
-                const std::size_t size = held[to].size();
-                held[to].insert(after.begin(), after.end());
-                if (held[to].size() != size) events.push_back(to);
-            }
+    return steps;
+}
+
+// The way to a step, scene by scene: the events that tell it in each, and how the rooms between
+// were cleared.
+std::string DebatePaths::holdWayText(const std::vector<HoldStep>& steps, int last, int item) const {
+    std::vector<int> chain;
+    for (int at = last; at >= 0; at = steps[static_cast<std::size_t>(at)].parent) chain.push_back(at);
+    std::reverse(chain.begin(), chain.end());
+    std::string text;
+    std::vector<int> events;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const HoldStep& step = steps[static_cast<std::size_t>(chain[i])];
+        events.push_back(step.at.event);
+        const Scene& scene = _scenes.at(step.at.scene);
+        const bool known = step.at.event < static_cast<int>(scene.events.size());
+        if (i + 1 < chain.size() && !(known && isLeaving(*scene.events[static_cast<std::size_t>(step.at.event)]))) {
+            continue;
         }
-        _held[no] = std::move(held);
+        text += (text.empty() ? "" : " -> ") + scene.file + ": " + wayText(scene, events, item);
+        events.clear();
+        if (i + 1 == chain.size()) break;
+        const HoldStep& into = steps[static_cast<std::size_t>(chain[i + 1])];
+        if (!into.escapeChapter) continue;
+        text += " -> chapter " + std::to_string(into.escapeChapter) + "'s escape, ";
+        if (!into.escape) {
+            text += "explored only in part";
+        } else if (into.escape->path.empty()) {
+            text += "cleared on entering it";
+        } else {
+            std::string actions;
+            for (const EscapeExplorer::Action& action : into.escape->path) {
+                actions += (actions.empty() ? "" : ", ") + action.describe();
+            }
+            text += "cleared by " + actions;
+        }
     }
+    return text;
 }
 
 }  // namespace checker

@@ -891,6 +891,7 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     _lists.clear();
     _places.clear();
     _saves.clear();
+    _clears.clear();
     _bounceReported = false;
     GameManager* game = GameManager::getInstance();
     scanRoom(firstView, hint);
@@ -946,6 +947,7 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     enter.kind = Action::ARROW_BACK;  // never shown: the root has no action
     for (const Outcome& outcome : arrive(capture(State()), firstView, 0)) {
         clearedAtStart = clearedAtStart || outcome.clear;
+        if (outcome.clear) noteClear(-1, enter, outcome);
         reach(outcome, -1, enter);
     }
     std::map<int, std::vector<std::pair<const ListPlace*, std::size_t>>> restoresOf;  // node → saves restored from it
@@ -958,6 +960,7 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
             for (const Outcome& outcome : entry.second) {
                 if (outcome.clear) {
                     _nodes[index].clears = true;
+                    noteClear(index, entry.first, outcome);
                     continue;
                 }
                 const int next = reach(outcome, index, entry.first);
@@ -979,6 +982,7 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     }
     _current = -1;
     result.states = _nodes.size();
+    result.clears = clearWays();
     result.solution = shortestSolution();
     result.clearable = clearedAtStart || !result.solution.empty();
     const std::string chapterWhere = "chapter " + std::to_string(chapterNo);
@@ -1234,6 +1238,25 @@ void EscapeExplorer::reportUnused(const ChapterResult&) {
                         "gained in chapter " + std::to_string(_chapterNo) +
                             "'s escape and never used: no event needs it selected, takes it or tests it");
     }
+}
+
+void EscapeExplorer::noteClear(int node, const Action& action, const Outcome& outcome) {
+    if (_clears.count(outcome.state.inventories)) return;  // states are found shortest first
+    Action last = action;
+    last.choices = outcome.choices;
+    _clears.emplace(outcome.state.inventories, std::make_pair(node, std::move(last)));
+}
+
+std::vector<EscapeExplorer::ClearWay> EscapeExplorer::clearWays() const {
+    std::vector<ClearWay> ways;
+    for (const auto& entry : _clears) {
+        ClearWay way{entry.first, pathTo(entry.second.first)};
+        if (entry.second.first >= 0) way.path.push_back(entry.second.second);
+        ways.push_back(std::move(way));
+    }
+    std::stable_sort(ways.begin(), ways.end(),
+                     [](const ClearWay& a, const ClearWay& b) { return a.path.size() < b.path.size(); });
+    return ways;
 }
 
 EscapeExplorer::Path EscapeExplorer::pathTo(int node) const {

@@ -69,12 +69,19 @@ public:
     };
     using Path = std::vector<Action>;
 
+    // A way the room is cleared, with what the player holds as it clears.
+    struct ClearWay {
+        std::map<int, std::vector<int>> inventories;  // group → item numbers in the order gained
+        Path path;  // the shortest way found to the clear with these inventories
+    };
+
     struct ChapterResult {
         int chapterNo = 0;
         std::size_t states = 0;
         bool capped = false;
         bool clearable = false;
         Path solution;  // the shortest without restores, when clearable
+        std::vector<ClearWay> clears;  // one for each set of inventories the room clears with, shortest first
     };
 
     EscapeExplorer(Report& report, std::size_t stateCap) : _report(report), _cap(stateCap) {}
@@ -188,6 +195,10 @@ private:
     bool reportPuzzles();  // true when one was reported
     void reportBranches();
     void reportUnused(const ChapterResult& result);
+    // A clear found from `node` (-1: on entering the room) by `action`, kept when no shorter way
+    // cleared with the same inventories.
+    void noteClear(int node, const Action& action, const Outcome& outcome);
+    std::vector<ClearWay> clearWays() const;
     Path pathTo(int node) const;
     std::string pathText(const Path& path) const;
     Path shortestSolution();
@@ -210,6 +221,7 @@ private:
     std::set<int> _readSwitches;
     std::map<std::string, CounterUse> _counters;
     std::set<int> _selectable;  // items whose selection something reads
+    std::map<std::map<int, std::vector<int>>, std::pair<int, Action>> _clears;  // inventories → node, action
     bool _bounceReported = false;
 };
 
