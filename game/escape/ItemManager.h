@@ -43,7 +43,7 @@ public:
     bool hasPlayerItem(int no, int group) const;
     // A copy of the group's list; a group without one gets an empty list, kept from then on.
     ItemList getItemList(int group);
-    Inventories getItemAllList() const { return _inventories; }
+    const Inventories& getItemAllList() const { return _inventories; }
     // all false: the group's list is emptied, the group stays. all true: every group goes
     // (`group` is then ignored).
     void resetPlayerItem(bool all, int group);

@@ -138,10 +138,13 @@ std::map<int, bool> lockStates(std::uint8_t buttons) {
 
 // The answer as the lock's rule takes it, -1 when no pattern of its buttons opens it.
 int lockAnswer() {
-    for (int pattern = 0; pattern < 1 << PuzzleRules::LOCK_BUTTONS; ++pattern) {
-        if (PuzzleRules::buttonLockOpens(lockStates(static_cast<std::uint8_t>(pattern)))) return pattern;
-    }
-    return -1;
+    static const int answer = [] {
+        for (int pattern = 0; pattern < 1 << PuzzleRules::LOCK_BUTTONS; ++pattern) {
+            if (PuzzleRules::buttonLockOpens(lockStates(static_cast<std::uint8_t>(pattern)))) return pattern;
+        }
+        return -1;
+    }();
+    return answer;
 }
 
 }  // namespace
@@ -163,18 +166,39 @@ void EscapeExplorer::openCloseUp(State& state, const std::string& detail) {
     state.cameraEvent.clear();
 }
 
+namespace {
+
+void putInt(std::string& out, int value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); }
+
+void putText(std::string& out, const std::string& text) {
+    putInt(out, static_cast<int>(text.size()));
+    out += text;
+}
+
+}  // namespace
+
+// The key is packed bytes: each number as it lies in memory, each text after its length.
 std::string EscapeExplorer::keyOf(const State& state) const {
-    std::string out = std::to_string(state.view) + "|" + state.detail + (state.spent ? "!" : "") + "|" +
-                      std::to_string(state.lockButtons) + "|" +
-                      std::to_string(state.cameraMemo) + "," + std::to_string(state.cameraSwitch) + "," +
-                      state.cameraEvent + "|";
-    for (const auto& sw : state.switches) {
-        if (_readSwitches.count(sw.first)) out += std::to_string(sw.first) + ",";
+    std::string out;
+    out.reserve(128);
+    putInt(out, state.view);
+    putText(out, state.detail);
+    out += static_cast<char>(state.spent);
+    out += static_cast<char>(state.lockButtons);
+    putInt(out, state.cameraMemo);
+    putInt(out, state.cameraSwitch);
+    putText(out, state.cameraEvent);
+    // Both lists ascend: the switches read are those met in both.
+    auto read = _readSwitchList.begin();
+    for (int sw : state.switches) {
+        while (read != _readSwitchList.end() && *read < sw) ++read;
+        if (read != _readSwitchList.end() && *read == sw) putInt(out, sw);
     }
-    out += "|";
+    putInt(out, -1);
+    auto use = _counters.begin();
     for (const auto& counter : state.counters) {
-        const auto use = _counters.find(counter.first);
-        if (use == _counters.end() || use->second == CounterUse::UNREAD) continue;
+        while (use != _counters.end() && use->first < counter.first) ++use;
+        if (use == _counters.end() || use->first != counter.first || use->second == CounterUse::UNREAD) continue;
         int value = counter.second;
         if (use->second == CounterUse::RING) {
             // Only where it can turn to: its remainder by the step (a ring not yet turned is at 0).
@@ -183,20 +207,23 @@ std::string EscapeExplorer::keyOf(const State& state) const {
             if (value == 0) continue;
         }
         if (use->second == CounterUse::BRICK) value = value == PuzzleRules::BRICK_CLEAR_SLOT ? 1 : 2;
-        out += counter.first + "=" + std::to_string(value) + ",";
+        putText(out, counter.first);
+        putInt(out, value);
     }
-    out += "|";
+    putInt(out, -1);
     for (const auto& group : state.inventories) {
-        out += std::to_string(group.first) + ":";
-        for (int no : group.second) out += std::to_string(no) + ",";
-        out += ";";
+        putInt(out, group.first);
+        putInt(out, static_cast<int>(group.second.size()));
+        for (int no : group.second) putInt(out, no);
     }
-    out += "|";
+    putInt(out, -1);
     // The memo's pages, not their order: nothing in a room reads the order.
     std::vector<int> pages = state.memo;
     std::sort(pages.begin(), pages.end());
-    for (int no : pages) out += std::to_string(no) + ",";
-    return out + "|" + std::to_string(state.selected);
+    putInt(out, static_cast<int>(pages.size()));
+    for (int no : pages) putInt(out, no);
+    putInt(out, state.selected);
+    return out;
 }
 
 void EscapeExplorer::scanList(const OrvaneNovel::SceneData* scene, std::vector<int>& views) {
@@ -281,16 +308,58 @@ void EscapeExplorer::scanRoom(int firstView, const OrvaneNovel::SceneData* hint)
     }
     scanList(hint, todo);
     for (const auto& counter : puzzles) _counters.emplace(counter.first, counter.second);  // a number read wins
+    _readSwitchList.assign(_readSwitches.begin(), _readSwitches.end());
 }
+
+namespace {
+
+// Brings a table of the game to the wanted entries (ascending) in place: an entry they lack is
+// kept, turned off or to 0, so that loading state after state allocates next to nothing.
+template <typename Table, typename Wanted, typename KeyOf, typename ValueOf>
+void syncTable(Table& table, const Wanted& wanted, KeyOf key, ValueOf value) {
+    auto want = wanted.begin();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        for (; want != wanted.end() && key(*want) < it->first; ++want) table.emplace_hint(it, key(*want), value(*want));
+        if (want != wanted.end() && key(*want) == it->first) {
+            it->second = value(*want);
+            ++want;
+        } else {
+            it->second = {};
+        }
+    }
+    for (; want != wanted.end(); ++want) table.emplace_hint(table.end(), key(*want), value(*want));
+}
+
+bool sameInventories(const ItemManager::Inventories& held,
+                     const std::vector<std::pair<int, std::vector<int>>>& wanted) {
+    auto want = wanted.begin();
+    for (const auto& group : held) {
+        if (group.second.empty()) continue;
+        if (want == wanted.end() || want->first != group.first || want->second.size() != group.second.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < group.second.size(); ++i) {
+            if (group.second[i]->getNo() != want->second[i]) return false;
+        }
+        ++want;
+    }
+    return want == wanted.end();
+}
+
+}  // namespace
 
 void EscapeExplorer::load(const State& state) const {
     GameManager* game = GameManager::getInstance();
-    game->getSWTable() = GameManager::SwitchTable(state.switches.begin(), state.switches.end());
-    game->getVertsTable() = GameManager::CounterTable(state.counters.begin(), state.counters.end());
+    syncTable(game->getSWTable(), state.switches, [](int no) { return no; }, [](int) { return true; });
+    syncTable(
+        game->getVertsTable(), state.counters, [](const auto& counter) -> const std::string& { return counter.first; },
+        [](const auto& counter) { return counter.second; });
     ItemManager* items = ItemManager::getInstance();
-    items->resetPlayerItem(true, 0);
-    for (const auto& group : state.inventories) {
-        for (int no : group.second) items->addPlayerItem(no, group.first, true);
+    if (!sameInventories(items->getItemAllList(), state.inventories)) {
+        items->resetPlayerItem(true, 0);
+        for (const auto& group : state.inventories) {
+            for (int no : group.second) items->addPlayerItem(no, group.first, true);
+        }
     }
     game->setSelectedItemNo(state.selected);
     game->resetPlayerMemo();
@@ -308,14 +377,16 @@ EscapeExplorer::State EscapeExplorer::capture(const State& base) const {
     state.lockButtons = base.lockButtons;
     GameManager* game = GameManager::getInstance();
     for (const auto& sw : game->getSWTable()) {
-        if (sw.second) state.switches.emplace(sw.first, true);
+        if (sw.second) state.switches.push_back(sw.first);
     }
     for (const auto& counter : game->getVertsTable()) {
-        if (counter.second != 0) state.counters.insert(counter);
+        if (counter.second != 0) state.counters.push_back(counter);
     }
     for (const auto& group : ItemManager::getInstance()->getItemAllList()) {
         if (group.second.empty()) continue;
-        std::vector<int>& list = state.inventories[group.first];
+        state.inventories.emplace_back(group.first, std::vector<int>());
+        std::vector<int>& list = state.inventories.back().second;
+        list.reserve(group.second.size());
         for (const auto& item : group.second) list.push_back(item->getNo());
     }
     state.selected = game->getSelectedItemNo();
@@ -349,6 +420,10 @@ const EscapeExplorer::ListPlace& EscapeExplorer::placeOfEvent(int viewNo, const 
         found = _places.emplace(key, ListPlace{viewFile(viewNo), here ? eventWhere(*here, event.getName()) : ""}).first;
     }
     return found->second;
+}
+
+std::map<std::string, int> EscapeExplorer::countersOf(const State& state) {
+    return std::map<std::string, int>(state.counters.begin(), state.counters.end());
 }
 
 // --- what a player's action leads to
@@ -902,6 +977,8 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     game->setChapterNo(chapterNo);  // the current character's inventory is the chapter's
     const auto restore = [&] {
         load(State());
+        game->getSWTable().clear();
+        game->getVertsTable().clear();
         game->setChapterNo(keptChapter);
         game->setHooks(keptHooks);
     };
@@ -1076,7 +1153,7 @@ EscapeExplorer::Path EscapeExplorer::shortestSolution() {
             Path path;
             for (int n = at; parent[n] >= 0; n = parent[n]) {
                 Action action = actionBetween(parent[n], n);
-                action.before = _nodes[parent[n]].state.counters;
+                action.before = countersOf(_nodes[parent[n]].state);
                 action.selectedBefore = _nodes[parent[n]].state.selected;
                 action.afterView = _nodes[n].state.view;
                 action.afterDetail = _nodes[n].state.detail;
@@ -1089,7 +1166,7 @@ EscapeExplorer::Path EscapeExplorer::shortestSolution() {
                     if (!outcome.clear) continue;
                     Action last = entry.first;
                     last.choices = outcome.choices;
-                    last.before = _nodes[at].state.counters;
+                    last.before = countersOf(_nodes[at].state);
                     last.selectedBefore = _nodes[at].state.selected;
                     path.push_back(last);
                     return path;
@@ -1241,10 +1318,11 @@ void EscapeExplorer::reportUnused(const ChapterResult&) {
 }
 
 void EscapeExplorer::noteClear(int node, const Action& action, const Outcome& outcome) {
-    if (_clears.count(outcome.state.inventories)) return;  // states are found shortest first
+    std::map<int, std::vector<int>> inventories(outcome.state.inventories.begin(), outcome.state.inventories.end());
+    if (_clears.count(inventories)) return;  // states are found shortest first
     Action last = action;
     last.choices = outcome.choices;
-    _clears.emplace(outcome.state.inventories, std::make_pair(node, std::move(last)));
+    _clears.emplace(std::move(inventories), std::make_pair(node, std::move(last)));
 }
 
 std::vector<EscapeExplorer::ClearWay> EscapeExplorer::clearWays() const {

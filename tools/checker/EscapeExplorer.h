@@ -107,9 +107,9 @@ private:
         int cameraMemo = 0;        // its camera button: the memo page it gives and the switch it sets,
         int cameraSwitch = 0;      //   or the event it executes
         std::string cameraEvent;
-        std::map<int, bool> switches;
-        std::map<std::string, int> counters;
-        std::map<int, std::vector<int>> inventories;  // group → item numbers in the order gained
+        std::vector<int> switches;                             // those on, ascending
+        std::vector<std::pair<std::string, int>> counters;     // those not at 0, by name
+        std::vector<std::pair<int, std::vector<int>>> inventories;  // by group: item numbers in the order gained
         int selected = 0;
         std::vector<int> memo;  // memo pages in the order gained
         std::uint8_t lockButtons = 0;  // the button lock's buttons that are on, one bit each: the
@@ -175,6 +175,7 @@ private:
     // Opens a close-up in the state ("" closes it): its lock and camera start afresh.
     static void openCloseUp(State& state, const std::string& detail);
     State capture(const State& base) const;
+    static std::map<std::string, int> countersOf(const State& state);
     const OrvaneEscape::ViewData* view(int no);
     std::string viewFile(int no) const;
     const ListPlace& placeOfEvent(int viewNo, const OrvaneEscape::EventData& event);
@@ -219,6 +220,7 @@ private:
     std::map<std::string, SaveUse> _saves;  // by the save command's place
     std::set<std::string> _reportedFaults;
     std::set<int> _readSwitches;
+    std::vector<int> _readSwitchList;  // the same, ascending, for the keys
     std::map<std::string, CounterUse> _counters;
     std::set<int> _selectable;  // items whose selection something reads
     std::map<std::map<int, std::vector<int>>, std::pair<int, Action>> _clears;  // inventories → node, action
