@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,29 @@ Outcome runProcess(const std::vector<std::string>& args) {
 
 bool onPath(const std::string& program) { return runProcess({"sh", "-c", "command -v " + program}).ok; }
 
-// Times args once per iteration; `before` runs untimed ahead of each run (to remove an output).
+// Flushes a file and then the folder that holds it, as a durable write ends; false when either
+// does not open or flush.
+bool flushFileAndFolder(const std::string& path) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    bool ok = fsync(file) == 0;
+    close(file);
+    const std::size_t slash = path.rfind('/');
+    const int folder = open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    ok = fsync(folder) == 0 && ok;
+    close(folder);
+    return ok;
+}
+
+// Times args once per iteration; `before` runs untimed ahead of each run (to remove an output),
+// `after` runs once the process has exited and is timed with it (what the program leaves undone
+// that the game's side does, such as flushing what it wrote).
 void timeProcess(benchmark::State& state, const std::vector<std::string>& args,
-                 const std::vector<std::string>& before = {}) {
+                 const std::vector<std::string>& before = {}, const std::function<bool()>& after = {}) {
     if (!before.empty()) runProcess(before);
-    if (!runProcess(args).ok) {  // once untimed: the files are in the page cache for every run
+    if (!runProcess(args).ok || (after && !after())) {  // once untimed: the files are in the page cache
         state.SkipWithError(("did not run: " + args[0]).c_str());
         return;
     }
@@ -73,7 +92,12 @@ void timeProcess(benchmark::State& state, const std::vector<std::string>& args,
             runProcess(before);
             state.ResumeTiming();
         }
-        const Outcome outcome = runProcess(args);
+        Outcome outcome = runProcess(args);
+        if (outcome.ok && after) {
+            const auto start = std::chrono::steady_clock::now();
+            outcome.ok = after();
+            outcome.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         if (!outcome.ok) {
             state.SkipWithError(("failed: " + args[0]).c_str());
             break;
@@ -187,27 +211,38 @@ void BM_ProcessResume(benchmark::State& state) {
 // What any process costs here: the floor under every figure of this file.
 void BM_ProcessEmpty(benchmark::State& state) { timeProcess(state, {"true"}); }
 
+// The game's save of a property list: the list read into a slot record, the record into the
+// password-protected archive, written durably (a temporary file flushed, renamed over the save,
+// the folder flushed).
 void BM_ProcessSaveWrite(benchmark::State& state) {
     Workbench& files = Workbench::get();
     timeProcess(state, {LQ_BENCH_TOOL, "save-write", files.path("ours"), files.path("save001.plist")});
 }
 
+// zip packs the same property list into a new password-protected archive (deflate at its
+// default level, 6, zlib's default too) and flushes nothing; the archive and its folder are
+// flushed once it has exited, within its time, so that both sides end with the file on the disk.
 void BM_ProcessSaveWriteZip(benchmark::State& state) {
     Workbench& files = Workbench::get();
     if (!onPath("zip")) {
         state.SkipWithError("zip is not installed");
         return;
     }
-    const std::string archive = files.path("zip.zip");
+    const std::string archive = files.path("zip/save001.zip");
+    mkdir(files.path("zip").c_str(), 0755);
     timeProcess(state, {"zip", "-q", "-j", "-P", GameSettings::CRYPT_KEY, archive, files.path("save001.plist")},
-                {"rm", "-f", archive});
+                {"rm", "-f", archive}, [&archive] { return flushFileAndFolder(archive); });
 }
 
+// The game's read of that save: the archive's entry decrypted, inflated and checked (CRC), the
+// property list parsed into a slot record.
 void BM_ProcessSaveRead(benchmark::State& state) {
     Workbench& files = Workbench::get();
     timeProcess(state, {LQ_BENCH_TOOL, "save-read", files.path("ours")});
 }
 
+// unzip decrypts, inflates and checks the same archive and writes the property list out as a
+// file (nothing to flush: a read leaves nothing that must last).
 void BM_ProcessSaveReadUnzip(benchmark::State& state) {
     Workbench& files = Workbench::get();
     if (!onPath("unzip")) {
