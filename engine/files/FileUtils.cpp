@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -186,27 +187,34 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename
 
 bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::size_t maxBytes) {
     out.clear();
-    if (!isRegularFile(fullPath)) return false;
-    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) return false;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    if (fullPath.empty()) return false;
+    // Opened without blocking, so that a pipe or a device is refused below rather than waited on.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= maxBytes;
+    // Read straight into the text, sized from the file's length: one allocation and no copy. The
+    // byte more shows a file that grew meanwhile; it grows the text further then.
+    std::size_t size = 0;
+    if (ok) out.resize(static_cast<std::size_t>(info.st_size) + 1);
+    while (ok) {
+        if (size == out.size()) out.resize(size + std::max<std::size_t>(size, 65536));
+        const ssize_t n = ::read(fd, &out[size], out.size() - size);
         if (n > 0) {
-            if (out.size() + n > maxBytes) {
-                ok = false;
-                break;
-            }
-            out.append(buffer, n);
-        }
-        if (n < sizeof buffer) {
-            ok = std::ferror(file) == 0;
+            size += static_cast<std::size_t>(n);
+            if (size > maxBytes) ok = false;
+        } else if (n == 0) {
             break;
+        } else if (errno != EINTR) {
+            ok = false;
         }
     }
-    std::fclose(file);
-    if (!ok) out.clear();
+    ::close(fd);
+    if (ok) {
+        out.resize(size);
+    } else {
+        out.clear();
+    }
     return ok;
 }
 

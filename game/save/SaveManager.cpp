@@ -111,7 +111,7 @@ bool SaveManager::readSaveData() {
 
 // --- writing
 
-bool SaveManager::writeDictionary(int no, const engine::ValueMap& dictionary) {
+bool SaveManager::writePropertyList(int no, std::string text) {
     const std::string path = getCryptSavePath(no);
     if (path.empty()) {
         engine::warn("no writable directory: the save is not written");
@@ -125,7 +125,7 @@ bool SaveManager::writeDictionary(int no, const engine::ValueMap& dictionary) {
     // into the entry (a braced list would copy it).
     std::vector<SaveArchive::Entry> entries(1);
     entries[0].name = entryName(no);
-    entries[0].bytes = engine::PropertyList::writeValueMapToString(dictionary);
+    entries[0].bytes = std::move(text);
     std::string archive;
     if (!SaveArchive::createZip(entries, GameSettings::CRYPT_KEY, archive)) {
         engine::warn("%s: the archive could not be packed", path.c_str());
@@ -165,10 +165,14 @@ bool SaveManager::writeCommonData() {
     if (_saveCommonData->getStartDateTime() == 0) _saveCommonData->setStartDateTime(nowSeconds());
     engine::ValueMap dictionary = _saveCommonData->writeValueMap();
     dictionary["GameVersion"] = engine::Value(GameSettings::GAME_VERSION);
-    return writeDictionary(COMMON_SLOT, dictionary);
+    std::string text = engine::PropertyList::writeValueMapToString(dictionary);
+    dictionary.clear();  // its memory serves the packing
+    return writePropertyList(COMMON_SLOT, std::move(text));
 }
 
 bool SaveManager::writeSaveData() {
     if (!getSlotRecord()) return false;
-    return writeDictionary(_saveDataNo, _saveData->writeValueMap());
+    // The dictionary is gone once it is text, so that the packing reuses its memory.
+    std::string text = engine::PropertyList::writeValueMapToString(_saveData->writeValueMap());
+    return writePropertyList(_saveDataNo, std::move(text));
 }

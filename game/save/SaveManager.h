@@ -189,7 +189,8 @@ private:
     static std::string entryName(int no);
     // Reads slot no's archive into `out`, moving an unreadable file aside.
     ReadResult readDictionary(int no, engine::ValueMap& out);
-    bool writeDictionary(int no, const engine::ValueMap& dictionary);
+    // Packs a property list's text into slot no's archive and replaces the file durably.
+    bool writePropertyList(int no, std::string text);
 
     // --- SaveManager_files.cpp
     FileLayer& files();

@@ -1,6 +1,7 @@
 // File lookup order and the file-system helpers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -243,6 +244,19 @@ TEST(FileSystem, ReadFileHonoursItsCap) {
     EXPECT_FALSE(FileUtils::readFile(dir.file("absent"), out, 100));
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(FileUtils::readFile(dir.path(), out, 100));  // a folder
+}
+
+TEST(FileSystem, ReadFileRefusesAPipeAndReadsPastALengthOfZero) {
+    TempDir dir;
+    const std::string pipe = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string out;
+    EXPECT_FALSE(FileUtils::readFile(pipe, out, 100));  // at once: nobody writes to it
+    // The system says 0 bytes for its own files; what they hold is read all the same.
+    ASSERT_TRUE(FileUtils::readFile("/proc/self/maps", out, 1u << 24));
+    EXPECT_NE(out.find("/"), std::string::npos);
+    EXPECT_FALSE(FileUtils::readFile("/proc/self/maps", out, 4));
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(FileSystem, WriteStringToFileReportsAFolderThatIsNotThere) {
