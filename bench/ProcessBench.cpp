@@ -75,29 +75,36 @@ bool flushFileAndFolder(const std::string& path) {
     return ok;
 }
 
-// Times args once per iteration; `before` runs untimed ahead of each run (to remove an output),
-// `after` runs once the process has exited and is timed with it (what the program leaves undone
-// that the game's side does, such as flushing what it wrote).
+// A program to time: its arguments, what runs untimed before it (to remove an output), and what
+// runs after it and is timed with it (what the program leaves undone that the game's side does).
+struct Run {
+    std::vector<std::string> args;
+    std::vector<std::string> before;
+    std::function<bool()> after;
+};
+
+Outcome timeRun(const Run& run) {
+    if (!run.before.empty()) runProcess(run.before);
+    Outcome outcome = runProcess(run.args);
+    if (outcome.ok && run.after) {
+        const auto start = std::chrono::steady_clock::now();
+        outcome.ok = run.after();
+        outcome.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return outcome;
+}
+
+// Times args once per iteration; `before` runs untimed ahead of each run (to remove an output).
 void timeProcess(benchmark::State& state, const std::vector<std::string>& args,
-                 const std::vector<std::string>& before = {}, const std::function<bool()>& after = {}) {
-    if (!before.empty()) runProcess(before);
-    if (!runProcess(args).ok || (after && !after())) {  // once untimed: the files are in the page cache
+                 const std::vector<std::string>& before = {}) {
+    const Run run{args, before, {}};
+    if (!timeRun(run).ok) {  // once untimed: the files are in the page cache for every run
         state.SkipWithError(("did not run: " + args[0]).c_str());
         return;
     }
     double peak = 0;
     for (auto _ : state) {
-        if (!before.empty()) {
-            state.PauseTiming();
-            runProcess(before);
-            state.ResumeTiming();
-        }
-        Outcome outcome = runProcess(args);
-        if (outcome.ok && after) {
-            const auto start = std::chrono::steady_clock::now();
-            outcome.ok = after();
-            outcome.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
+        const Outcome outcome = timeRun(run);
         if (!outcome.ok) {
             state.SkipWithError(("failed: " + args[0]).c_str());
             break;
@@ -211,46 +218,73 @@ void BM_ProcessResume(benchmark::State& state) {
 // What any process costs here: the floor under every figure of this file.
 void BM_ProcessEmpty(benchmark::State& state) { timeProcess(state, {"true"}); }
 
-// The game's save of a property list: the list read into a slot record, the record into the
-// password-protected archive, written durably (a temporary file flushed, renamed over the save,
-// the folder flushed).
-void BM_ProcessSaveWrite(benchmark::State& state) {
-    Workbench& files = Workbench::get();
-    timeProcess(state, {LQ_BENCH_TOOL, "save-write", files.path("ours"), files.path("save001.plist")});
-}
-
-// zip packs the same property list into a new password-protected archive (deflate at its
-// default level, 6, zlib's default too) and flushes nothing; the archive and its folder are
-// flushed once it has exited, within its time, so that both sides end with the file on the disk.
-void BM_ProcessSaveWriteZip(benchmark::State& state) {
-    Workbench& files = Workbench::get();
-    if (!onPath("zip")) {
-        state.SkipWithError("zip is not installed");
+// The game's side against another program on the same files, one run of each in every
+// iteration (which goes first alternates), so that both meet the same load of the machine and
+// of its disk: a flush here takes from 1 to 10 ms as the other work on the machine goes. The
+// time is ours; the counters are the peer's mean and ours over it.
+void timeAgainst(benchmark::State& state, const Run& ours, const Run& peer, const char* peerName) {
+    if (!onPath(peer.args[0])) {
+        state.SkipWithError((peer.args[0] + " is not installed").c_str());
         return;
     }
+    if (!timeRun(ours).ok || !timeRun(peer).ok) {  // once untimed: the files are in the page cache
+        state.SkipWithError("did not run");
+        return;
+    }
+    double oursSeconds = 0, peerSeconds = 0, peak = 0;
+    bool peerFirst = false;
+    for (auto _ : state) {
+        Outcome mine, theirs;
+        if (peerFirst) theirs = timeRun(peer);
+        mine = timeRun(ours);
+        if (!peerFirst) theirs = timeRun(peer);
+        peerFirst = !peerFirst;
+        if (!mine.ok || !theirs.ok) {
+            state.SkipWithError(mine.ok ? "the peer failed" : "ours failed");
+            return;
+        }
+        state.SetIterationTime(mine.seconds);
+        oursSeconds += mine.seconds;
+        peerSeconds += theirs.seconds;
+        if (mine.peakMiB > peak) peak = mine.peakMiB;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["peak_rss_mib"] = peak;
+    state.counters[std::string(peerName) + "_ms"] = peerSeconds * 1000.0 / iterations;
+    state.counters["ours_over_" + std::string(peerName)] = peerSeconds > 0 ? oursSeconds / peerSeconds : 0.0;
+}
+
+// The game's save of a property list: the list read into a slot record, the record into the
+// password-protected archive, written durably (a temporary file flushed, renamed to the save's
+// name, the folder flushed). Against zip packing the same list into a new password-protected
+// archive (deflate at its default level, 6, as zlib's default) with the same durability: zip
+// flushes nothing, so the archive and its folder are flushed once it has exited, within its
+// time. Neither side finds an archive before it: zip would update one that was there.
+void BM_ProcessSaveWrite(benchmark::State& state) {
+    Workbench& files = Workbench::get();
     const std::string archive = files.path("zip/save001.zip");
     mkdir(files.path("zip").c_str(), 0755);
-    timeProcess(state, {"zip", "-q", "-j", "-P", GameSettings::CRYPT_KEY, archive, files.path("save001.plist")},
-                {"rm", "-f", archive}, [&archive] { return flushFileAndFolder(archive); });
+    const Run ours{{LQ_BENCH_TOOL, "save-write", files.path("ours"), files.path("save001.plist")},
+                   {"rm", "-f", files.path("ours/save/save001.sav")},
+                   {}};
+    const Run zip{{"zip", "-q", "-j", "-P", GameSettings::CRYPT_KEY, archive, files.path("save001.plist")},
+                  {"rm", "-f", archive},
+                  [archive] { return flushFileAndFolder(archive); }};
+    timeAgainst(state, ours, zip, "zip");
 }
 
 // The game's read of that save: the archive's entry decrypted, inflated and checked (CRC), the
-// property list parsed into a slot record.
+// property list parsed into a slot record. Against unzip decrypting, inflating and checking the
+// same archive and writing the list out as a file (nothing to flush: a read leaves nothing that
+// must last).
 void BM_ProcessSaveRead(benchmark::State& state) {
     Workbench& files = Workbench::get();
-    timeProcess(state, {LQ_BENCH_TOOL, "save-read", files.path("ours")});
-}
-
-// unzip decrypts, inflates and checks the same archive and writes the property list out as a
-// file (nothing to flush: a read leaves nothing that must last).
-void BM_ProcessSaveReadUnzip(benchmark::State& state) {
-    Workbench& files = Workbench::get();
-    if (!onPath("unzip")) {
-        state.SkipWithError("unzip is not installed");
-        return;
-    }
-    timeProcess(state, {"unzip", "-q", "-o", "-P", GameSettings::CRYPT_KEY, files.path("ours/save/save001.sav"), "-d",
-                        files.path("unzipped")});
+    const Run ours{{LQ_BENCH_TOOL, "save-read", files.path("ours")}, {}, {}};
+    const Run unzip{{"unzip", "-q", "-o", "-P", GameSettings::CRYPT_KEY, files.path("ours/save/save001.sav"), "-d",
+                     files.path("unzipped")},
+                    {},
+                    {}};
+    timeAgainst(state, ours, unzip, "unzip");
 }
 
 const char* sceneFile(const benchmark::State& state) {
@@ -278,10 +312,8 @@ BENCHMARK(BM_ProcessEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_ProcessLaunch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ProcessSkip)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProcessResume)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ProcessSaveWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ProcessSaveWriteZip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ProcessSaveRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ProcessSaveReadUnzip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ProcessSaveWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_ProcessSaveRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_ProcessSceneParse)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ProcessSceneParsePython)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_MAIN();

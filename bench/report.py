@@ -160,10 +160,16 @@ def build(runs):
     # saves
     t.at_most("saves", "100 KB slot save written durably", t.ms("BM_SaveWrite"), "ms", 10)
     t.at_most("saves", "read back", t.ms("BM_SaveRead"), "ms", 2)
-    t.at_most("saves", "whole process: write / zip -P", ratio(t.ms("BM_ProcessSaveWrite"), t.ms("BM_ProcessSaveWriteZip")),
-              "×", 1.2, "see docs/performance.md")
-    t.at_most("saves", "whole process: read / unzip -P", ratio(t.ms("BM_ProcessSaveRead"), t.ms("BM_ProcessSaveReadUnzip")),
-              "×", 1.2, "see docs/performance.md")
+    # Ours and the peer run in turn in each iteration; the ratio is taken within each repetition.
+    t.at_most("saves", "whole process: write / zip -P with the same flushes",
+              t.counter("BM_ProcessSaveWrite", "ours_over_zip"), "×", 1.2,
+              "both make a new archive and flush it and its folder; see docs/performance.md")
+    t.info("saves", "whole process: write, ours", t.ms("BM_ProcessSaveWrite"), "ms")
+    t.info("saves", "whole process: write, zip -P + the flushes", t.counter("BM_ProcessSaveWrite", "zip_ms"), "ms")
+    t.at_most("saves", "whole process: read / unzip -P", t.counter("BM_ProcessSaveRead", "ours_over_unzip"), "×", 1.2,
+              "ours into a record, unzip into a file; see docs/performance.md")
+    t.info("saves", "whole process: read, ours", t.ms("BM_ProcessSaveRead"), "ms")
+    t.info("saves", "whole process: read, unzip -P", t.counter("BM_ProcessSaveRead", "unzip_ms"), "ms")
     # data
     for size, arg in (("1 MB", "1048576"), ("10 MB", "10485760")):
         b = t.get("BM_SceneParse/" + arg)

@@ -363,6 +363,229 @@ private:
     bool _tooDeep = false;
 };
 
+// --- straight from the text, for the lists as the writer below lays them out
+
+// Reads the plain form of a property list, the one the writer below emits (and most writers):
+// an optional XML declaration as ours, an optional <plist> or <plist version="1.0"> around one
+// value, white space between elements, the value elements without attributes, texts with
+// references. It builds the values without an XML tree: a save's tree is many times its text
+// and most of the time of a read. It gives up, with no warning and nothing kept, on anything
+// else: a comment, a CDATA section, a processing instruction or a DOCTYPE, an attribute, a tag
+// it does not expect, a carriage return in a text, and everything the tree reader would skip
+// with a warning (an unknown element, a key without a value, a number that does not read,
+// nesting past the limit). The document then goes through the XML parser and the tree reader,
+// which decide on it as they always have. The text has passed the checks on its bytes and
+// references already.
+class DirectReader {
+public:
+    explicit DirectReader(std::string_view text) : _text(text) {}
+
+    bool read(Value& root) {
+        constexpr std::string_view DECLARATION = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        if (_text.compare(0, 5, "<?xml") == 0 && !skip(DECLARATION)) return false;
+        skipSpace();
+        const bool wrapped = skip("<plist>") || skip("<plist version=\"1.0\">");
+        skipSpace();
+        if (!readValue(1, root)) return false;
+        skipSpace();
+        if (wrapped && !skip("</plist>")) return false;
+        skipSpace();
+        return _at == _text.size();
+    }
+
+private:
+    // A letter-by-letter compare: the words are short, and a call to memcmp costs more.
+    bool skip(std::string_view word) {
+        if (_text.size() - _at < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (_text[_at + i] != word[i]) return false;
+        }
+        _at += word.size();
+        return true;
+    }
+
+    void skipSpace() {
+        while (_at < _text.size()) {
+            const char c = _text[_at];
+            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return;
+            ++_at;
+        }
+    }
+
+    // An opening tag without attributes: its name, and whether it closes itself ("<name/>").
+    bool openTag(std::string_view& name, bool& empty) {
+        if (_at >= _text.size() || _text[_at] != '<') return false;
+        const std::size_t start = ++_at;
+        while (_at < _text.size() && _text[_at] >= 'a' && _text[_at] <= 'z') ++_at;
+        name = _text.substr(start, _at - start);
+        empty = skip("/>");
+        return !name.empty() && (empty || skip(">"));
+    }
+
+    bool closeTag(std::string_view name) {
+        return skip("</") && skip(name) && skip(">");
+    }
+
+    // The text up to the next tag, its references replaced; a carriage return gives up (XML
+    // turns a literal one into a line feed, which the tree reader leaves to the parser).
+    bool readText(std::string& out) {
+        const std::size_t end = _text.find('<', _at);
+        if (end == std::string_view::npos) return false;
+        const std::string_view raw = _text.substr(_at, end - _at);
+        _at = end;
+        if (raw.find('\r') != std::string_view::npos) return false;
+        std::size_t amp = raw.find('&');
+        if (amp == std::string_view::npos) {
+            out.assign(raw.data(), raw.size());
+            return true;
+        }
+        out.clear();
+        std::size_t plain = 0;
+        while (amp != std::string_view::npos) {
+            out.append(raw.data() + plain, amp - plain);
+            const std::size_t semicolon = raw.find(';', amp);
+            if (semicolon == std::string_view::npos) return false;
+            if (!appendReference(raw.substr(amp + 1, semicolon - amp - 1), out)) return false;
+            plain = semicolon + 1;
+            amp = raw.find('&', plain);
+        }
+        out.append(raw.data() + plain, raw.size() - plain);
+        return true;
+    }
+
+    static bool appendReference(std::string_view name, std::string& out) {
+        static const struct {
+            std::string_view name;
+            char letter;
+        } NAMED[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        for (const auto& named : NAMED) {
+            if (name == named.name) {
+                out += named.letter;
+                return true;
+            }
+        }
+        if (name.size() < 2 || name[0] != '#') return false;
+        const bool hex = name[1] == 'x';
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        std::uint32_t code = 0;
+        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+        if (digits.empty() || parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() ||
+            !isXmlChar(code)) {
+            return false;
+        }
+        char utf8[4];
+        std::size_t length = 0;
+        if (code < 0x80) {
+            utf8[length++] = static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8[length++] = static_cast<char>(0xC0 | (code >> 6));
+            utf8[length++] = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            utf8[length++] = static_cast<char>(0xE0 | (code >> 12));
+            utf8[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            utf8[length++] = static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            utf8[length++] = static_cast<char>(0xF0 | (code >> 18));
+            utf8[length++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            utf8[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            utf8[length++] = static_cast<char>(0x80 | (code & 0x3F));
+        }
+        out.append(utf8, length);
+        return true;
+    }
+
+    // A text element's content up to its closing tag ("" when it closed itself).
+    bool readContent(std::string_view name, bool empty, std::string& out) {
+        if (empty) {
+            out.clear();
+            return true;
+        }
+        return readText(out) && closeTag(name);
+    }
+
+    bool readValue(int depth, Value& out) {
+        std::string_view name;
+        bool empty = false;
+        if (!openTag(name, empty)) return false;
+        // elementOf reads up to a NUL: the name is copied into a short buffer for it.
+        char named[8] = {};
+        if (name.size() >= sizeof named) return false;
+        name.copy(named, name.size());
+        const Element element = elementOf(named);
+        switch (element) {
+            case Element::DICT:
+            case Element::ARRAY:
+                if (depth > PropertyList::MAX_DEPTH) return false;
+                if (element == Element::DICT) return readDict(depth, empty, out.asValueMap());
+                return readArray(depth, empty, out.asValueVector());
+            case Element::YES:
+            case Element::NO:
+                out = Value(element == Element::YES);
+                return empty;  // <true>text</true> is the tree reader's
+            case Element::STRING:
+            case Element::DATE:
+            case Element::DATA: {
+                std::string text;
+                if (!readContent(name, empty, text)) return false;
+                if (element == Element::DATA) {
+                    text.erase(std::remove_if(text.begin(), text.end(),
+                                              [](char c) { return c == ' ' || c == '\t' || c == '\n'; }),
+                               text.end());
+                }
+                out = Value(std::move(text));
+                return true;
+            }
+            case Element::INTEGER: {
+                std::int64_t number = 0;
+                if (!readContent(name, empty, _scratch) || !parseInteger(_scratch, number)) return false;
+                out = Value(number);
+                return true;
+            }
+            case Element::REAL: {
+                double number = 0.0;
+                if (!readContent(name, empty, _scratch) || !parseReal(_scratch, number)) return false;
+                out = Value(number);
+                return true;
+            }
+            case Element::OTHER:
+                return false;
+        }
+        return false;
+    }
+
+    bool readDict(int depth, bool empty, ValueMap& out) {
+        if (empty) return true;
+        std::string key;
+        for (;;) {
+            skipSpace();
+            if (skip("</dict>")) return true;
+            std::string_view name;
+            bool keyEmpty = false;
+            if (!openTag(name, keyEmpty) || name != "key" || !readContent(name, keyEmpty, key)) return false;
+            skipSpace();
+            Value value;
+            if (!readValue(depth + 1, value)) return false;
+            // Saves are written in key order: a hint at the end makes each insert constant time.
+            out.insert_or_assign(out.end(), key, std::move(value));  // the last of twins wins
+        }
+    }
+
+    bool readArray(int depth, bool empty, ValueVector& out) {
+        if (empty) return true;
+        for (;;) {
+            skipSpace();
+            if (skip("</array>")) return true;
+            Value value;
+            if (!readValue(depth + 1, value)) return false;
+            out.push_back(std::move(value));
+        }
+    }
+
+    std::string_view _text;
+    std::size_t _at = 0;
+    std::string _scratch;  // a number's text, reused
+};
+
 // Parses a whole document into its root value; false, with a warning, when it is refused. The
 // text is parsed where it lies (the parser writes into it) and is left unspecified.
 bool readRoot(std::string& xml, const char* source, Value& root) {
@@ -392,6 +615,9 @@ bool readRoot(std::string& xml, const char* source, Value& root) {
     //   is one piece, only where it is all its element holds: the white space between elements,
     //   which the reader skips anyway, then makes no nodes. Beside a comment or a CDATA section
     //   white space can be part of a text, and all of it is kept.
+    if (DirectReader(text).read(root)) return true;
+    root = Value();  // given up on: the parser decides
+
     pugi::xml_document document;
     const unsigned options = pugi::parse_default | pugi::parse_embed_pcdata |
                              (textIsWhole ? pugi::parse_ws_pcdata_single : pugi::parse_ws_pcdata);

@@ -6,7 +6,9 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -511,4 +513,97 @@ TEST(PropertyList, IntegersOutsideInt32AreKeptExactly) {
     EXPECT_EQ(notNumber.count("PlayingChapterPart"), 0u);  // "1x" is not read as 1
     EXPECT_EQ(valueAt(notNumber, "PlayingChapter"), Value(2));
     EXPECT_FALSE(warnings.lines.empty());
+}
+
+// Lists in the plain form the writer lays out are read without the XML parser's tree; anything
+// else goes through the parser. A comment after the root sends a document to the parser, so a
+// document and the same with a comment appended must read alike, values and verdict, whichever
+// way the first one went.
+TEST(PropertyList, ReadingWithoutTheTreeAgreesWithTheParser) {
+    std::vector<std::string> documents;
+    for (const char* folder : {"libplist", "plist-js", "made-here"}) {
+        for (const std::string& name : FileUtils::listDirectory(PLIST_DIR + folder)) {
+            std::string text;
+            if (FileUtils::readFile(PLIST_DIR + folder + "/" + name, text, PropertyList::MAX_BYTES)) {
+                documents.push_back(text);
+            }
+        }
+    }
+    documents.push_back(PropertyList::writeValueMapToString(everyKind()));
+    // Generated lists of every kind of value, with texts full of what must be escaped.
+    const char* const PIECES[] = {"a", "Z9", " ", "\t", "\n", "\r", "\r\n", "&", "<", ">", "\"", "'", "]]>",
+                                  "あ", "證", "\xF0\x9F\x94\x8D", "&amp;", "-1", "0x1"};
+    unsigned seed = 12345;
+    const auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    const auto text = [&] {
+        std::string out;
+        for (unsigned n = next(6); n > 0; --n) out += PIECES[next(std::size(PIECES))];
+        return out;
+    };
+    std::function<Value(int)> value = [&](int depth) -> Value {
+        switch (next(depth > 3 ? 5 : 7)) {
+            case 0:
+                return Value(text());
+            case 1:
+                return Value(static_cast<std::int64_t>(next(1u << 30)) * (next(2) ? -4096 : 1));
+            case 2:
+                return Value(static_cast<double>(next(100000)) / (next(999) + 1));
+            case 3:
+                return Value(next(2) == 1);
+            case 4:
+                return Value(ValueMap{});
+            case 5: {
+                ValueVector list;
+                for (unsigned n = next(5); n > 0; --n) list.push_back(value(depth + 1));
+                return Value(std::move(list));
+            }
+            default: {
+                ValueMap map;
+                for (unsigned n = next(6); n > 0; --n) map[text()] = value(depth + 1);
+                return Value(std::move(map));
+            }
+        }
+    };
+    for (int i = 0; i < 200; ++i) {
+        ValueMap map;
+        for (unsigned n = next(8); n > 0; --n) map[text()] = value(1);
+        documents.push_back(PropertyList::writeValueMapToString(map));
+    }
+    // Other layouts of the same values, and documents near the plain form's edges.
+    const std::string body = "<dict><key>A</key><integer>1</integer><key>B</key><string>x &lt; y</string></dict>";
+    for (const std::string& variant : {
+             body,
+             "<plist>" + body + "</plist>",
+             "<plist version=\"1.0\">\r\n" + body + "\r\n</plist>",
+             "<?xml version=\"1.0\"?><plist>" + body + "</plist>",
+             " <?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body,
+             "<plist version=\"2\">" + body + "</plist>",
+             body + "trailing",
+             "<plist>" + body + body + "</plist>",
+             dict("<key/><string/><key>C</key><string>\r</string><key>D</key><string>&#13;&#x1F50D;&#12354;</string>"),
+             dict("<key>E</key><dict ></dict><key>F</key><integer> 5 </integer><key>G</key><true>x</true>"),
+             dict("<key>H</key><data> AAEC\n\tAwQ= </data><key>I</key><date>2010</date><key>J</key><real>1e4</real>"),
+             dict("<key>K</key><array><integer>1</integer><string>2</string></array><key>L</key><integer>1x</integer>"),
+             dict("<key>M</key><Dict/><key>N</key><string a=\"1\">x</string>"),
+             dict("<key>A</key><integer>1</integer><key>A</key><integer>2</integer><key>Lone</key>"),
+             nestedArrays(PropertyList::MAX_DEPTH),
+             nestedArrays(PropertyList::MAX_DEPTH + 1),
+         }) {
+        documents.push_back(variant);
+    }
+    Warnings warnings;
+    int read = 0;
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document.substr(0, 200));
+        ValueMap direct, parsed;
+        const bool directRead = PropertyList::readValueMapFromString(document, direct);
+        const bool parsedRead = PropertyList::readValueMapFromString(document + "<!---->", parsed);
+        EXPECT_EQ(directRead, parsedRead);
+        EXPECT_EQ(direct, parsed);
+        read += directRead;
+    }
+    EXPECT_GT(read, 230);
 }
