@@ -108,7 +108,7 @@ void GameScene::checkMystery01(engine::Node* sprite, const FunctionArgs& args) {
     if (!parent) return;
     const int memoNo = Converter::toInt(arg(2));
     const int switchNo = Converter::toInt(arg(3));
-    if (PuzzleRules::normalisedAngle(sprite->getRotation()) == Converter::toInt(arg(0))) {
+    if (PuzzleRules::turningPictureAtTarget(sprite->getRotation(), Converter::toInt(arg(0)))) {
         if (!parent->getChildByName("correctBg")) {
             engine::Sprite* correct =
                 engine::Sprite::create(GameManager::getInstance()->getFilePathNovelEvents(arg(1)));

@@ -110,6 +110,18 @@ int normalisedAngle(float degrees) {
     return ((angle % 360) + 360) % 360;
 }
 
+bool readTurningPicture(const std::string& modeArgument, TurningPicture& picture) {
+    const std::vector<std::string> fields = Converter::split(modeArgument, ',');
+    if (fields.empty() || fields.front() != "rotate") return false;
+    picture = TurningPicture();
+    if (fields.size() > 1) picture.step = static_cast<float>(Converter::toDouble(fields[1]));
+    if (fields.size() > 2) picture.check = fields[2];
+    if (fields.size() > 3) picture.args.assign(fields.begin() + 3, fields.end());
+    return true;
+}
+
+bool turningPictureAtTarget(float rotation, int target) { return normalisedAngle(rotation) == target; }
+
 const char* handlePartCounter(const std::string& eventName) {
     for (const HandlePart& part : HANDLE_PARTS) {
         if (eventName == part.eventName) return part.counter;

@@ -39,6 +39,20 @@ bool answerCanBeFormed(const OrvaneEscape::DialData& dial, std::string& why);
 // An angle in whole degrees from 0 to 359 (the fraction dropped).
 int normalisedAngle(float degrees);
 
+// The turning picture: an overlay picture in "rotate" mode, its rotation control's fields after
+// the mode (the step, the check's name, the check's arguments), and the check "mystery01" with
+// its arguments (the target angle, the picture shown behind at the target, the memo page the
+// camera gives and the switch it sets).
+struct TurningPicture {
+    float step = 0;
+    std::string check;
+    std::vector<std::string> args;
+};
+// Argument 5 of "image_set_view" read: false when its mode is not "rotate".
+bool readTurningPicture(const std::string& modeArgument, TurningPicture& picture);
+// At its target: the rotation, normalised, is the target angle.
+bool turningPictureAtTarget(float rotation, int target);
+
 // The handle-and-gear puzzle, its state in counters "211" to "216" and switch 225.
 enum class Handle { RIGHT, LEFT };
 struct HandleTurn {

@@ -360,6 +360,10 @@ const EscapeCase ESCAPE_CASES[] = {
      "escapes/view201.json: view event 1 \"chest\", event 2 (save_escape): error: a restore of this save leaves the "
      "escape unclearable: quitting after view 201: tap \"rings\", view 201: tap \"chest\" and continuing loses what "
      "the story left open or still to run\n"},
+    // The picture turns by quarter turns from 90: it never stands at 45, so no photograph.
+    {"escape_turning_picture_off_mark",
+     "escapes/view201.json: view event 1 \"painting_detail\", event 0 (image_set_view): error: the turning picture "
+     "\"frame.png\" can never turn to its mark 45: it turns by 90 from 90 (after view 201: tap \"painting\")\n"},
     {"escape_branch_never_taken",
      "escapes/view201.json: view event 0 \"exit_door\", event 0 (if_sw): warning: the test never holds in chapter 1's "
      "escape: no player reaches the event after it\n"},
@@ -376,6 +380,7 @@ TEST_P(EscapeFixture, ReportsItsProblemOnce) {
                                        countOf(run.out, "for ever") + countOf(run.out, "never used") +
                                        countOf(run.out, "can reach this hot spot") +
                                        countOf(run.out, "gives no help") + countOf(run.out, "never open") +
+                                       countOf(run.out, "never turn to its mark") +
                                        countOf(run.out, "which this view does not have") +
                                        countOf(run.out, "a restore of this save") + countOf(run.out, "the test ") +
                                        countOf(run.out, "not registered on every way") +
@@ -504,6 +509,29 @@ TEST(Checker, FollowsAPictureCloseUpAndItsCameraButton) {
                            "\"portrait.png\"\n  view 201: close the close-up\n  view 201: tap \"door\"\n"),
               std::string::npos)
         << run.out;
+}
+
+// The turning picture over a close-up offers its camera button at its mark: two turns, the
+// photograph, and the switch it sets opens the door. The script turns it with its arrows.
+TEST(Checker, TurnsAPictureToItsMarkAndTakesItsPhotograph) {
+    lqtest::TempDir dir;
+    const std::string script = dir.file("way.txt");
+    const CheckRun run = checkFixture("escape_turning_picture", "ja", {"--explain", "1", "--as-input", script});
+    for (const char* finding : {"soft-lock", "cannot be cleared", "hot spot", "never turn"}) {
+        EXPECT_EQ(run.out.find(finding), std::string::npos) << run.out;
+    }
+    EXPECT_NE(run.out.find("  view 201: tap \"painting_detail\"\n"
+                           "  view 201: turn the picture \"frame.png\" right\n"
+                           "  view 201: turn the picture \"frame.png\" right\n"
+                           "  view 201: take the photograph in \"painting_detail\"\n"
+                           "  view 201: close the close-up\n  view 201: tap \"door\"\n"),
+              std::string::npos)
+        << run.out;
+    std::ifstream in(script);
+    std::ostringstream way;
+    way << in.rdbuf();
+    EXPECT_EQ(countOf(way.str(), "tap rotate_right\n"), 2u) << way.str();
+    EXPECT_NE(way.str().find("tap camera_button\n"), std::string::npos) << way.str();
 }
 
 TEST(Checker, StopsAtTheStateCapAndSaysSo) {

@@ -3,6 +3,7 @@
 #include "tools/checker/EscapeExplorer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -68,6 +69,23 @@ bool isDecidedTest(const std::string& command) {
 // The open close-up of a frame_view, which names a picture, not an event of the view.
 const std::string FRAME_PREFIX = "\x01frame ";
 
+// The steps after which a picture turned by `step` is back where it started.
+int turnPeriod(float step) {
+    for (int n = 1; n <= 360; ++n) {
+        const double turned = std::fabs(std::fmod(n * static_cast<double>(step), 360.0));
+        if (turned < 1e-4 || turned > 360.0 - 1e-4) return n;
+    }
+    return 360;
+}
+
+// The overlay picture's rotation as placed: the fourth field of its argument 4.
+float pictureStart(const OrvaneNovel::EventData& event) {
+    const std::vector<std::string> placing = Converter::split(event.getArgs(4), ',');
+    return placing.size() > 3 ? static_cast<float>(Converter::toDouble(placing[3])) : 0.0f;
+}
+
+std::string argAt(const std::vector<std::string>& args, std::size_t i) { return i < args.size() ? args[i] : ""; }
+
 // The commands that close the open overlay and build the view again.
 bool rebuildsView(const std::string& command) {
     return command == "view_reset" || command == "detail_close" || command == "frame_close";
@@ -103,6 +121,8 @@ std::string EscapeExplorer::Action::describe() const {
                         ? "the picture " + quoted(detail.substr(FRAME_PREFIX.size()))
                         : quoted(detail);
             break;
+        case TURN_LEFT: text += "turn the picture " + quoted(name) + " left"; break;
+        case TURN_RIGHT: text += "turn the picture " + quoted(name) + " right"; break;
     }
     for (const Choice& choice : choices) {
         switch (choice.kind) {
@@ -164,6 +184,8 @@ void EscapeExplorer::openCloseUp(State& state, const std::string& detail) {
     state.spent = false;
     state.cameraMemo = state.cameraSwitch = 0;
     state.cameraEvent.clear();
+    state.picture = nullptr;
+    state.pictureSteps = 0;
 }
 
 namespace {
@@ -188,6 +210,11 @@ std::string EscapeExplorer::keyOf(const State& state) const {
     putInt(out, state.cameraMemo);
     putInt(out, state.cameraSwitch);
     putText(out, state.cameraEvent);
+    if (state.picture) {
+        const std::uintptr_t picture = reinterpret_cast<std::uintptr_t>(state.picture);
+        out.append(reinterpret_cast<const char*>(&picture), sizeof picture);
+        putInt(out, state.pictureSteps);
+    }
     // Both lists ascend: the switches read are those met in both.
     auto read = _readSwitchList.begin();
     for (int sw : state.switches) {
@@ -239,6 +266,16 @@ void EscapeExplorer::scanList(const OrvaneNovel::SceneData* scene, std::vector<i
             _selectable.insert(Converter::toInt(event.getArgs(1)));
         } else if (command == "goto_esc_view") {
             views.push_back(Converter::toInt(event.getArgs(1)));
+        } else if (command == "image_set_view") {
+            // A turning picture's check reads its switch, or sets a dart ring's.
+            PuzzleRules::TurningPicture turning;
+            if (!PuzzleRules::readTurningPicture(event.getArgs(5), turning)) continue;
+            if (turning.check == "mystery01") {
+                _readSwitches.insert(Converter::toInt(argAt(turning.args, 3)));
+            } else if (turning.check == "stage4_darts") {
+                _readSwitches.insert(std::begin(PuzzleRules::DART_RING_SWITCHES), std::end(PuzzleRules::DART_RING_SWITCHES));
+                _counters[argAt(turning.args, 2)] = CounterUse::NUMBER;
+            }
         } else if (command == "if_program") {
             std::string name;
             std::vector<std::string> params;
@@ -375,6 +412,8 @@ EscapeExplorer::State EscapeExplorer::capture(const State& base) const {
     state.cameraSwitch = base.cameraSwitch;
     state.cameraEvent = base.cameraEvent;
     state.lockButtons = base.lockButtons;
+    state.picture = base.picture;
+    state.pictureSteps = base.pictureSteps;
     GameManager* game = GameManager::getInstance();
     for (const auto& sw : game->getSWTable()) {
         if (sw.second) state.switches.push_back(sw.first);
@@ -728,6 +767,20 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             branch.itemView = ItemManager::getInstance()->getItemObject(Converter::toInt(event.getArgs(1))) != nullptr ||
                               branch.itemView;
             next(branch.state);
+        } else if (command == "image_set_view" || command == "image_remove_view" || command == "detail_image") {
+            // The overlay picture goes on the open close-up or the room; one over an item view
+            // goes with it when the player closes it after the story. The close-up's new
+            // picture replaces everything in it.
+            State shown = branch.state;
+            if (!branch.itemView) {
+                if (command == "image_set_view") {
+                    placePicture(shown, event, place, pc);
+                } else if (command == "image_remove_view" || !shown.detail.empty()) {
+                    shown.picture = nullptr;
+                    shown.pictureSteps = 0;
+                }
+            }
+            next(shown);
         } else if (command == "select") {
             for (std::size_t i = 1; i <= event.getArgList().size(); ++i) {
                 const std::vector<std::string> parts = Converter::split(event.getArgs(static_cast<int>(i)), ':');
@@ -875,6 +928,82 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
     }
 }
 
+// An overlay picture placed, one at a time: a turning picture whose check can never find its
+// target is the room's puzzle that never opens.
+void EscapeExplorer::placePicture(State& state, const OrvaneNovel::EventData& event, const ListPlace& place,
+                                  std::size_t pc) {
+    if (state.picture) return;
+    state.picture = &event;
+    state.pictureSteps = 0;
+    PuzzleRules::TurningPicture turning;
+    if (_current < 0 || !PuzzleRules::readTurningPicture(event.getArgs(5), turning) || turning.check != "mystery01") {
+        return;
+    }
+    const std::string where = eventPlace(place.where, static_cast<int>(pc), event.getCommand());
+    Puzzle& puzzle = _puzzles[{state.view, FRAME_PREFIX + place.file + "|" + where}];
+    if (puzzle.node >= 0) return;
+    puzzle.node = _current;
+    puzzle.file = place.file;
+    puzzle.where = where;
+    const int target = Converter::toInt(argAt(turning.args, 0));
+    const float start = pictureStart(event);
+    const int period = turnPeriod(turning.step);
+    for (int k = 0; k < period; ++k) {
+        if (PuzzleRules::turningPictureAtTarget(start + static_cast<float>(k) * turning.step, target)) {
+            puzzle.solved = true;
+            return;
+        }
+    }
+    char step[32];
+    std::snprintf(step, sizeof step, "%g", static_cast<double>(turning.step));
+    puzzle.fault = "the turning picture " + quoted(event.getArgs(1)) + " can never turn to its mark " +
+                   std::to_string(target) + ": it turns by " + step + " from " +
+                   std::to_string(PuzzleRules::normalisedAngle(start));
+}
+
+// The turning picture's two arrows, a step each, and the check its control runs after the turn:
+// at its target the picture offers the open overlay's camera button (unless its switch says it
+// was taken), off it the button goes; a dart ring's check turns the ring. Over the room there
+// is no camera button, and such a picture changes nothing the room reads.
+void EscapeExplorer::turnActions(const State& state, std::vector<std::pair<Action, Outcomes>>& actions) {
+    PuzzleRules::TurningPicture turning;
+    if (!state.picture || !PuzzleRules::readTurningPicture(state.picture->getArgs(5), turning)) return;
+    const bool camera = turning.check == "mystery01";
+    if ((!camera && turning.check != "stage4_darts") || (camera && state.detail.empty())) return;
+    const int period = turnPeriod(turning.step);
+    if (period <= 1) return;
+    const float start = pictureStart(*state.picture);
+    const int target = Converter::toInt(argAt(turning.args, 0));
+    for (int side : {1, -1}) {
+        State turned = state;
+        turned.pictureSteps = ((state.pictureSteps + side) % period + period) % period;
+        const float rotation = start + static_cast<float>(turned.pictureSteps) * turning.step;
+        load(turned);
+        Outcomes outcomes;
+        if (camera) {
+            const int memo = Converter::toInt(argAt(turning.args, 2));
+            const int switchNo = Converter::toInt(argAt(turning.args, 3));
+            if (!PuzzleRules::turningPictureAtTarget(rotation, target)) {
+                turned.cameraMemo = turned.cameraSwitch = 0;
+                turned.cameraEvent.clear();
+            } else if (!GameManager::getInstance()->getSW(switchNo)) {
+                turned.cameraMemo = memo;
+                turned.cameraSwitch = switchNo;
+                turned.cameraEvent.clear();
+            }
+            outcomes = {{turned}};
+        } else {
+            PuzzleRules::setDartRing(rotation, target, Converter::toInt(argAt(turning.args, 1)), argAt(turning.args, 2));
+            const State after = capture(turned);
+            outcomes = PuzzleRules::dartsSolved() ? execNamed(after, EscapeSettings::MYSTERY4_CLEAR_EVENT, 0)
+                                                  : Outcomes{{after}};
+        }
+        actions.emplace_back(actionIn(state, side > 0 ? Action::TURN_RIGHT : Action::TURN_LEFT,
+                                      state.picture->getArgs(1), 0),
+                             std::move(outcomes));
+    }
+}
+
 std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeExplorer::actionsFrom(
     const State& state) {
     std::vector<std::pair<Action, Outcomes>> actions;
@@ -925,6 +1054,7 @@ std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeE
         }
         for (const EventData* event : placed) add(Action::TAP, event->getName(), 0, execEvent(state, *event));
     }
+    turnActions(state, actions);
     load(state);
     const ItemManager::ItemList held = ItemManager::getInstance()->getItemList(-1);
     for (const auto& item : held) {
@@ -1207,7 +1337,9 @@ bool EscapeExplorer::reportPuzzles() {
         if (puzzle.fault.empty() || puzzle.node < 0) continue;
         if (puzzle.solved && puzzle.faultKey.empty()) continue;  // opened somewhere after all
         const ViewData* here = view(entry.first.first);
-        _report.error(viewFile(entry.first.first), here ? eventWhere(*here, entry.first.second) : std::string(),
+        const std::string where =
+            !puzzle.where.empty() ? puzzle.where : here ? eventWhere(*here, entry.first.second) : std::string();
+        _report.error(puzzle.file.empty() ? viewFile(entry.first.first) : puzzle.file, where,
                       puzzle.fault + " (after " + pathText(pathTo(puzzle.node)) + ")");
         if (!puzzle.faultKey.empty()) _reportedFaults.insert(puzzle.faultKey);
         reported = true;

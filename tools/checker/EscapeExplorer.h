@@ -49,6 +49,8 @@ public:
             RING_OFF,  // ... and off it again
             BRICK,     // a brick slot tapped (`item`: the slot)
             CAMERA,    // the close-up's camera button
+            TURN_LEFT,   // the turning picture turned one step (`name`: its picture)
+            TURN_RIGHT,
         };
         Kind kind = TAP;
         int view = 0;      // the view the player is in
@@ -114,6 +116,10 @@ private:
         std::vector<int> memo;  // memo pages in the order gained
         std::uint8_t lockButtons = 0;  // the button lock's buttons that are on, one bit each: the
                                        //   scene keeps them while it lives, a restore starts afresh
+        // The overlay picture over the open close-up or the room (image_set_view), and the steps
+        // its rotation control has turned it from where it was placed; it goes with the overlay.
+        const OrvaneNovel::EventData* picture = nullptr;
+        int pictureSteps = 0;
     };
     // How the room reads a counter: not at all (the countdown, an exchange's record), as a
     // number, as a dart ring (only its remainder by the ring's step tells where it can turn),
@@ -153,6 +159,7 @@ private:
         bool solved = false;
         std::string fault;  // why it never opens, when known
         std::string faultKey;
+        std::string file, where;  // where it is reported, when not at its close-up
     };
     // A story list that ran: which of its tests went which way.
     struct ListUse {
@@ -184,6 +191,8 @@ private:
     std::vector<std::pair<Action, Outcomes>> actionsFrom(const State& state);
     void puzzleActions(const State& state, const OrvaneEscape::EventData& detail,
                        std::vector<std::pair<Action, Outcomes>>& actions);
+    void turnActions(const State& state, std::vector<std::pair<Action, Outcomes>>& actions);
+    void placePicture(State& state, const OrvaneNovel::EventData& event, const ListPlace& place, std::size_t pc);
     Outcomes execEvent(const State& state, const OrvaneEscape::EventData& event, int depth = 0);
     Outcomes execNamed(const State& state, const std::string& name, int depth);
     Outcomes arrive(const State& state, int viewNo, int depth);

@@ -109,6 +109,11 @@ public:
             case Action::BRICK:
                 line("tap button_block_" + std::to_string(action.item));
                 break;
+            case Action::TURN_LEFT:
+            case Action::TURN_RIGHT:
+                line(action.kind == Action::TURN_LEFT ? "tap rotate_left" : "tap rotate_right");
+                line("wait 0.3");
+                break;
             default:
                 break;
         }
