@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/ImageHeader.h"
+#include "engine/render/PngDecoder.h"
+
 namespace engine {
 namespace {
 
@@ -125,9 +128,17 @@ std::string measureImageData(const std::string& compressed, const PngHeader& hea
     return "its image data does not inflate (" + broken + ")";
 }
 
-// Walks the chunks from IHDR to IEND. With `thorough`, also takes each chunk's CRC, reads the
-// header's fields and measures the image data.
-std::string pngProblem(const std::uint8_t* data, std::size_t size, bool thorough) {
+// How far a picture is held to its header.
+enum class Depth {
+    STRUCTURE,  // the chunks or segments lie inside the file
+    CHUNKS,     // and each chunk's CRC and the header's fields are sound
+    WHOLE,      // and the image data inflates to the header's size
+};
+
+// Walks the chunks from IHDR to IEND. Deeper than the structure, also takes each chunk's CRC,
+// reads the header's fields and, for the whole, measures the image data.
+std::string pngProblem(const std::uint8_t* data, std::size_t size, Depth depth) {
+    const bool thorough = depth != Depth::STRUCTURE;
     std::size_t pos = sizeof PNG_SIGNATURE;
     bool first = true;
     bool sawData = false;
@@ -162,10 +173,10 @@ std::string pngProblem(const std::uint8_t* data, std::size_t size, bool thorough
             }
         } else if (name == "IDAT") {
             sawData = true;
-            if (thorough) compressed.append(reinterpret_cast<const char*>(body), length);
+            if (depth == Depth::WHOLE) compressed.append(reinterpret_cast<const char*>(body), length);
         } else if (name == "IEND") {
             if (!sawData) return "holds no image data (no IDAT chunk)";
-            return thorough ? measureImageData(compressed, header) : std::string();
+            return depth == Depth::WHOLE ? measureImageData(compressed, header) : std::string();
         }
         first = false;
         pos += 12 + static_cast<std::size_t>(length);
@@ -214,10 +225,10 @@ std::string jpegProblem(const std::uint8_t* data, std::size_t size) {
     return cut;
 }
 
-std::string problem(const std::uint8_t* data, std::size_t size, bool thorough) {
+std::string problem(const std::uint8_t* data, std::size_t size, Depth depth) {
     if (!data) return "is empty";
     if (size >= sizeof PNG_SIGNATURE && std::memcmp(data, PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0) {
-        return pngProblem(data, size, thorough);
+        return pngProblem(data, size, depth);
     }
     if (size >= 2 && data[0] == 0xff && data[1] == 0xd8) return jpegProblem(data, size);
     return "is not a PNG or JPEG picture";
@@ -228,9 +239,24 @@ std::string problem(const std::uint8_t* data, std::size_t size, bool thorough) {
 bool ImageData::_thoroughLoading = false;
 
 std::string ImageData::structureProblem(const std::uint8_t* data, std::size_t size) {
-    return problem(data, size, false);
+    return problem(data, size, Depth::STRUCTURE);
 }
 
-std::string ImageData::dataProblem(const std::uint8_t* data, std::size_t size) { return problem(data, size, true); }
+std::string ImageData::dataProblem(const std::uint8_t* data, std::size_t size) {
+    return problem(data, size, Depth::WHOLE);
+}
+
+std::string ImageData::decodedDataProblem(const std::uint8_t* data, std::size_t size) {
+    return problem(data, size, Depth::CHUNKS);
+}
+
+bool ImageData::isProvedSound(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& scratch) {
+    // In the order loading takes them (Texture2D::createWithImageData): the size caps, the
+    // structure (which the chunks' check covers), the decoder, the data against the header.
+    ImageHeader header;
+    return size <= ImageHeader::MAX_FILE_BYTES && header.read(data, size) && header.sizeProblem().empty() &&
+           std::strcmp(header.format, "PNG") == 0 && pngDecodes(data, size, scratch) &&
+           decodedDataProblem(data, size).empty();
+}
 
 }  // namespace engine

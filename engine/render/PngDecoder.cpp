@@ -185,42 +185,49 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-}  // namespace
-
-SDL_Surface* decodePng(const std::uint8_t* data, std::size_t size) {
-    if (!data || size < sizeof SIGNATURE || std::memcmp(data, SIGNATURE, sizeof SIGNATURE) != 0) return nullptr;
+// A PNG's chunks as the decoder takes them, and its image data, still compressed.
+struct Png {
     Header header;
     Palette palette;
+    const std::uint8_t* compressed = nullptr;  // into the file when the image data is one chunk
+    std::size_t compressedSize = 0;
+    std::vector<std::uint8_t> joined;  // the image data of several chunks, one after the other
+    std::size_t rowBytes = 0;
+    std::size_t stride = 0;  // each row leads with its filter
+};
+
+// Walks the chunks from IHDR to IEND; false for anything the decoder leaves to the general one.
+bool readChunks(const std::uint8_t* data, std::size_t size, Png& png) {
+    if (!data || size < sizeof SIGNATURE || std::memcmp(data, SIGNATURE, sizeof SIGNATURE) != 0) return false;
+    Header& header = png.header;
+    Palette& palette = png.palette;
     bool sawHeader = false, sawEnd = false, sawData = false, lastWasData = false;
-    std::vector<std::uint8_t> compressed;
-    const std::uint8_t* onlyData = nullptr;  // the image data when it is one chunk: no copy
-    std::size_t onlyDataSize = 0;
     std::size_t at = sizeof SIGNATURE;
     while (!sawEnd) {
-        if (size - at < 12) return nullptr;
+        if (size - at < 12) return false;
         const std::uint32_t length = readU32(data + at);
-        if (length > size - at - 12) return nullptr;
+        if (length > size - at - 12) return false;
         const std::uint8_t* type = data + at + 4;
         const std::uint8_t* body = type + 4;
         const bool used = isChunk(type, "IHDR") || isChunk(type, "PLTE") || isChunk(type, "tRNS") ||
                           isChunk(type, "IDAT") || isChunk(type, "IEND");
-        if (used && libdeflate_crc32(0, type, length + 4) != readU32(body + length)) return nullptr;
-        if (!sawHeader && !isChunk(type, "IHDR")) return nullptr;
+        if (used && libdeflate_crc32(0, type, length + 4) != readU32(body + length)) return false;
+        if (!sawHeader && !isChunk(type, "IHDR")) return false;
         if (isChunk(type, "IHDR")) {
-            if (sawHeader || length != 13) return nullptr;
+            if (sawHeader || length != 13) return false;
             sawHeader = true;
             header.width = readU32(body);
             header.height = readU32(body + 4);
             header.colourType = body[9];
             header.channels = channelsOf(header.colourType);
             // 8 bits a channel, deflate, the one filter method, not interlaced.
-            if (body[8] != 8 || header.channels == 0 || body[10] != 0 || body[11] != 0 || body[12] != 0) return nullptr;
+            if (body[8] != 8 || header.channels == 0 || body[10] != 0 || body[11] != 0 || body[12] != 0) return false;
             if (header.width == 0 || header.height == 0 || header.width > ImageHeader::MAX_SIDE ||
                 header.height > ImageHeader::MAX_SIDE) {
-                return nullptr;
+                return false;
             }
         } else if (isChunk(type, "PLTE")) {
-            if (length % 3 != 0 || length / 3 > 256 || length == 0 || sawData) return nullptr;
+            if (length % 3 != 0 || length / 3 > 256 || length == 0 || sawData) return false;
             palette.size = length / 3;
             for (std::size_t i = 0; i < palette.size; ++i) {
                 palette.rgba[i][0] = body[i * 3], palette.rgba[i][1] = body[i * 3 + 1];
@@ -228,17 +235,17 @@ SDL_Surface* decodePng(const std::uint8_t* data, std::size_t size) {
             }
         } else if (isChunk(type, "tRNS")) {
             // A transparent colour of grey or RGB pictures is left to the general decoder.
-            if (header.colourType != 3 || palette.size == 0 || length > palette.size || sawData) return nullptr;
+            if (header.colourType != 3 || palette.size == 0 || length > palette.size || sawData) return false;
             for (std::size_t i = 0; i < length; ++i) palette.rgba[i][3] = body[i];
         } else if (isChunk(type, "IDAT")) {
-            if (sawData && !lastWasData) return nullptr;   // the image data must be one run of chunks
+            if (sawData && !lastWasData) return false;   // the image data must be one run of chunks
             if (!sawData) {
-                onlyData = body;
-                onlyDataSize = length;
+                png.compressed = body;
+                png.compressedSize = length;
             } else {
-                if (onlyData) compressed.assign(onlyData, onlyData + onlyDataSize);
-                onlyData = nullptr;
-                compressed.insert(compressed.end(), body, body + length);
+                if (png.compressed) png.joined.assign(png.compressed, png.compressed + png.compressedSize);
+                png.compressed = nullptr;
+                png.joined.insert(png.joined.end(), body, body + length);
             }
             sawData = true;
         } else if (isChunk(type, "IEND")) {
@@ -247,40 +254,73 @@ SDL_Surface* decodePng(const std::uint8_t* data, std::size_t size) {
         lastWasData = isChunk(type, "IDAT");
         at += 12 + static_cast<std::size_t>(length);
     }
-    if (!sawData || (header.colourType == 3 && palette.size == 0)) return nullptr;
-    if (!onlyData) {
-        onlyData = compressed.data();
-        onlyDataSize = compressed.size();
+    if (!sawData || (header.colourType == 3 && palette.size == 0)) return false;
+    if (!png.compressed) {
+        png.compressed = png.joined.data();
+        png.compressedSize = png.joined.size();
     }
+    png.rowBytes = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.channels);
+    png.stride = png.rowBytes + 1;
+    return static_cast<std::size_t>(header.width) * header.height * 4 <= ImageHeader::MAX_DECODED_BYTES;
+}
 
-    const std::size_t rowBytes = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.channels);
-    const std::size_t stride = rowBytes + 1;   // each row leads with its filter
-    if (static_cast<std::size_t>(header.width) * header.height * 4 > ImageHeader::MAX_DECODED_BYTES) return nullptr;
-    std::vector<std::uint8_t> raw(stride * header.height + ROW_SLACK);
+// The image data inflated into `raw` (with ROW_SLACK after it); false unless it is exactly the
+// picture's rows.
+bool inflateRows(const Png& png, std::vector<std::uint8_t>& raw) {
+    const std::size_t imageBytes = png.stride * png.header.height;
+    if (raw.size() < imageBytes + ROW_SLACK) raw.resize(imageBytes + ROW_SLACK);
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
-    if (!inflater) return nullptr;
+    if (!inflater) return false;
     std::size_t produced = 0;
-    const std::size_t imageBytes = stride * header.height;
-    if (libdeflate_zlib_decompress(inflater.get(), onlyData, onlyDataSize, raw.data(), imageBytes, &produced) !=
-            LIBDEFLATE_SUCCESS ||
-        produced != imageBytes) {
-        return nullptr;
-    }
+    return libdeflate_zlib_decompress(inflater.get(), png.compressed, png.compressedSize, raw.data(), imageBytes,
+                                      &produced) == LIBDEFLATE_SUCCESS &&
+           produced == imageBytes;
+}
 
+}  // namespace
+
+SDL_Surface* decodePng(const std::uint8_t* data, std::size_t size) {
+    Png png;
+    std::vector<std::uint8_t> raw;
+    if (!readChunks(data, size, png) || !inflateRows(png, raw)) return nullptr;
+    const Header& header = png.header;
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormat(
         0, static_cast<int>(header.width), static_cast<int>(header.height), 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return nullptr;
-    const std::vector<std::uint8_t> zeros(rowBytes + ROW_SLACK, 0);
+    const std::vector<std::uint8_t> zeros(png.rowBytes + ROW_SLACK, 0);
     const std::uint8_t* prior = zeros.data();
     for (std::uint32_t y = 0; y < header.height; ++y) {
-        std::uint8_t* line = raw.data() + stride * y;
+        std::uint8_t* line = raw.data() + png.stride * y;
         std::uint8_t* row = line + 1;
-        if (!unfilter(line[0], row, prior, rowBytes, header.channels)) return nullptr;
+        if (!unfilter(line[0], row, prior, png.rowBytes, header.channels)) return nullptr;
         auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(surface->pitch) * y;
-        if (!toRgba(header, palette, row, out)) return nullptr;
+        if (!toRgba(header, png.palette, row, out)) return nullptr;
         prior = row;
     }
     return surface.release();
+}
+
+bool pngDecodes(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& scratch) {
+    Png png;
+    if (!readChunks(data, size, png) || !inflateRows(png, scratch)) return false;
+    // What else can stop the decoder: a row's filter it does not know, and in a palette picture
+    // an index past the palette, which needs the rows unfiltered to be seen.
+    const Header& header = png.header;
+    const bool indexed = header.colourType == 3;
+    std::vector<std::uint8_t> zeros(indexed ? png.rowBytes + ROW_SLACK : 0, 0);
+    const std::uint8_t* prior = zeros.data();
+    for (std::uint32_t y = 0; y < header.height; ++y) {
+        std::uint8_t* line = scratch.data() + png.stride * y;
+        if (line[0] > 4) return false;
+        if (!indexed) continue;
+        std::uint8_t* row = line + 1;
+        unfilter(line[0], row, prior, png.rowBytes, header.channels);
+        for (std::size_t x = 0; x < png.rowBytes; ++x) {
+            if (row[x] >= png.palette.size) return false;
+        }
+        prior = row;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -17,5 +18,11 @@ namespace engine {
 // left to the general decoder. Its size must have been checked against the picture limits
 // (ImageHeader) first; the decoder refuses larger ones all the same.
 SDL_Surface* decodePng(const std::uint8_t* data, std::size_t size);
+
+// Whether decodePng decodes the picture, found without making its pixels: the same chunks and
+// checks and the one inflate, into `scratch` (kept from call to call, so that a run of pictures
+// allocates once), and each row's filter; a palette picture's rows are unfiltered to find an
+// index past its palette. Touches nothing shared: pictures may be tried on several threads.
+bool pngDecodes(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& scratch);
 
 }  // namespace engine

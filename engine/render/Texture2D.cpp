@@ -61,6 +61,7 @@ Texture2D* Texture2D::createWithImageData(const std::string& bytes, std::string*
         // of the header's format, never one chosen by guessing: bytes that also look like another
         // format (an SVG text, say) would be read past the size check.
         SDL_Surface* surface = std::string(header.format) == "PNG" ? decodePng(data, bytes.size()) : nullptr;
+        const bool decodedWhole = surface != nullptr;  // the image data inflated to the header's size
         if (!surface) {
             SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
             surface = std::string(header.format) == "PNG" ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
@@ -75,7 +76,10 @@ Texture2D* Texture2D::createWithImageData(const std::string& bytes, std::string*
                   " pixels, not the " + std::to_string(header.width) + " x " + std::to_string(header.height) +
                   " its header gives";
             SDL_FreeSurface(surface);
-        } else if (ImageData::isThoroughLoading() && !(why = ImageData::dataProblem(data, bytes.size())).empty()) {
+        } else if (ImageData::isThoroughLoading() &&
+                   !(why = decodedWhole ? ImageData::decodedDataProblem(data, bytes.size())
+                                        : ImageData::dataProblem(data, bytes.size()))
+                        .empty()) {
             SDL_FreeSurface(surface);
         } else {
             texture = createWithSurface(surface);
@@ -97,6 +101,28 @@ SDL_Surface* Texture2D::decodeOnFastPath(const std::string& bytes) {
         return nullptr;
     }
     return surface;
+}
+
+Texture2D* Texture2D::createUndecoded(const std::string& fullPath, int width, int height) {
+    if (fullPath.empty() || width <= 0 || height <= 0) return nullptr;
+    auto* texture = new Texture2D();
+    texture->_undecodedFile = fullPath;
+    texture->_width = width;
+    texture->_height = height;
+    liveTextures().push_back(texture);
+    texture->autorelease();
+    return texture;
+}
+
+SDL_Surface* Texture2D::getSurface() const {
+    if (!_undecodedFile.empty()) {
+        std::string bytes;
+        if (FileUtils::readFile(_undecodedFile, bytes, ImageHeader::MAX_FILE_BYTES)) {
+            _surface = decodeOnFastPath(bytes);
+        }
+        _undecodedFile.clear();
+    }
+    return _surface;
 }
 
 Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
@@ -133,8 +159,8 @@ bool Texture2D::initWithSurface(SDL_Surface* surface) {
     return true;
 }
 
-int Texture2D::getPixelsWide() const { return _surface ? _surface->w : 0; }
-int Texture2D::getPixelsHigh() const { return _surface ? _surface->h : 0; }
+int Texture2D::getPixelsWide() const { return _surface ? _surface->w : _width; }
+int Texture2D::getPixelsHigh() const { return _surface ? _surface->h : _height; }
 Size Texture2D::getContentSize() const {
     return Size(static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh()));
 }
@@ -150,7 +176,7 @@ void Texture2D::setAntiAliasTexParameters() {
 }
 
 SDL_Texture* Texture2D::getSdlTexture(SDL_Renderer* renderer) {
-    if (!renderer || !_surface) return nullptr;
+    if (!renderer || !getSurface()) return nullptr;
     for (Upload& upload : _uploads) {
         if (upload.renderer != renderer) continue;
         if (upload.version != _version) {

@@ -1,5 +1,6 @@
-// A decoded picture. It keeps its pixels in memory (RGBA, straight alpha) and makes the drawing
-// back end's copy lazily, once per renderer, so pictures load before any renderer exists.
+// A decoded picture (or one known to decode, decoded when its pixels are first wanted). It keeps
+// its pixels in memory (RGBA, straight alpha) and makes the drawing back end's copy lazily, once
+// per renderer, so pictures load before any renderer exists.
 #pragma once
 
 #include <cstdint>
@@ -35,11 +36,16 @@ public:
     static Texture2D* createWithSurface(SDL_Surface* surface);
     // width × height pixels of RGBA bytes, rows from the top.
     static Texture2D* createWithRgba(const std::uint8_t* rgba, int width, int height);
+    // A picture file of this size that is known to decode (ImageData::isProvedSound), decoded
+    // only when its pixels are first asked for: for a program that needs the sizes of many
+    // pictures and the pixels of few (the content checker builds every layout and draws none).
+    static Texture2D* createUndecoded(const std::string& fullPath, int width, int height);
 
     int getPixelsWide() const;
     int getPixelsHigh() const;
-    Size getContentSize() const;                          // one point per pixel
-    SDL_Surface* getSurface() const { return _surface; }  // RGBA32, owned by the texture
+    Size getContentSize() const;  // one point per pixel
+    // RGBA32, owned by the texture; an undecoded picture is decoded now (null if that fails).
+    SDL_Surface* getSurface() const;
 
     // Nearest-pixel sampling (pixel art, the white texture) or smooth sampling (the default).
     void setAliasTexParameters();
@@ -64,7 +70,10 @@ private:
         unsigned version;
     };
 
-    SDL_Surface* _surface = nullptr;
+    mutable SDL_Surface* _surface = nullptr;
+    mutable std::string _undecodedFile;  // the file of an undecoded picture, "" once decoded
+    int _width = 0;                      // an undecoded picture's size
+    int _height = 0;
     std::vector<Upload> _uploads;  // one per renderer that has drawn the texture
     unsigned _version = 0;
     bool _smooth = true;

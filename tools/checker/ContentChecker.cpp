@@ -105,6 +105,9 @@ void ContentChecker::setUpLookup() {
         files.addSearchPath(root + IMAGES_PATH);
         files.addSearchPath(root + "images");
     }
+    // Most of the checker's time would go to its pictures one after the other; they are proved
+    // side by side first, and those the passes name are then known.
+    _pictures.proveUnder(roots);
 }
 
 void ContentChecker::checkLanguage(const Language& language) {

@@ -14,6 +14,7 @@
 #include "game/story/SceneData.h"
 #include "tools/checker/CommandTable.h"
 #include "tools/checker/EscapeExplorer.h"
+#include "tools/checker/PictureChecks.h"
 #include "tools/checker/Report.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -186,7 +187,7 @@ private:
     std::vector<LineWidth> _lineWidths;   // with keepLineWidths
     std::vector<EscapeExplorer::ChapterResult> _escapes;
     std::vector<std::pair<std::string, Problem>> _puzzleFaults;  // key → the finding kept back
-    std::map<std::string, std::string> _pictureProblems;  // full path → why it does not decode, "" when fine
+    PictureChecks _pictures;
 };
 
 }  // namespace checker

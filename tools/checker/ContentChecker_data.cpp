@@ -11,7 +11,6 @@
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Json.h"
-#include "engine/render/Texture2D.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/escape/DialData.h"
@@ -140,14 +139,8 @@ void ContentChecker::checkPicture(const std::string& file, const std::string& wh
                                   const std::string& what) {
     const std::string found = checkFound(file, where, path, what);
     if (found.empty()) return;
-    // Decoded as the game would, header caps first; each file once.
-    auto known = _pictureProblems.find(found);
-    if (known == _pictureProblems.end()) {
-        std::string problem;
-        engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImageFile(found, &problem));
-        known = _pictureProblems.emplace(found, problem).first;
-    }
-    if (!known->second.empty()) _out->error(file, where, what + " \"" + path + "\" " + known->second);
+    const std::string& problem = _pictures.problemOf(found);
+    if (!problem.empty()) _out->error(file, where, what + " \"" + path + "\" " + problem);
 }
 
 void ContentChecker::checkSound(const std::string& file, const std::string& where, const std::string& key, bool music) {

@@ -1,10 +1,13 @@
 // Pictures whose data disagrees with their header: refused before the decoder reads past the
 // end, said precisely when they do not decode, and found by the thorough check when the decoder
 // lets them pass.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
@@ -33,12 +36,13 @@ TEST(ImageData, EachPictureLoadsAtItsHeaderSizeOrSaysWhatIsWrong) {
         int width, height;    // 0: it does not load
         const char* problem;  // what loading says ("" when it loads)
         const char* data;     // what the thorough check says
+        bool proved = false;  // found sound without decoding it (the game's decoder takes it whole)
     };
     const Case cases[] = {
-        {"rgba_8x8.png", 8, 8, "", ""},
-        {"palette_8x8.png", 8, 8, "", ""},
-        {"gray_16x4.png", 16, 4, "", ""},
-        {"gray_alpha_3x5.png", 3, 5, "", ""},
+        {"rgba_8x8.png", 8, 8, "", "", true},
+        {"palette_8x8.png", 8, 8, "", ""},  // 2 bits a pixel: the general decoder takes it
+        {"gray_16x4.png", 16, 4, "", "", true},
+        {"gray_alpha_3x5.png", 3, 5, "", "", true},
         {"rgb_8x8.jpg", 8, 8, "", ""},
         {"progressive_8x8.jpg", 8, 8, "", ""},
         {"gray_5x7.jpg", 5, 7, "", ""},
@@ -81,6 +85,49 @@ TEST(ImageData, EachPictureLoadsAtItsHeaderSizeOrSaysWhatIsWrong) {
         } else {
             EXPECT_NE(data.find(c.data), std::string::npos) << data;
         }
+        std::vector<std::uint8_t> scratch;
+        EXPECT_EQ(ImageData::isProvedSound(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratch),
+                  c.proved);
+    }
+}
+
+// The game's decoder reads only the chunks it uses; a broken CRC elsewhere (here a text chunk
+// after the header) still fails the thorough loading, which then does not inflate the picture
+// again, and the picture is not proved sound.
+TEST(ImageData, ThoroughLoadingHoldsAFastDecodedPictureToEveryChunk) {
+    std::string bytes = readFixture("rgba_8x8.png");
+    const std::string text = std::string("\0\0\0\4tEXtnote", 12) + std::string("\1\2\3\4", 4);
+    bytes.insert(33, text);  // after the signature and the 25 bytes of IHDR
+    std::vector<std::uint8_t> scratch;
+    EXPECT_FALSE(ImageData::isProvedSound(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratch));
+    std::string problem;
+    engine::RefPtr<engine::Texture2D> loaded(engine::Texture2D::createWithImageData(bytes, &problem));
+    EXPECT_TRUE(loaded);
+    ImageData::setThoroughLoading(true);
+    engine::RefPtr<engine::Texture2D> thorough(engine::Texture2D::createWithImageData(bytes, &problem));
+    ImageData::setThoroughLoading(false);
+    EXPECT_FALSE(thorough);
+    EXPECT_EQ(problem, "has a broken chunk \"tEXt\" (its CRC does not match)");
+}
+
+// A picture made undecoded has its header's size at once and its pixels when they are asked for.
+TEST(ImageData, AnUndecodedPictureDecodesWhenItsPixelsAreWanted) {
+    const std::string path = std::string(LQ_FIXTURES_DIR) + "/pictures/gray_alpha_3x5.png";
+    engine::RefPtr<engine::Texture2D> decoded(engine::Texture2D::createWithImageFile(path));
+    engine::RefPtr<engine::Texture2D> undecoded(engine::Texture2D::createUndecoded(path, 3, 5));
+    ASSERT_TRUE(decoded && undecoded);
+    EXPECT_EQ(undecoded->getPixelsWide(), 3);
+    EXPECT_EQ(undecoded->getPixelsHigh(), 5);
+    const SDL_Surface* a = decoded->getSurface();
+    const SDL_Surface* b = undecoded->getSurface();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->w, b->w);
+    ASSERT_EQ(a->h, b->h);
+    for (int y = 0; y < a->h; ++y) {
+        EXPECT_EQ(std::memcmp(static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch,
+                              static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4),
+                  0)
+            << "row " << y;
     }
 }
 

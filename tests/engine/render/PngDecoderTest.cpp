@@ -1,5 +1,5 @@
 // The fast PNG decoder against SDL_image: the same pixels for every kind it takes, and the rest
-// left to SDL_image.
+// left to SDL_image; telling whether it decodes a picture without decoding it says the same.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <zlib.h>
@@ -39,6 +39,7 @@ struct Picture {
     int paletteSize = 0;   // entries of PLTE, for colour type 3
     int transparent = 0;   // entries of tRNS
     std::size_t idatSplit = 0;   // the image data in chunks of this many bytes; 0: one chunk
+    bool indexPastPalette = false;  // the last pixel's palette index one past the palette
 };
 
 int bytesPerPixel(std::uint8_t colourType) {
@@ -75,14 +76,17 @@ std::string makePng(const Picture& p, std::mt19937& random) {
     std::string raw;
     for (std::uint32_t y = 0; y < p.height; ++y) {
         // Palette rows unfiltered, so that every index stays inside the palette (an index past
-        // it is left to SDL_image, which decodes it as it always has).
-        raw.push_back(static_cast<char>(p.colourType == 3 ? 0 : random() % 5));
+        // it is left to SDL_image, which decodes it as it always has); with all 256 entries any
+        // byte is an index inside it.
+        const bool anyIndex = p.colourType != 3 || p.paletteSize == 256;
+        raw.push_back(static_cast<char>(anyIndex ? random() % 5 : 0));
         for (std::size_t i = 0; i < rowBytes; ++i) {
             int byte = static_cast<int>(random() & 0xff);
-            if (p.colourType == 3 && p.paletteSize > 0) byte %= p.paletteSize;
+            if (!anyIndex && p.paletteSize > 0) byte %= p.paletteSize;
             raw.push_back(static_cast<char>(byte));
         }
     }
+    if (p.indexPastPalette) raw.back() = static_cast<char>(p.paletteSize);
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
     compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
@@ -104,7 +108,12 @@ SDL_Surface* referenceDecode(const std::string& png) {
 }
 
 SDL_Surface* fastDecode(const std::string& png) {
-    return decodePng(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+    SDL_Surface* surface = decodePng(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+    // Telling whether it decodes without making the pixels must say the same, with a buffer
+    // left over from another picture too.
+    static std::vector<std::uint8_t> scratch(100, 0xee);
+    EXPECT_EQ(pngDecodes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), scratch), surface != nullptr);
+    return surface;
 }
 
 // "" when both surfaces hold the same pixels, else the first difference.
@@ -150,6 +159,7 @@ TEST(PngDecoder, DecodesEveryKindItTakesAsSdlImageDoes) {
         {"grey and alpha", {12, 10, 4, 8, 0, 0, 0, 0}},
         {"palette", {21, 8, 3, 8, 0, 200, 0, 0}},
         {"palette, some entries transparent", {21, 8, 3, 8, 0, 16, 9, 0}},
+        {"palette of 256 entries, rows filtered", {19, 9, 3, 8, 0, 256, 0, 0}},
         {"one pixel", {1, 1, 6, 8, 0, 0, 0, 0}},
         {"image data over many chunks", {40, 30, 6, 8, 0, 0, 0, 97}},
     };
@@ -173,6 +183,10 @@ TEST(PngDecoder, LeavesOtherKindsAndAnythingWrongToSdlImage) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(fastDecode(makePng(c.picture, random)), nullptr);
     }
+    // An index past the palette.
+    Picture pastPalette{6, 3, 3, 8, 0, 4, 0, 0};
+    pastPalette.indexPastPalette = true;
+    EXPECT_EQ(fastDecode(makePng(pastPalette, random)), nullptr);
     const std::string good = makePng(Picture{}, random);
     std::string badCheck = good;
     badCheck[40] = static_cast<char>(badCheck[40] ^ 0x55);   // inside the image data: its CRC fails
