@@ -1,4 +1,5 @@
-// The content checker: the whole demo in its three languages, and the cost of a message line,
+// The content checker: the whole demo in its three languages (with and without the escape
+// exploration), and the cost of a message line,
 // from a generated scene of 20,000 sound lines laid over the demo (checked in Japanese, against
 // the demo alone in Japanese); the escape exploration's states a second, over a generated room
 // of twelve switches that each two hot spots turn on and off (4,096 states), and over the demo's
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchCaches.h"
 #include "BenchFiles.h"
 #include "BenchScenes.h"
 #include "engine/base/Ref.h"
@@ -23,11 +25,17 @@ namespace {
 
 constexpr int LINES = 20000;
 
-void check(benchmark::State& state, const std::vector<std::string>& roots, const std::string& language) {
+void check(benchmark::State& state, const std::vector<std::string>& roots, const std::string& language,
+           bool explore = true) {
     for (auto _ : state) {
+        // Each run decodes and reads what a process's first run does.
+        state.PauseTiming();
+        bench::forgetCachedContent();
+        state.ResumeTiming();
         checker::CheckerOptions options;
         options.contentRoots = roots;
         options.language = language;
+        options.explore = explore;
         checker::ContentChecker checker(options);
         checker.run();
         benchmark::DoNotOptimize(checker.getExitCode());
@@ -38,6 +46,9 @@ void check(benchmark::State& state, const std::vector<std::string>& roots, const
 void BM_CheckerDemo(benchmark::State& state) { check(state, {LQ_BENCH_CONTENT_DIR}, ""); }
 
 void BM_CheckerDemoJapanese(benchmark::State& state) { check(state, {LQ_BENCH_CONTENT_DIR}, "ja"); }
+
+// Everything but the escape exploration, which BM_EscapeDemo measures.
+void BM_CheckerDemoUnexplored(benchmark::State& state) { check(state, {LQ_BENCH_CONTENT_DIR}, "", false); }
 
 void BM_CheckerLines(benchmark::State& state) {
     static bench::TemporaryDirectory overlay;
@@ -129,5 +140,6 @@ BENCHMARK(BM_EscapeStates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EscapeDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckerDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckerDemoJapanese)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckerDemoUnexplored)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckerLines)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -5,11 +5,38 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
 namespace engine {
+namespace {
+
+std::uint32_t readU32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Whether face 0 of a font file may kern a pair: FreeType kerns from an sfnt font's 'kern' table
+// alone, so a TrueType or OpenType font without one kerns nothing (and asking would load both
+// glyphs for every new pair). Anything else may.
+bool mayKern(const std::uint8_t* data, std::size_t size) {
+    std::size_t face = 0;
+    if (size >= 16 && std::memcmp(data, "ttcf", 4) == 0) face = readU32(data + 12);
+    if (face >= size || size - face < 12) return true;
+    const std::uint32_t version = readU32(data + face);
+    if (version != 0x00010000u && std::memcmp(data + face, "true", 4) != 0 && std::memcmp(data + face, "OTTO", 4) != 0) {
+        return true;
+    }
+    const std::size_t tables = static_cast<std::size_t>(data[face + 4]) << 8 | data[face + 5];
+    if ((size - face - 12) / 16 < tables) return true;
+    for (std::size_t i = 0; i < tables; ++i) {
+        if (std::memcmp(data + face + 12 + 16 * i, "kern", 4) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 FontCache& FontCache::getInstance() {
     static FontCache cache;
@@ -33,16 +60,18 @@ TTF_Font* FontCache::getFont(const std::string& fullPath, int size, int outline)
     if (file == _files.end()) file = _files.emplace(fullPath, MappedFile::open(fullPath)).first;
     const MappedFile* bytes = file->second.get();
     TTF_Font* font = nullptr;
+    bool kerns = true;
     if (bytes && bytes->size() <= static_cast<std::size_t>(SDL_MAX_SINT32)) {
         SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         if (source) font = TTF_OpenFontIndexRW(source, 1, size, 0);  // closes the source with the font
+        kerns = mayKern(bytes->data(), bytes->size());
     } else {
         font = TTF_OpenFontIndex(fullPath.c_str(), size, 0);
     }
     if (font && outline > 0) TTF_SetFontOutline(font, outline);
     // A failure is remembered too, so a missing font is not retried every time the text changes.
     _fonts[key] = font;
-    if (font) _opened[font] = Opened{size, outline};
+    if (font) _opened[font] = Opened{size, outline, kerns};
     return font;
 }
 
@@ -166,8 +195,12 @@ int FontCache::getKerning(TTF_Font* font, char32_t left, char32_t right) {
     // font's own table would read its missing-letter box's metrics.
     TTF_Font* leftFont = fallbackFor(font, left);
     TTF_Font* rightFont = fallbackFor(font, right);
+    TTF_Font* kerning = leftFont ? leftFont : font;
+    const auto opened = _opened.find(kerning);
     int value = 0;
-    if (leftFont == rightFont) value = TTF_GetFontKerningSizeGlyphs32(leftFont ? leftFont : font, left, right);
+    if (leftFont == rightFont && (opened == _opened.end() || opened->second.kerns)) {
+        value = TTF_GetFontKerningSizeGlyphs32(kerning, left, right);
+    }
     _kernings.emplace(key, value);
     return value;
 }

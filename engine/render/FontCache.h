@@ -67,6 +67,7 @@ private:
     struct Opened {
         int size = 0;
         int outline = 0;
+        bool kerns = true;  // false: the font has no kerning table, every pair is 0
     };
     std::map<TTF_Font*, Opened> _opened;  // how each font was opened, to open its fallback alike
     std::string _fallbackPath;

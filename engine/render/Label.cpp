@@ -52,6 +52,8 @@ void blendMask(Cell& cell, const GlyphMask& mask, int atX, int atY, const Color4
 
 }  // namespace
 
+bool Label::_makingLetters = true;
+
 Label* Label::create() { return createAutoreleased<Label>(); }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -224,7 +226,7 @@ void Label::updateContent() {
     const std::vector<TextLine> lines = wrapLines(font, codes);
     _lineCount = static_cast<int>(lines.size());
     const Box box = measure(lines);
-    placeLetters(font, lines, box);
+    if (_makingLetters) placeLetters(font, lines, box);
 }
 
 std::vector<TextLine> Label::wrapLines(TTF_Font* font, const std::u32string& codes) const {

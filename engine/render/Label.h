@@ -74,6 +74,10 @@ public:
     // --- letters
     int getStringLength() const { return static_cast<int>(_letters.size()); }  // letters, not bytes
     Sprite* getLetter(int index) const;                                        // 0-based; null outside the range
+    // Off in a program that draws nothing (the content checker builds every layout to read its
+    // texts): labels still lay out their lines and take their size, but make neither the
+    // letters' picture nor the letters. On by default.
+    static void setMakingLetters(bool on) { _makingLetters = on; }
 
 private:
     // Where the lines lie in the label, as measured.
@@ -89,6 +93,8 @@ private:
     void placeLetters(TTF_Font* font, const std::vector<TextLine>& lines, const Box& box);
     void addLetter(Sprite* letter);
     void clearLetters();
+
+    static bool _makingLetters;
 
     std::string _text;
     std::string _fontFile;

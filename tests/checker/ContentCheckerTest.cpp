@@ -284,6 +284,7 @@ TEST(Checker, MeasuresEveryDemoLineAsWideAsTheMessageLabelDrawsIt) {
         options.maxStates = 1;   // the escapes' exploration measures no line: it stops at once
         checker::ContentChecker check(options);
         check.run();
+        engine::Label::setMakingLetters(true);  // the checker's labels make none; these draw theirs
         const auto& widths = check.getLineWidths();
         EXPECT_GT(widths.size(), 100u);
         for (std::size_t i = 0; i < widths.size(); ++i) {
@@ -298,6 +299,7 @@ TEST(Checker, MeasuresEveryDemoLineAsWideAsTheMessageLabelDrawsIt) {
                 measured.line, measured.fontPath, NovelManager::MESSAGE_FONT_SIZE, engine::Size(0, 0),
                 engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP));
             label->setLineHeight(lineHeight);
+            ASSERT_GT(label->getStringLength(), 0) << measured.line;
             ASSERT_EQ(label->getContentSize(), laidOut) << measured.line;
         }
         engine::AutoreleasePool::getInstance().clear();

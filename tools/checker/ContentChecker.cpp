@@ -10,6 +10,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/ImageData.h"
+#include "engine/render/Label.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
@@ -56,13 +57,16 @@ void splitWarning(const std::string& line, const std::string& file, std::string&
 
 // Pictures are held to their headers wholly, as the game does not at launch: what the decoder
 // lets pass but the header contradicts (more image data than its size, a broken checksum) is an
-// error too.
+// error too. The layouts are built for their nodes and texts, never drawn: their labels make no
+// letters.
 ContentChecker::ContentChecker(CheckerOptions options) : _options(std::move(options)) {
     engine::ImageData::setThoroughLoading(true);
+    engine::Label::setMakingLetters(false);
 }
 
 ContentChecker::~ContentChecker() {
     engine::ImageData::setThoroughLoading(false);
+    engine::Label::setMakingLetters(true);
     closeFont();
     resetGameTables();
     engine::FontCache::getInstance().removeAllFonts();
@@ -136,7 +140,7 @@ void ContentChecker::checkLanguage(const Language& language) {
     if (isJapanese()) {
         checkAudioList();
         checkDials();
-        checkEscapes();
+        if (_options.explore) checkEscapes();
         DebatePaths(*_out).check(listNumbered("scenes", "scene"), _escapes);
     }
     // Layouts are the same for every language; the commands of every pass decide which are needed.

@@ -27,6 +27,7 @@ struct CheckerOptions {
     bool warningsAsErrors = false;
     bool keepLineWidths = false;  // keep every message line's measured width (getLineWidths)
     std::size_t maxStates = EscapeExplorer::DEFAULT_STATE_CAP;  // escape states explored per chapter
+    bool explore = true;  // off: the escape rooms are not explored (for measuring the rest of the checking)
 };
 
 // A message line as the checker measured it, in the language's font at the message size.

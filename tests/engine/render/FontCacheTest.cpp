@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <SDL_ttf.h>
+
 #include "engine/render/FontCache.h"
 
 using engine::FontCache;
@@ -63,5 +65,26 @@ TEST(FontCache, DashesFillTheirWholeAdvanceSoTwoMakeOneLine) {
             if (first > 128 && last > 128) ++inkedRows;
         }
         EXPECT_GE(inkedRows, 1);
+    }
+}
+
+// A font without a kerning table is not asked for its pairs; one with a table still is.
+TEST(FontCache, KerningIsTheFontLibrarysWithOrWithoutATable) {
+    const std::string kerned = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    FontCache& fonts = FontCache::getInstance();
+    int kernedPairs = 0;
+    for (const std::string& path : {JAPANESE, CHINESE, kerned}) {
+        TTF_Font* font = fonts.getFont(path, 28, 0);
+        if (!font && path == kerned) continue;  // no such system font here
+        ASSERT_NE(font, nullptr) << path;
+        const std::u32string text = U"AVATar Wo.「永遠」、T.";
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            const int library = TTF_GetFontKerningSizeGlyphs32(font, text[i - 1], text[i]);
+            EXPECT_EQ(fonts.getKerning(font, text[i - 1], text[i]), library) << path << " at " << i;
+            kernedPairs += library != 0 ? 1 : 0;
+        }
+    }
+    if (fonts.getFont(kerned, 28, 0)) {
+        EXPECT_GT(kernedPairs, 0);
     }
 }

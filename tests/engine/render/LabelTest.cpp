@@ -239,6 +239,14 @@ TEST(Label, LaysOutWithoutLettersToTheSizeTheLabelTakes) {
         label->setLineHeight(c.lineHeight);
         if (c.outline > 0) label->enableOutline(Color4B::BLACK, c.outline);
         EXPECT_EQ(Label::layOut(c.text, CJK_FONT, 24, c.dimensions, c.lineHeight, c.outline), label->getContentSize());
+        // A label of a program that draws nothing takes the same size and makes no letters.
+        Label::setMakingLetters(false);
+        Label* bare = Label::createWithTTF(c.text, CJK_FONT, 24, c.dimensions);
+        bare->setLineHeight(c.lineHeight);
+        if (c.outline > 0) bare->enableOutline(Color4B::BLACK, c.outline);
+        Label::setMakingLetters(true);
+        EXPECT_EQ(bare->getContentSize(), label->getContentSize());
+        EXPECT_EQ(bare->getStringLength(), 0);
     }
     EXPECT_EQ(Label::layOut("文字", "fonts/none.ttf", 24, Size(10, 20)), Size(10, 20));   // as a label without its font
 }
