@@ -164,6 +164,12 @@ int backTarget(const OrvaneEscape::ViewData& view) {
 
 std::vector<std::string> splitArgs(const std::string& args) { return Converter::split(args, ','); }
 
+int tutorialSwitch(int number) { return number >= 1 && number <= 4 ? 10 + number : 0; }
+
+int openingTutorial(int chapterNo) {
+    return chapterNo == 1 && !GameManager::getInstance()->getSW(tutorialSwitch(1)) ? 1 : 0;
+}
+
 bool isStateCommand(const std::string& command) {
     return std::any_of(std::begin(STATE_COMMANDS), std::end(STATE_COMMANDS),
                        [&command](const StateCommand& entry) { return command == entry.name; });

@@ -32,6 +32,13 @@ int moveTarget(const OrvaneEscape::EventData& event);
 // The back arrow's view: MoveFrontViewNo when set, else MoveBackViewNo; 0 for none.
 int backTarget(const OrvaneEscape::ViewData& view);
 
+// The escape tutorials 1 to 4 are each marked as shown with a switch, 11 to 14; 0 for any other
+// number (the general help marks nothing).
+int tutorialSwitch(int number);
+// The tutorial a chapter's opening shows once its title card ends: tutorial 1 in chapter 1
+// until it has been shown; 0 for none.
+int openingTutorial(int chapterNo);
+
 // A FUNCTION event's arguments: split at every ",", kept exactly as written; "" gives one "".
 std::vector<std::string> splitArgs(const std::string& args);
 

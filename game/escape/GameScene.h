@@ -68,7 +68,6 @@ public:
     static constexpr float TITLE_BGM_FADE = 0.5f;  // seconds
     static constexpr float CONFIRM_WIDTH = 540.0f;
     static constexpr float CONFIRM_HEIGHT = 300.0f;
-    static constexpr int FIRST_TUTORIAL_SWITCH = 11;  // tutorials 1 to 4 set switches 11 to 14
 
     static engine::Scene* createScene();  // autoreleased; one initialised layer named "GameScene"
     static GameScene* create();

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/escape/EscapeRules.h"
 #include "game/escape/GameScene.h"
 
 using engine::ui::TouchEventType;
@@ -67,13 +68,12 @@ std::string avantCardPath(const std::string& card) {
     return "parts/avant/" + card;
 }
 
-// Tutorial number → its pages and the switch it sets (0: none).
+// Tutorial number → its first and last page (EscapeRules::tutorialSwitch marks it shown).
 struct TutorialPages {
     int first;
     int last;
-    int switchNo;
 };
-const TutorialPages TUTORIALS[] = {{1, 5, 0}, {1, 1, 11}, {2, 3, 12}, {4, 4, 13}, {5, 5, 14}};
+const TutorialPages TUTORIALS[] = {{1, 5}, {1, 1}, {2, 3}, {4, 4}, {5, 5}};
 
 }  // namespace
 
@@ -90,9 +90,8 @@ void GameScene::viewAvantTitle() {
             // A first view that moves on only by its reserved event must not wait for a move.
             execReservedEvent();
         };
-        GameManager* state = GameManager::getInstance();
-        if (state->getChapterNo() == 1 && !state->getSW(FIRST_TUTORIAL_SWITCH)) {
-            execTutorial(1, startPlay);
+        if (const int tutorial = EscapeRules::openingTutorial(GameManager::getInstance()->getChapterNo())) {
+            execTutorial(tutorial, startPlay);
         } else {
             startPlay();
         }
@@ -149,7 +148,7 @@ void GameScene::execTutorial(int no, std::function<void()> end) {
     engine::Node* tutorial = engine::LayoutReader::createNode(TUTORIAL_FILE);
     if (!tutorial) {
         // The reader has said why; what waits for the tutorial must not wait for ever.
-        if (no >= 1 && no <= 4) GameManager::getInstance()->setSW(TUTORIALS[no].switchNo, true);
+        if (const int switchNo = EscapeRules::tutorialSwitch(no)) GameManager::getInstance()->setSW(switchNo, true);
         if (end) end();
         return;
     }
@@ -192,8 +191,8 @@ void GameScene::execTutorial(int no, std::function<void()> end) {
     if (no < 0 || no > 4 || !panel) return;  // the panel alone, without a page
     const TutorialPages& pages = TUTORIALS[no];
     setTutorialArea(panel, pages.first, pages.first, pages.last);
-    if (pages.switchNo != 0) {
-        GameManager::getInstance()->setSW(pages.switchNo, true);
+    if (const int switchNo = EscapeRules::tutorialSwitch(no)) {
+        GameManager::getInstance()->setSW(switchNo, true);
         saveGameStatus(true, false);
     }
 }

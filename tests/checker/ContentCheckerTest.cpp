@@ -366,6 +366,17 @@ const EscapeCase ESCAPE_CASES[] = {
     {"escape_turning_picture_off_mark",
      "escapes/view201.json: view event 1 \"painting_detail\", event 0 (image_set_view): error: the turning picture "
      "\"frame.png\" can never turn to its mark 45: it turns by 90 from 90 (after view 201: tap \"painting\")\n"},
+    // The desk's story opens its close-up once; its tutorial saved before that, so a restore
+    // finds the desk gone and the close-up shut.
+    {"escape_tutorial_save_skips",
+     "escapes/view201.json: view event 0 \"desk\", event 1 (tutorial): error: a restore of this save leaves the "
+     "escape unclearable: quitting after view 201: tap \"desk\" and continuing loses what the story left open or "
+     "still to run\n"},
+    // The photograph saves; its switch hides the desk, so a restore cannot open the close-up again.
+    {"escape_photo_save_skips",
+     "escapes/view201.json: view event 1 \"desk_detail\", its camera button: error: a restore of this save leaves "
+     "the escape unclearable: quitting after view 201: tap \"desk\", view 201: take the photograph in "
+     "\"desk_detail\" and continuing closes the close-up the photograph was taken in\n"},
     {"escape_branch_never_taken",
      "escapes/view201.json: view event 0 \"exit_door\", event 0 (if_sw): warning: the test never holds in chapter 1's "
      "escape: no player reaches the event after it\n"},
@@ -534,6 +545,22 @@ TEST(Checker, TurnsAPictureToItsMarkAndTakesItsPhotograph) {
     way << in.rdbuf();
     EXPECT_EQ(countOf(way.str(), "tap rotate_right\n"), 2u) << way.str();
     EXPECT_NE(way.str().find("tap camera_button\n"), std::string::npos) << way.str();
+}
+
+// A topic tutorial marks itself shown with its switch (tutorial 2: switch 12), which opens the
+// door; the script closes its page.
+TEST(Checker, FollowsTheSwitchATutorialPageSets) {
+    lqtest::TempDir dir;
+    const std::string script = dir.file("way.txt");
+    const CheckRun run = checkFixture("escape_tutorial_switch", "ja", {"--explain", "1", "--as-input", script});
+    for (const char* finding : {"soft-lock", "cannot be cleared", "hot spot", "a restore of this save"}) {
+        EXPECT_EQ(run.out.find(finding), std::string::npos) << run.out;
+    }
+    EXPECT_NE(run.out.find("  view 201: tap \"notice\"\n  view 201: tap \"door\"\n"), std::string::npos) << run.out;
+    std::ifstream in(script);
+    std::ostringstream way;
+    way << in.rdbuf();
+    EXPECT_NE(way.str().find("tap GameTutorialLayer/PanelDialog/ButtonClose\n"), std::string::npos) << way.str();
 }
 
 TEST(Checker, StopsAtTheStateCapAndSaysSo) {

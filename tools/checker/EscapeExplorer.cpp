@@ -518,6 +518,12 @@ EscapeExplorer::Outcomes EscapeExplorer::arrive(const State& state, int viewNo, 
     return runReserved(here, depth);
 }
 
+EscapeExplorer::Outcomes EscapeExplorer::restoreOf(State saved, int depth) {
+    saved.selected = 0;
+    saved.lockButtons = 0;  // a new scene, its buttons all off
+    return arrive(saved, saved.view, depth);
+}
+
 // The view's reserved event: the last AUTO event placed on it, run once the view is shown.
 EscapeExplorer::Outcomes EscapeExplorer::runReserved(const State& here, int depth) {
     const ViewData* target = view(here.view);
@@ -573,13 +579,12 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             if (branch.saveAt >= 0) {
                 // A restore starts the room again in the saved view, every overlay closed and
                 // nothing selected; what the story left open and the event it reserved are gone.
-                State saved = branch.state;
-                saved.selected = 0;
-                saved.lockButtons = 0;  // a new scene, its buttons all off
-                for (Outcome& restored : arrive(saved, saved.view, depth + 1)) {
+                const std::string where =
+                    eventPlace(place.where, branch.saveAt, scene->getEvent(branch.saveAt)->getCommand());
+                for (Outcome& restored : restoreOf(branch.state, depth + 1)) {
                     restored.choices.insert(restored.choices.begin(), branch.choices.begin(), branch.choices.end());
                     restored.save = &place;
-                    restored.saveEvent = static_cast<std::size_t>(branch.saveAt);
+                    restored.saveWhere = where;
                     outcomes.push_back(std::move(restored));
                 }
             }
@@ -715,6 +720,21 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             // The escape scene writes a save asked for under a story once the story ends.
             branch.saveAt = static_cast<int>(pc);
             next(branch.state);
+        } else if (command == "tutorial") {
+            // A topic tutorial marks itself shown with its switch and saves, once the story
+            // ends; the player closes its page.
+            Choice page;
+            page.kind = Choice::TUTORIAL;
+            page.number = Converter::toInt(event.getArgs(1));
+            use.ways[pc] |= 1;
+            Branch shown{pc + 1, branch.state, branch.choices, branch.reserved, branch.saveAt, branch.itemView};
+            shown.choices.push_back(page);
+            if (const int switchNo = EscapeRules::tutorialSwitch(page.number)) {
+                GameManager::getInstance()->setSW(switchNo, true);
+                shown.state = capture(branch.state);
+                shown.saveAt = static_cast<int>(pc);
+            }
+            stack.push_back(std::move(shown));
         } else if (command == "exec_exchange" || command == "exec_exchange2") {
             // The exchange screen: cancel steps on; choosing a listed item swaps and jumps.
             Choice cancel;
@@ -755,14 +775,6 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 jump(event.getArgs(4), capture(branch.state), 2, &chosen);
                 branch.itemView = before;
             }
-        } else if (command == "tutorial") {
-            Choice page;
-            page.kind = Choice::TUTORIAL;
-            page.number = Converter::toInt(event.getArgs(1));
-            use.ways[pc] |= 1;
-            Branch shown{pc + 1, branch.state, branch.choices, branch.reserved, branch.saveAt, branch.itemView};
-            shown.choices.push_back(page);
-            stack.push_back(std::move(shown));
         } else if (command == "item_open") {
             branch.itemView = ItemManager::getInstance()->getItemObject(Converter::toInt(event.getArgs(1))) != nullptr ||
                               branch.itemView;
@@ -1029,10 +1041,28 @@ std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeE
             if (!state.cameraEvent.empty()) {
                 add(Action::CAMERA, "", 0, execNamed(shot, state.cameraEvent, 0));
             } else {
+                // The page joins the memo, the switch says it was taken, and the room is saved.
                 load(shot);
                 GameManager::getInstance()->addPlayerMemo(state.cameraMemo);
                 if (state.cameraSwitch > 0) GameManager::getInstance()->setSW(state.cameraSwitch, true);
-                add(Action::CAMERA, "", 0, {{capture(shot)}});
+                const State taken = capture(shot);
+                const std::pair<int, std::string> key{state.view, "\x02" "camera " + state.detail};
+                auto place = _places.find(key);
+                if (place == _places.end()) {
+                    const EventData* detail = here->getEventData(state.detail);
+                    const std::string where =
+                        detail ? eventWhere(*here, state.detail)
+                               : "the picture " + quoted(state.detail.substr(std::min(FRAME_PREFIX.size(), state.detail.size())));
+                    place = _places.emplace(key, ListPlace{viewFile(state.view), where + ", its camera button"}).first;
+                }
+                Outcomes outcomes{{taken}};
+                for (Outcome& restored : restoreOf(taken, 0)) {
+                    restored.save = &place->second;
+                    restored.saveWhere = place->second.where;
+                    restored.savedByCamera = true;
+                    outcomes.push_back(std::move(restored));
+                }
+                add(Action::CAMERA, "", 0, std::move(outcomes));
             }
         }
         State closed = state;
@@ -1152,6 +1182,10 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     bool clearedAtStart = false;
     Action enter;
     enter.kind = Action::ARROW_BACK;  // never shown: the root has no action
+    // The chapter's opening may show a tutorial before the room takes its first tap.
+    if (const int tutorial = EscapeRules::openingTutorial(chapterNo)) {
+        game->setSW(EscapeRules::tutorialSwitch(tutorial), true);
+    }
     for (const Outcome& outcome : arrive(capture(State()), firstView, 0)) {
         clearedAtStart = clearedAtStart || outcome.clear;
         if (outcome.clear) noteClear(-1, enter, outcome);
@@ -1174,14 +1208,13 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
                 if (next < 0 || next == index) continue;
                 _nodes[index].next.push_back({next, outcome.save != nullptr});
                 if (outcome.save) {
-                    const std::string where =
-                        eventPlace(outcome.save->where, static_cast<int>(outcome.saveEvent), "save_escape");
-                    SaveUse& save = _saves[outcome.save->file + "\n" + where];
+                    SaveUse& save = _saves[outcome.save->file + "\n" + outcome.saveWhere];
                     if (save.node < 0) {
                         save.node = next;
                         save.from = index;
                         save.action = entry.first;
                         save.action.choices = outcome.choices;
+                        save.camera = outcome.savedByCamera;
                     }
                 }
             }
@@ -1240,7 +1273,8 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
             path.back().restored = false;
             _report.error(save.first.substr(0, split), save.first.substr(split + 1),
                           "a restore of this save leaves the escape unclearable: quitting after " + pathText(path) +
-                              " and continuing loses what the story left open or still to run");
+                              (save.second.camera ? " and continuing closes the close-up the photograph was taken in"
+                                                  : " and continuing loses what the story left open or still to run"));
         }
         // Nodes are numbered in breadth-first order: the first dead one has the shortest path.
         for (std::size_t i = 0; i < _nodes.size(); ++i) {

@@ -149,7 +149,8 @@ private:
         bool clear = false;
         std::vector<Choice> choices;
         const ListPlace* save = nullptr;  // set: the state a restore of the save there gives
-        std::size_t saveEvent = 0;
+        std::string saveWhere;       // the save's place in that file: its story command or camera
+        bool savedByCamera = false;  // a photograph's save, not a story's
         bool closesItemView = false;
     };
     using Outcomes = std::vector<Outcome>;
@@ -170,6 +171,7 @@ private:
         int node = -1;  // the state its restore gives, first found
         int from = -1;  // the state whose action saved it
         Action action;
+        bool camera = false;  // a photograph's
     };
 
     // What the room reads, from every list and condition of the views it can lead to: states
@@ -197,6 +199,8 @@ private:
     Outcomes execNamed(const State& state, const std::string& name, int depth);
     Outcomes arrive(const State& state, int viewNo, int depth);
     Outcomes runReserved(const State& state, int depth);
+    // Quitting at a save and continuing: the room again in the saved view, every overlay closed.
+    Outcomes restoreOf(State saved, int depth);
     // `spoke`, when given, is set once a path of the list shows a message.
     Outcomes runStory(const State& state, const OrvaneNovel::SceneData* scene, const ListPlace& place,
                       int depth = 0, bool* spoke = nullptr, bool itemView = false);
