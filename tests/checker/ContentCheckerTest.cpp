@@ -563,6 +563,20 @@ TEST(Checker, FollowsTheSwitchATutorialPageSets) {
     EXPECT_NE(way.str().find("tap GameTutorialLayer/PanelDialog/ButtonClose\n"), std::string::npos) << way.str();
 }
 
+// The dial's answer gives its close-up a camera button, then lays a picture over the close-up:
+// the scene draws the picture on top and keeps the close-up, its opened lock and its button.
+TEST(Checker, KeepsTheCloseUpUnderAPictureLaidOverIt) {
+    const CheckRun run = checkFixture("escape_frame_over_puzzle", "ja", {"--explain", "1"});
+    for (const char* finding : {"soft-lock", "cannot be cleared", "hot spot", "never open"}) {
+        EXPECT_EQ(run.out.find(finding), std::string::npos) << run.out;
+    }
+    EXPECT_NE(run.out.find("  view 201: solve \"dial01\" in \"safe_detail\"\n"
+                           "  view 201: take the photograph in \"safe_detail\"\n"
+                           "  view 201: close the close-up\n  view 201: tap \"door\"\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(Checker, StopsAtTheStateCapAndSaysSo) {
     const CheckRun run = checkFixture("escape_clearable", "ja", {"--max-states", "2"});
     EXPECT_NE(run.out.find("data/settings.json: chapter 1: warning: the escape exploration stopped at its cap of 2 "

@@ -702,9 +702,11 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             next(opened);
         } else if (command == "frame_view" || command == "frame_open") {
             // A close-up that only shows a picture: no touch area or puzzle of its own, its
-            // camera button and closing it.
+            // camera button and closing it. Over an open close-up the scene only draws the
+            // picture on top: the close-up's touch area or puzzle, its opened lock, its camera
+            // button and its overlay picture stay as they were, and closing closes both.
             State opened = branch.state;
-            openCloseUp(opened, FRAME_PREFIX + event.getArgs(1));
+            if (opened.detail.empty()) openCloseUp(opened, FRAME_PREFIX + event.getArgs(1));
             next(opened);
         } else if (rebuildsView(command) || command == "goto_esc_view") {
             State rebuilt = branch.state;
