@@ -105,24 +105,38 @@ def build(runs):
            "title entry, taps, the loading scene's spinner and fades: frames of game time, each drawn"
            + ("" if frames is None or animation is None or not frames else
               f"; {frames:.0f} frames in all, {animation / frames:.2g} ms a frame updated and drawn"))
-    t.at_most("resume", "the restore's own work, 5,000 events, the process's first (in process)", restore5, "ms", 50,
-              "from the story scene's start to the restored frame, after the title's first second")
+    build5 = t.counter("BM_ResumeReplay/5000", "build_ms")
+    t.at_most("resume", "the restore's own work, 5,000 events (in process)", restore5, "ms", 50,
+              "from the story scene's start to the restored frame, continuing from a stopped story after the title's"
+              " first second" + ("" if build5 is None else f"; {build5:.3g} ms of it building the story scene"))
     per_event = {}
     for count in (5000, 10000, 20000):
         name = f"BM_ResumeReplay/{count}"
         replay, events = t.ms(name), t.counter(name, "events")
         per_event[count] = None if replay is None or not events else replay * 1000.0 / events
-        frames = t.counter(name, "frames")
-        t.at_most("resume", f"replay per event, {count:,} events (in process)", per_event[count], "µs", 10,
-                  "" if frames is None else f"{frames:.0f} frames drawn")
+        frames, whole = t.counter(name, "frames"), t.counter(name, "whole_slices")
+        rate = t.counter(name, "whole_slice_us_per_event")
+        note = "" if frames is None else f"{frames:.0f} frames drawn"
+        if whole and rate:
+            note += f"; {whole:.0f} whole slices of replay at {rate:.2g} µs an event"
+        t.at_most("resume", f"restore per event, {count:,} events (in process)", per_event[count], "µs", 10, note)
     r5, r10, r20 = (t.ms(f"BM_ResumeReplay/{count}") for count in (5000, 10000, 20000))
-    t.at_most("resume", "replay, 20,000 / 5,000 events", ratio(r20, r5), "×", 4, "linear: 4 is linear")
-    # The slope: what an event more costs at 20,000 against at 5,000, fixed costs taken out.
-    slope = None
-    if None not in (r5, r10, r20) and r10 > r5:
-        slope = ((r20 - r10) / 10000) / ((r10 - r5) / 5000)
-    t.at_most("resume", "cost of an event more, at 10,000–20,000 / at 5,000–10,000", slope, "×", 1.2,
-              "a slope: 1 is linear")
+    t.at_most("resume", "restore, 20,000 / 5,000 events", ratio(r20, r5), "×", 4, "linear: 4 is linear")
+    # The slope: what an event more costs at 20,000 against at 5,000, fixed costs taken out. Its
+    # benchmark runs the three counts in turn and keeps each one's fastest round.
+    slope = t.counter("BM_ResumeSlope", "slope") or None
+    fastest = [t.counter("BM_ResumeSlope", f"fastest_{count}_ms") for count in (5000, 10000, 20000)]
+    rounds, round_median = t.counter("BM_ResumeSlope", "rounds"), t.counter("BM_ResumeSlope", "slope_round_median")
+    note = "a slope: 1 is linear"
+    if rounds and None not in fastest:
+        note += (f"; each count's fastest of {rounds:.0f} rounds run in turn"
+                 f" ({fastest[0]:.3g}, {fastest[1]:.3g}, {fastest[2]:.3g} ms)")
+    if round_median is not None:
+        note += f"; the rounds' own slopes: median {round_median:.2g}"
+    t.at_most("resume", "cost of an event more, at 10,000–20,000 / at 5,000–10,000", slope, "×", 1.2, note)
+    build20 = t.counter("BM_ResumeReplay/20000", "build_ms")
+    t.info("resume", "building the story scene, 20,000 / 5,000 events", ratio(build20, build5), "×",
+           "its file read, the scan for the replay's pictures, the layout and the pictures decoded")
     read5, read20 = t.ms("BM_ResumeSceneRead/5000"), t.ms("BM_ResumeSceneRead/20000")
     t.info("resume", "scene of 5,000 events read", read5, "ms")
     t.info("resume", "scene read, 20,000 / 5,000 events", ratio(read20, read5), "×",
