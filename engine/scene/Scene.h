@@ -17,6 +17,18 @@ public:
     bool init() override;
 };
 
+// A new scene holding one new layer of type T (made as createAutoreleased makes it) named `name`;
+// nullptr when the layer does not initialise.
+template <typename T>
+Scene* createSceneWithLayer(const std::string& name) {
+    T* layer = createAutoreleased<T>();
+    if (!layer) return nullptr;
+    Scene* scene = Scene::create();
+    layer->setName(name);
+    scene->addChild(layer);
+    return scene;
+}
+
 // A layer filled with one colour.
 class LayerColor : public Layer {
 public:

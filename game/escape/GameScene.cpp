@@ -45,14 +45,7 @@ bool isEnd(TouchEventType type) { return type == TouchEventType::ENDED; }
 
 // --- creating
 
-engine::Scene* GameScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    GameScene* layer = create();
-    if (!layer) return nullptr;
-    layer->setName(NODE_NAME);
-    scene->addChild(layer);
-    return scene;
-}
+engine::Scene* GameScene::createScene() { return engine::createSceneWithLayer<GameScene>(NODE_NAME); }
 
 GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
 

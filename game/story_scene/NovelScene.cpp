@@ -65,14 +65,7 @@ void wireMenuButton(engine::Node* node, const std::string& key, engine::ui::Widg
 
 // --- creating
 
-engine::Scene* NovelScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    NovelScene* layer = create();
-    if (!layer) return nullptr;
-    layer->setName(NODE_NAME);
-    scene->addChild(layer);
-    return scene;
-}
+engine::Scene* NovelScene::createScene() { return engine::createSceneWithLayer<NovelScene>(NODE_NAME); }
 
 NovelScene* NovelScene::create() { return engine::createAutoreleased<NovelScene>(); }
 
