@@ -50,16 +50,11 @@ engine::Scene* GameScene::createScene() { return engine::createSceneWithLayer<Ga
 GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
 
 void GameScene::registerSceneFactory() {
-    LoadingScene::SceneFactory factory;
-    factory.create = [] { return createScene(); };
-    factory.prepare = [](engine::Scene* scene, const LoadingScene& loading) {
-        if (!scene) return;
-        if (auto* layer = dynamic_cast<GameScene*>(scene->getChildByName(NODE_NAME))) {
-            layer->setSkipTitle(loading.getGameStageLogoSkip());
-            layer->asyncLoadScenes();
-        }
+    const auto prepare = [](GameScene& layer, const LoadingScene& loading) {
+        layer.setSkipTitle(loading.getGameStageLogoSkip());
+        layer.asyncLoadScenes();
     };
-    LoadingScene::setSceneFactory(LoadingScene::NEXT_SCENE_GAME, factory);
+    LoadingScene::setSceneFactory(LoadingScene::NEXT_SCENE_GAME, LoadingScene::layerFactory<GameScene>(prepare));
 }
 
 GameScene::~GameScene() {

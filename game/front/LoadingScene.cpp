@@ -42,14 +42,8 @@ const char* const SPINNER_PATH = "PanelLoading/SpriteLoadingCircle";
 const char* const LOADING_TEXT_PATH = "PanelLoading/TextLoading";
 
 std::map<int, LoadingScene::SceneFactory> builtInFactories() {
-    LoadingScene::SceneFactory title;
-    title.create = [] { return TitleScene::createScene(); };
-    title.prepare = [](engine::Scene* scene, const LoadingScene&) {
-        if (auto* layer = dynamic_cast<TitleScene*>(scene->getChildByName(TitleScene::NODE_NAME))) {
-            layer->asyncLoadScenes();
-        }
-    };
-    return {{LoadingScene::NEXT_SCENE_TITLE, title}};
+    const auto prepare = [](TitleScene& layer, const LoadingScene&) { layer.asyncLoadScenes(); };
+    return {{LoadingScene::NEXT_SCENE_TITLE, LoadingScene::layerFactory<TitleScene>(prepare)}};
 }
 
 std::map<int, LoadingScene::SceneFactory>& factories() {

@@ -35,6 +35,19 @@ public:
     static engine::Scene* createScene();
     static LoadingScene* create();
 
+    // The factory of a scene type whose scene (T::createScene) holds one layer of type T named
+    // T::NODE_NAME: `prepare` gets that layer before the scene is shown.
+    template <typename T>
+    static SceneFactory layerFactory(std::function<void(T& layer, const LoadingScene& loading)> prepare) {
+        SceneFactory factory;
+        factory.create = [] { return T::createScene(); };
+        factory.prepare = [prepare](engine::Scene* scene, const LoadingScene& loading) {
+            if (!scene) return;
+            if (auto* layer = dynamic_cast<T*>(scene->getChildByName(T::NODE_NAME))) prepare(*layer, loading);
+        };
+        return factory;
+    }
+
     // Replaces the way `type` is built; an empty `create` removes it. The title (type 0) is
     // built in.
     static void setSceneFactory(NextSceneType type, SceneFactory factory);

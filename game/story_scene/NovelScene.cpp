@@ -70,13 +70,8 @@ engine::Scene* NovelScene::createScene() { return engine::createSceneWithLayer<N
 NovelScene* NovelScene::create() { return engine::createAutoreleased<NovelScene>(); }
 
 void NovelScene::registerSceneFactory() {
-    LoadingScene::SceneFactory factory;
-    factory.create = [] { return createScene(); };
-    factory.prepare = [](engine::Scene* scene, const LoadingScene&) {
-        if (!scene) return;
-        if (auto* layer = dynamic_cast<NovelScene*>(scene->getChildByName(NODE_NAME))) layer->asyncLoadScenes();
-    };
-    LoadingScene::setSceneFactory(LoadingScene::NEXT_SCENE_NOVEL, factory);
+    const auto prepare = [](NovelScene& layer, const LoadingScene&) { layer.asyncLoadScenes(); };
+    LoadingScene::setSceneFactory(LoadingScene::NEXT_SCENE_NOVEL, LoadingScene::layerFactory<NovelScene>(prepare));
 }
 
 NovelScene::~NovelScene() {
