@@ -11,6 +11,7 @@
 #include "game/core/GameSettings.h"
 #include "game/escape/ItemManager.h"
 #include "tests/support/GameReset.h"
+#include "tests/support/StoryEvent.h"
 
 using OrvaneEscape::EventData;
 using OrvaneEscape::ViewData;
@@ -34,15 +35,9 @@ protected:
         EXPECT_TRUE(view->readViewJson(R"({"Events": [)" + json + "]}"));
         return view->events().front();
     }
-    static OrvaneNovel::EventData* command(const std::string& name, const std::vector<std::string>& args) {
-        OrvaneNovel::EventData* e = OrvaneNovel::EventData::create();
-        e->setCommand(name);
-        e->setArgList(args);
-        return e;
-    }
     static EscapeRules::StoryOutcome run(const std::string& name, const std::vector<std::string>& args) {
         EscapeRules::StoryOutcome outcome;
-        EXPECT_TRUE(EscapeRules::runStateCommand(*command(name, args), outcome));
+        EXPECT_TRUE(EscapeRules::runStateCommand(*lqtest::storyEvent(name, args), outcome));
         return outcome;
     }
 };
@@ -191,7 +186,7 @@ TEST_F(EscapeRulesTest, CountdownAndUnknownCommands) {
     EXPECT_EQ(game()->getVerts("esctime"), 3);
 
     EscapeRules::StoryOutcome outcome;
-    EXPECT_FALSE(EscapeRules::runStateCommand(*command("detail_open", {"a"}), outcome));
+    EXPECT_FALSE(EscapeRules::runStateCommand(*lqtest::storyEvent("detail_open", {"a"}), outcome));
     EXPECT_FALSE(EscapeRules::isStateCommand("talk"));
 }
 

@@ -29,7 +29,7 @@ protected:
         _host->answer = false;
         OrvaneNovel::SceneData::EventList list;
         for (const auto& words : lines) {
-            OrvaneNovel::EventData* e = event(words.front());
+            OrvaneNovel::EventData* e = storyEvent(words.front());
             e->setArgList({words.begin() + 1, words.end()});
             list.emplace_back(e);
         }
@@ -103,7 +103,7 @@ TEST_F(NovelCharsTest, CharSetStandsTheCharacterAtItsPosition) {
         EXPECT_TRUE(entry.isHighlighted);
         EXPECT_EQ(holds(), 1);
         // Off again for the next case.
-        _player->execEvent(event("charend", {c.position}));
+        _player->execEvent(storyEvent("charend", {c.position}));
         _stage->frames(2);
         EXPECT_EQ(characterCount(), 0);
     }
@@ -246,7 +246,7 @@ TEST_F(NovelCharsTest, CharChangeSwitches) {
         EXPECT_EQ(stage.at(1).isHighlighted, c.listedLit);
         EXPECT_EQ(stage.at(0).isHighlighted, c.othersLit);
         EXPECT_EQ(stage.at(2).isHighlighted, c.othersLit);
-        _player->execEvent(event("charend_all"));
+        _player->execEvent(storyEvent("charend_all"));
         _stage->frames(2);
     }
 }
@@ -290,7 +290,7 @@ TEST_F(NovelCharsTest, CharMoveAndZoomReadTheirArguments) {
         EXPECT_NEAR(character(1)->getScaleX(), c.scaleX, 1e-5);
         EXPECT_NEAR(character(1)->getScaleY(), c.scaleY, 1e-5);
         EXPECT_EQ(character(1)->getAnchorPoint(), engine::Vec2(0.5f, 0.0f));   // put back after a zoom
-        _player->execEvent(event("charend_all"));
+        _player->execEvent(storyEvent("charend_all"));
         _stage->frames(2);
     }
 }

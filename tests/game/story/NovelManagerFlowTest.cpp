@@ -151,10 +151,10 @@ protected:
     }
     // A test followed by what the host sees when it holds, and the label it jumps to otherwise.
     static OrvaneNovel::SceneData* testScene(EventData* test) {
-        return scene({test, event("on"), event("label", {"L"}), event("jumped")});
+        return scene({test, storyEvent("on"), storyEvent("label", {"L"}), storyEvent("jumped")});
     }
     // One command, then a host command that stops the story there.
-    static OrvaneNovel::SceneData* thenHold(EventData* command) { return scene({command, event("hold")}); }
+    static OrvaneNovel::SceneData* thenHold(EventData* command) { return scene({command, storyEvent("hold")}); }
 
     RecordingFrontEnd _front;
     RecordingPlatform _platform;
@@ -210,7 +210,7 @@ TEST_F(NovelManagerFlowTest, TestsGoOnWhenTheyHoldAndJumpOtherwise) {
         ASSERT_TRUE(game()->readSettingsJson(SETTINGS));
         c.state();
         _host->handed.clear();
-        EventData* test = event(c.command);
+        EventData* test = storyEvent(c.command);
         test->setArgList(c.args);
         run(testScene(test));
         EXPECT_EQ(_host->handed, std::vector<std::string>{c.holds ? "on" : "jumped"});
@@ -218,7 +218,7 @@ TEST_F(NovelManagerFlowTest, TestsGoOnWhenTheyHoldAndJumpOtherwise) {
 }
 
 TEST_F(NovelManagerFlowTest, IfVertsOnACounterNeverSetCreatesItWithZero) {
-    run(testScene(event("if_verts", {"never", ">=", "0", "L"})));
+    run(testScene(storyEvent("if_verts", {"never", ">=", "0", "L"})));
     const auto& verts = game()->getVertsTable();
     ASSERT_EQ(verts.count("never"), 1u);
     EXPECT_EQ(verts.at("never"), 0);
@@ -226,9 +226,10 @@ TEST_F(NovelManagerFlowTest, IfVertsOnACounterNeverSetCreatesItWithZero) {
 
 TEST_F(NovelManagerFlowTest, StateCommandsChangeTheStateAndStepButOnlyStepWhileRestoring) {
     const auto commands = [] {
-        return scene({event("verts_set", {"a", "4"}), event("verts_plus", {"b", "3"}), event("verts_plus", {"a", "-1"}),
-                      event("sw_set", {"12", "true"}), event("chapter_state", {"201", "2"}),
-                      event("save_selected", {"9"}), event("analytics", {"cat", "5", "lab", "on"}), event("hold")});
+        return scene({storyEvent("verts_set", {"a", "4"}), storyEvent("verts_plus", {"b", "3"}),
+                      storyEvent("verts_plus", {"a", "-1"}), storyEvent("sw_set", {"12", "true"}),
+                      storyEvent("chapter_state", {"201", "2"}), storyEvent("save_selected", {"9"}),
+                      storyEvent("analytics", {"cat", "5", "lab", "on"}), storyEvent("hold")});
     };
     run(commands());
     EXPECT_EQ(_host->handed, std::vector<std::string>{"hold"});
@@ -268,7 +269,7 @@ TEST_F(NovelManagerFlowTest, ChapterStateOnlyRisesAndIsSavedInTheCommonSave) {
         SCOPED_TRACE(c.name);
         game()->getChapterStateTable().clear();
         if (c.stored >= 0) game()->getChapterStateTable()[301] = c.stored;
-        run(thenHold(event("chapter_state", {"301", std::to_string(c.given)})));
+        run(thenHold(storyEvent("chapter_state", {"301", std::to_string(c.given)})));
         EXPECT_EQ(game()->getChapterStateTable().at(301), c.expected);
         EXPECT_EQ(reread()->getSaveCommonData()->getChapterUnlockedList().at(301), c.expected);
     }
@@ -277,11 +278,11 @@ TEST_F(NovelManagerFlowTest, ChapterStateOnlyRisesAndIsSavedInTheCommonSave) {
 TEST_F(NovelManagerFlowTest, SaveSelectedRemovesOnRequestAndSavesOnlyWhenAsked) {
     game()->addSelectedNum(3);
     game()->addSelectedNum(4);
-    run(scene({event("save_selected", {"3", "false", "false"}), event("hold")}));
+    run(scene({storyEvent("save_selected", {"3", "false", "false"}), storyEvent("hold")}));
     EXPECT_FALSE(game()->isExistSelectedNum(3));
     EXPECT_EQ(reread()->getSaveCommonData(), nullptr);  // nothing written
 
-    run(scene({event("save_selected", {"5", "", "true"}), event("hold")}));
+    run(scene({storyEvent("save_selected", {"5", "", "true"}), storyEvent("hold")}));
     EXPECT_EQ(reread()->getSaveCommonData()->getNovelSelectedList(), (std::vector<int>{4, 5}));
 }
 
@@ -306,7 +307,7 @@ TEST_F(NovelManagerFlowTest, SaveStoresItsPointWithTheStateAndWritesBothSaves) {
         _player->setSceneNo(351);
         _player->setSceneSelectedList({"A", "B"});
         _player->setBackLogList({"line"});
-        EventData* save = event("save");
+        EventData* save = storyEvent("save");
         save->setArgList(c.args);
         run(thenHold(save));
         EXPECT_EQ(_host->handed.back(), "hold");
@@ -334,7 +335,8 @@ TEST_F(NovelManagerFlowTest, ARestoreEndsOnlyAtTheSavePointOfTheSlot) {
     _player->setIsSkip(true);
     _player->setIsTouchEnable(false);
     _host->known.insert("passed");
-    run(scene({event("save", {"P1"}), event("debug", {"P0"}), event("passed"), event("save", {"P2"}), event("hold")}));
+    run(scene({storyEvent("save", {"P1"}), storyEvent("debug", {"P0"}), storyEvent("passed"),
+               storyEvent("save", {"P2"}), storyEvent("hold")}));
     // The host commands between are passed on (the restore replays them); only P2 ends it.
     EXPECT_EQ(_host->handed, std::vector<std::string>{"passed"});
     _player->stepNextEvent();
@@ -356,7 +358,7 @@ TEST_F(NovelManagerFlowTest, SaveClearEmptiesTheChoicesAndResumesAtTheSceneStart
     _player->setSceneSelectedList({"A"});
     SaveManager::getInstance()->setSaveData(SaveData::create());
     SaveManager::getInstance()->getSaveData()->setPlayingNovelPoint("P1");
-    run(thenHold(event("save_clear")));
+    run(thenHold(storyEvent("save_clear")));
     EXPECT_TRUE(_player->getSceneSelectedList().empty());
     const SaveData& slot = *reread()->getSaveData();
     EXPECT_EQ(slot.getPlayingNovelPoint(), "");
@@ -389,7 +391,7 @@ TEST_F(NovelManagerFlowTest, EndLeavesThroughTheLoadingSceneAfterItsPause) {
         GameManager::deleteInstance();
         ASSERT_TRUE(game()->readSettingsJson(SETTINGS));
         _front.loadings.clear();
-        EventData* end = event("end");
+        EventData* end = storyEvent("end");
         end->setArgList(c.args);
         run(scene({end}), NovelManager::NOVEL_SCENE, "NovelScene");
         _stage->advance(0.2f);
@@ -421,7 +423,7 @@ TEST_F(NovelManagerFlowTest, EndFadesToTheLoadingSceneOverItsDuration) {
     game()->setChapterNo(2);
     SaveManager::getInstance()->setSaveData(SaveData::create());
     SaveManager::getInstance()->getSaveData()->getHintCntList()[2] = 4;
-    run(scene({event("end", {"2", "3,2", "0.5"})}));
+    run(scene({storyEvent("end", {"2", "3,2", "0.5"})}));
     _stage->advance(0.3f);
     auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance().getRunningScene());
     ASSERT_NE(fade, nullptr);
@@ -439,7 +441,7 @@ TEST_F(NovelManagerFlowTest, EndFadesToTheLoadingSceneOverItsDuration) {
 TEST_F(NovelManagerFlowTest, EndWithNextSceneZeroGoesToTheTitleWithoutBookkeeping) {
     game()->setChapterNo(4);
     game()->setSceneType(3);
-    run(scene({event("end", {"0", "2,1"})}));
+    run(scene({storyEvent("end", {"0", "2,1"})}));
     _stage->advance(0.3f);
     ASSERT_EQ(_front.loadings.size(), 1u);
     EXPECT_EQ(_front.loadings[0].first, 0);
@@ -472,7 +474,7 @@ TEST_F(NovelManagerFlowTest, GotoSceneReplacesTheSceneWithItsTransition) {
         SCOPED_TRACE(c.args.size());
         freshStage();
         _player->setSceneSelectedList({"A"});
-        EventData* go = event("goto_scene");
+        EventData* go = storyEvent("goto_scene");
         go->setArgList(c.args);
         run(scene({go}), NovelManager::NOVEL_SCENE, "NovelScene");
         EXPECT_EQ(_player->getSceneNo(), 205);
@@ -512,7 +514,7 @@ TEST_F(NovelManagerFlowTest, DialogsOpenAtTheirSizeAndTheStoryWaitsForTheirButto
         _front.dialogs.clear();
         _front.closed = 0;
         _host->handed.clear();
-        EventData* view = event(c.command);
+        EventData* view = storyEvent(c.command);
         view->setArgList(c.args);
         run(thenHold(view));
         ASSERT_EQ(_front.dialogs.size(), 1u);
@@ -539,7 +541,7 @@ TEST_F(NovelManagerFlowTest, ReviewOpensTheStorePageOnlyOnYes) {
         _front.dialogs.clear();
         _host->handed.clear();
         _platform.storePages.clear();
-        run(thenHold(event("review_view", {"2"})));
+        run(thenHold(storyEvent("review_view", {"2"})));
         ASSERT_EQ(_front.dialogs.size(), 1u);
         const RecordingFrontEnd::Dialog& dialog = _front.dialogs[0];
         EXPECT_EQ(dialog.size, engine::Size(540, 600));
@@ -554,22 +556,22 @@ TEST_F(NovelManagerFlowTest, ReviewOpensTheStorePageOnlyOnYes) {
 
 TEST_F(NovelManagerFlowTest, WithoutAFrontEndDialogsAndSceneChangesWarnAndNeverHang) {
     _player->setFrontEnd(nullptr);
-    run(thenHold(event("ok_view", {"M"})));
+    run(thenHold(storyEvent("ok_view", {"M"})));
     EXPECT_EQ(_host->handed, std::vector<std::string>{"hold"});
     EXPECT_TRUE(warned("ok_view"));
-    run(scene({event("goto_scene", {"205"})}), NovelManager::NOVEL_SCENE, "NovelScene");
+    run(scene({storyEvent("goto_scene", {"205"})}), NovelManager::NOVEL_SCENE, "NovelScene");
     EXPECT_TRUE(warned("goto_scene"));
     EXPECT_EQ(engine::Director::getInstance().getRunningScene(), _stage->scene());
 }
 
 TEST_F(NovelManagerFlowTest, PauseWaitsForSomeoneElseAndResumeSteps) {
-    run(scene({event("pause"), event("hold")}));
+    run(scene({storyEvent("pause"), storyEvent("hold")}));
     EXPECT_FALSE(_player->getIsTouchEnable());
     EXPECT_TRUE(_host->handed.empty());
     _stage->frames(3);
     EXPECT_TRUE(_host->handed.empty());
 
-    run(scene({event("pause"), event("resume"), event("hold")}));
+    run(scene({storyEvent("pause"), storyEvent("resume"), storyEvent("hold")}));
     EXPECT_TRUE(_host->handed.empty());
     _player->stepNextEvent();  // another part of the game steps on
     EXPECT_TRUE(_player->getIsTouchEnable());
@@ -578,12 +580,12 @@ TEST_F(NovelManagerFlowTest, PauseWaitsForSomeoneElseAndResumeSteps) {
 
 TEST_F(NovelManagerFlowTest, SwitchesThatOnlyStep) {
     _player->setIsSkip(true);
-    run(scene({event("skip_enabled", {"true"}), event("menu_enabled", {"false"}), event("award_get"),
-               event("input_name"), event("store_jump", {"2"}), event("hold")}));
+    run(scene({storyEvent("skip_enabled", {"true"}), storyEvent("menu_enabled", {"false"}), storyEvent("award_get"),
+               storyEvent("input_name"), storyEvent("store_jump", {"2"}), storyEvent("hold")}));
     EXPECT_EQ(_host->handed, std::vector<std::string>{"hold"});
     EXPECT_TRUE(_player->getIsSkip());
     EXPECT_EQ(_platform.storePages.size(), 1u);
 
-    run(thenHold(event("skip_enabled", {"false"})));
+    run(thenHold(storyEvent("skip_enabled", {"false"})));
     EXPECT_FALSE(_player->getIsSkip());
 }

@@ -24,7 +24,7 @@ protected:
     void talk(const std::string& text, const std::string& interval = "") {
         _host->known = {"hold"};
         _host->answer = false;
-        play(scene({event("talk", {"", text, "", interval}), event("hold")}));
+        play(scene({storyEvent("talk", {"", text, "", interval}), storyEvent("hold")}));
     }
     bool stepped() const { return _player->getEventNum() == 1; }
     void addCharacters() {
@@ -135,7 +135,8 @@ TEST_F(NovelMessageTest, GroupedLettersAppearTogether) {
     for (int frame = 1; frame <= 40; ++frame) {
         _stage->frames(1);
         for (int i = 0; i < 5; ++i) {
-            if (firstFrame[static_cast<std::size_t>(i)] < 0 && letterOpacity(i) > 0) firstFrame[static_cast<std::size_t>(i)] = frame;
+            if (firstFrame[static_cast<std::size_t>(i)] < 0 && letterOpacity(i) > 0)
+                firstFrame[static_cast<std::size_t>(i)] = frame;
         }
     }
     EXPECT_EQ(firstFrame[1], firstFrame[2]);
@@ -180,7 +181,7 @@ TEST_F(NovelMessageTest, NamePlatesTakeTheCharactersColourAndSound) {
     _host->answer = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        play(scene({event("talk", {c.name, "あ[l]い", c.sound}), event("hold")}));
+        play(scene({storyEvent("talk", {c.name, "あ[l]い", c.sound}), storyEvent("hold")}));
         _stage->advance(0.2f);
         ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_TAP_WAIT);
         engine::Node* plate = node("PanelMain/PanelMessage/SpriteCharNameBg");
@@ -207,7 +208,7 @@ TEST_F(NovelMessageTest, TalkWindowFrames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         // A story scene's list simply stops at its end, so the window stays as the command left it.
-        play(scene({event("talkwin", {"true", c.type, "1", "false"})}), NovelManager::NOVEL_SCENE, "NovelScene");
+        play(scene({storyEvent("talkwin", {"true", c.type, "1", "false"})}), NovelManager::NOVEL_SCENE, "NovelScene");
         EXPECT_TRUE(messageVisible());
         EXPECT_EQ(node("PanelMain/PanelMessage/SpriteMsgBg")->isVisible(), c.frame);
         EXPECT_EQ(node("PanelMain/PanelMessage/SpriteMsgBgSk")->isVisible(), c.frameSk);
@@ -231,8 +232,9 @@ TEST_F(NovelMessageTest, TalkAddsItsLineToTheBacklogUnlessAsked) {
     addCharacters();
     _host->known = {"hold"};
     _host->answer = false;
-    play(scene({event("talk", {"[c no=1]", "こん[w time=0.1]にちは"}), event("talk", {"", "独り言", "", "", "false"}),
-                event("talk", {"", "地の文"}), event("hold")}));
+    play(scene({storyEvent("talk", {"[c no=1]", "こん[w time=0.1]にちは"}),
+                storyEvent("talk", {"", "独り言", "", "", "false"}), storyEvent("talk", {"", "地の文"}),
+                storyEvent("hold")}));
     _player->setIsSkip(true);   // run through the lines
     _stage->advance(1.0f);
     EXPECT_EQ(_player->getBackLogList(), (NovelManager::BackLogList{"陽菜:こんにちは", ":地の文"}));
@@ -240,7 +242,8 @@ TEST_F(NovelMessageTest, TalkAddsItsLineToTheBacklogUnlessAsked) {
 
 TEST_F(NovelMessageTest, BacklogViewerListsEntriesWithNamePlates) {
     engine::FileUtils::getInstance().setSearchPaths({LQ_CONTENT_DIR});
-    for (const char* entry : {"陽菜:おはよう", "no colon here", ": ＞ 右の扉を調べる", "蒼:一行目\n二行目\n三行目\n四行目\n五行目\n六行目"}) {
+    for (const char* entry : {"陽菜:おはよう", "no colon here", ": ＞ 右の扉を調べる",
+                              "蒼:一行目\n二行目\n三行目\n四行目\n五行目\n六行目"}) {
         _player->addBacklog(entry);
     }
     _player->viewBackLog();
@@ -250,7 +253,8 @@ TEST_F(NovelMessageTest, BacklogViewerListsEntriesWithNamePlates) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getItems().size(), 3u);
     const auto nameOf = [&](std::size_t i) {
-        return dynamic_cast<engine::ui::Text*>(engine::findNodeByPath(list->getItems()[i], "PanelLog/TextName"))->getString();
+        return dynamic_cast<engine::ui::Text*>(engine::findNodeByPath(list->getItems()[i], "PanelLog/TextName"))
+            ->getString();
     };
     const auto messageOf = [&](std::size_t i) {
         return dynamic_cast<engine::ui::Text*>(engine::findNodeByPath(list->getItems()[i], "PanelLog/TextMessage"));
@@ -260,7 +264,9 @@ TEST_F(NovelMessageTest, BacklogViewerListsEntriesWithNamePlates) {
     EXPECT_EQ(messageOf(1)->getString(), " ＞ 右の扉を調べる");
     EXPECT_EQ(messageOf(2)->getString(), "一行目\n二行目\n三行目\n四行目\n五行目\n六行目");
     // Six lines grow their entry beyond the one of a single line (measuring needs the game's font).
-    if (messageOf(2)->getVirtualRenderer()->isFontLoaded()) { EXPECT_GT(list->getItems()[2]->getContentSize().height, list->getItems()[0]->getContentSize().height); }
+    if (messageOf(2)->getVirtualRenderer()->isFontLoaded()) {
+        EXPECT_GT(list->getItems()[2]->getContentSize().height, list->getItems()[0]->getContentSize().height);
+    }
 
     ASSERT_TRUE(_stage->tap("BackLogLayer/PanelFrame/ButtonClose"));
     _stage->frames(1);
@@ -274,7 +280,7 @@ TEST_F(NovelMessageTest, TheOpenBacklogTakesEveryTouchOnTheScreen) {
         {std::string(LQ_FIXTURES_DIR) + "/backlog-bare", std::string(LQ_CONTENT_DIR)});
     _host->known = {"next"};
     _host->answer = false;
-    play(scene({event("talk", {"", "一行"}), event("next")}));
+    play(scene({storyEvent("talk", {"", "一行"}), storyEvent("next")}));
     _stage->advance(1.0f);
     ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_END);
 
@@ -331,7 +337,8 @@ TEST_F(NovelMessageTest, PictureOfAHalfTypedLine) {
     node("PanelMain/PanelMessage/TextCharName")->setPosition(44, 226);
 
     OrvaneNovel::SceneData* list =
-        scene({event("talk", {"[c no=1]", "この手紙、差出人の名前がないの。\nでも、封蝋の紋には見覚えがある。"}), event("hold")});
+        scene({storyEvent("talk", {"[c no=1]", "この手紙、差出人の名前がないの。\nでも、封蝋の紋には見覚えがある。"}),
+               storyEvent("hold")});
     list->setInitBg("study.png");
     _host->known = {"hold"};
     _host->answer = false;

@@ -210,7 +210,7 @@ TEST_F(NovelOverlayTest, EndingWithThreeCreditPanelsTakes39Seconds) {
     GameManager::getInstance()->setPlayTime(3 * 3600 + 1800);
     _host->known = {"hold"};
     _host->answer = false;
-    play(scene({event("ending"), event("hold")}), NovelManager::NOVEL_SCENE, "NovelScene");
+    play(scene({storyEvent("ending"), storyEvent("hold")}), NovelManager::NOVEL_SCENE, "NovelScene");
 
     engine::Node* ending = node("PanelMain/PanelCenter/EndingLayer");
     ASSERT_NE(ending, nullptr);
@@ -236,7 +236,7 @@ TEST_F(NovelOverlayTest, EndingWithoutItsLayoutStillGoesOn) {
     engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_FIXTURES_DIR) + "/novel"});
     _host->known = {"hold"};
     _host->answer = false;
-    play(scene({event("ending"), event("hold")}), NovelManager::NOVEL_SCENE, "NovelScene");
+    play(scene({storyEvent("ending"), storyEvent("hold")}), NovelManager::NOVEL_SCENE, "NovelScene");
     _stage->frames(2);
     EXPECT_EQ(_player->getEventNum(), 1);
     EXPECT_EQ(_analytics.events.size(), 1u);

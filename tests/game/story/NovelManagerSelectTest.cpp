@@ -38,8 +38,9 @@ protected:
 
     // Asks once and goes on at "A" or "B", where a message waits for a tap.
     OrvaneNovel::SceneData* question(std::initializer_list<std::string> choices, int type = 0) {
-        return scene({event("select_type", {std::to_string(type)}), event("select", choices), event("label", {"A"}),
-                      event("talk", {"", "a"}), event("label", {"B"}), event("talk", {"", "b"})});
+        return scene({storyEvent("select_type", {std::to_string(type)}), storyEvent("select", choices),
+                      storyEvent("label", {"A"}), storyEvent("talk", {"", "a"}), storyEvent("label", {"B"}),
+                      storyEvent("talk", {"", "b"})});
     }
     // Plays the list up to its menu: a step count left over from an earlier list may put the
     // "select" into the next frame.
@@ -260,12 +261,12 @@ protected:
     }
     // Two questions; the host hears which way the story went.
     OrvaneNovel::SceneData* twoQuestions() {
-        return scene({event("select", {"a:A:1", "b:B:2"}),                                   // 0
-                      event("label", {"A"}), event("went_A"), event("goto", {"Q2"}),         // 1-3
-                      event("label", {"B"}), event("went_B"),                                // 4-5
-                      event("label", {"Q2"}), event("select", {"c:C:3", "d:D:4"}),           // 6-7
-                      event("label", {"C"}), event("went_C"), event("goto", {"END"}),        // 8-10
-                      event("label", {"D"}), event("went_D"), event("label", {"END"})});     // 11-13
+        return scene({storyEvent("select", {"a:A:1", "b:B:2"}),                                   // 0
+                      storyEvent("label", {"A"}), storyEvent("went_A"), storyEvent("goto", {"Q2"}),         // 1-3
+                      storyEvent("label", {"B"}), storyEvent("went_B"),                                // 4-5
+                      storyEvent("label", {"Q2"}), storyEvent("select", {"c:C:3", "d:D:4"}),           // 6-7
+                      storyEvent("label", {"C"}), storyEvent("went_C"), storyEvent("goto", {"END"}),        // 8-10
+                      storyEvent("label", {"D"}), storyEvent("went_D"), storyEvent("label", {"END"})});     // 11-13
     }
     void restore(const std::vector<std::string>& saved) {
         _player->setSceneSelectedList(saved);

@@ -145,7 +145,7 @@ private:
 // --- skipping
 
 TEST_F(NovelManagerSkipTest, SkipAsksFirstAndCancelLeavesTheStoryAsItIs) {
-    play(scene({event("talk", {"", "まだ読んでいる途中の、少し長めの一文です。"}), event("hold")}),
+    play(scene({storyEvent("talk", {"", "まだ読んでいる途中の、少し長めの一文です。"}), storyEvent("hold")}),
          NovelManager::NOVEL_SCENE, "NovelScene");
     _stage->frames(3);
     ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_RUNNING);
@@ -169,9 +169,9 @@ TEST_F(NovelManagerSkipTest, SkipAsksFirstAndCancelLeavesTheStoryAsItIs) {
 TEST_F(NovelManagerSkipTest, SkipDuringAMessageShowsItWholeAndRunsOnToTheNextChoice) {
     _host->answer = true;   // "mark" steps on
     const std::string first = "まだ読んでいる途中の、少し長めの一文です。";
-    play(scene({event("talk", {"", first}), event("mark"), event("wait", {"5"}), event("talk", {"", "二行目"}),
-                event("fadeout", {"3"}), event("select", {"はい:A:1", "いいえ:B:2"}), event("label", {"A"}),
-                event("after")}),
+    play(scene({storyEvent("talk", {"", first}), storyEvent("mark"), storyEvent("wait", {"5"}),
+                storyEvent("talk", {"", "二行目"}), storyEvent("fadeout", {"3"}),
+                storyEvent("select", {"はい:A:1", "いいえ:B:2"}), storyEvent("label", {"A"}), storyEvent("after")}),
          NovelManager::NOVEL_SCENE, "NovelScene");
     _stage->frames(3);
     ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_RUNNING);
@@ -200,7 +200,8 @@ TEST_F(NovelManagerSkipTest, SkipDuringAMessageShowsItWholeAndRunsOnToTheNextCho
 
 TEST_F(NovelManagerSkipTest, AMessageCutShortBySkipStepsOnlyOnce) {
     // The host holds at "hold"; stepping twice would run over it to "after".
-    play(scene({event("talk", {"", "まだ読んでいる途中の、少し長めの一文です。"}), event("hold"), event("after")}),
+    play(scene({storyEvent("talk", {"", "まだ読んでいる途中の、少し長めの一文です。"}), storyEvent("hold"),
+                storyEvent("after")}),
          NovelManager::NOVEL_SCENE, "NovelScene");
     _stage->frames(3);
     skip();
@@ -227,14 +228,14 @@ TEST_F(NovelManagerSkipTest, ALongSkipRunsInAFewFramesAndLaysOutOnlyTheLineOnSho
         SCOPED_TRACE(c.what);
         engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_CONTENT_DIR)});
         OrvaneNovel::SceneData::EventList events;
-        events.emplace_back(event("talk", {"", "最初の行"}));
+        events.emplace_back(storyEvent("talk", {"", "最初の行"}));
         for (int i = 0; i < 300; ++i) {
-            events.emplace_back(event("talk", {"A" + std::to_string(i), "line " + std::to_string(i)}));
-            events.emplace_back(event("sw_set", {"7", i % 2 ? "true" : "false"}));
+            events.emplace_back(storyEvent("talk", {"A" + std::to_string(i), "line " + std::to_string(i)}));
+            events.emplace_back(storyEvent("sw_set", {"7", i % 2 ? "true" : "false"}));
         }
-        events.emplace_back(event("talk", {"B", "ab[f color=0xff00ff00]cd"}));
-        events.emplace_back(event("select", {"はい:A:1"}));
-        events.emplace_back(event("label", {"A"}));
+        events.emplace_back(storyEvent("talk", {"B", "ab[f color=0xff00ff00]cd"}));
+        events.emplace_back(storyEvent("select", {"はい:A:1"}));
+        events.emplace_back(storyEvent("label", {"A"}));
         OrvaneNovel::SceneData* list = OrvaneNovel::SceneData::create();
         list->setEventList(events);
         game()->setSW(7, false);
@@ -287,7 +288,7 @@ TEST_F(NovelManagerSkipTest, SkipLeavesAHalfWayFadeAtItsEnd) {
         SCOPED_TRACE(c.command);
         _host->handed.clear();
         _player->setEventNum(0);
-        play(scene({event(c.command, {"2", "0xc0336699", "0x00000000"}), event("hold"), event("after")}),
+        play(scene({storyEvent(c.command, {"2", "0xc0336699", "0x00000000"}), storyEvent("hold"), storyEvent("after")}),
              NovelManager::NOVEL_SCENE, "NovelScene");
         _stage->advance(1.0f);
         engine::Node* overlay = node(c.overlay);
@@ -327,9 +328,9 @@ TEST_F(NovelManagerSkipTest, SkipWhileACommandWaitsStepsOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _host->handed.clear();
-        EventData* waiting = event(c.command);
+        EventData* waiting = storyEvent(c.command);
         waiting->setArgList(c.args);
-        play(scene({waiting, event("hold"), event("after")}), NovelManager::NOVEL_SCENE, "NovelScene");
+        play(scene({waiting, storyEvent("hold"), storyEvent("after")}), NovelManager::NOVEL_SCENE, "NovelScene");
         _stage->advance(0.5f);
         ASSERT_TRUE(_host->handed.empty()) << "the command does not hold the story";
 
@@ -357,9 +358,9 @@ TEST_F(NovelManagerSkipTest, AStoppedStoryIsNotSteppedByWhatItStarted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _host->handed.clear();
-        EventData* running = event(c.command);
+        EventData* running = storyEvent(c.command);
         running->setArgList(c.args);
-        play(scene({running, event("hold")}), NovelManager::NOVEL_SCENE, "NovelScene");
+        play(scene({running, storyEvent("hold")}), NovelManager::NOVEL_SCENE, "NovelScene");
         _stage->advance(0.1f);
         _player->resetNovelSceneData();
         _stage->advance(3.0f);
@@ -386,10 +387,11 @@ TEST_F(NovelManagerSkipTest, AResumeReplaysSilentlyAndGoesOnAtItsPoint) {
     // Choices made in earlier scenes of this run do not shift the replayed ones.
     _player->setSceneSelectCnt(3);
 
-    startScene(scene({event("playbgm", {"mystery"}), event("talk", {"A", "一行目"}), event("sw_set", {"5", "false"}),
-                      event("verts_plus", {"x", "1"}), event("select", {"はい:A:1", "いいえ:B:2"}),
-                      event("label", {"A"}), event("wrong"), event("label", {"B"}), event("save", {"P1"}),
-                      event("save", {"P2"}), event("after")}));
+    startScene(scene({storyEvent("playbgm", {"mystery"}), storyEvent("talk", {"A", "一行目"}),
+                      storyEvent("sw_set", {"5", "false"}), storyEvent("verts_plus", {"x", "1"}),
+                      storyEvent("select", {"はい:A:1", "いいえ:B:2"}), storyEvent("label", {"A"}), storyEvent("wrong"),
+                      storyEvent("label", {"B"}), storyEvent("save", {"P1"}), storyEvent("save", {"P2"}),
+                      storyEvent("after")}));
     EXPECT_EQ(_player->getSceneNo(), NovelManager::DEFAULT_SCENE_NO);
     EXPECT_EQ(game()->getSceneType(), SaveData::SCENE_TYPE_NOVEL_SECOND);
     EXPECT_TRUE(_player->getIsSkip());
@@ -431,12 +433,12 @@ TEST_F(NovelManagerSkipTest, ALongReplayReachesItsPointInAFewFramesAndShowsItsLa
     game()->setSW(7, false);
     OrvaneNovel::SceneData::EventList events;
     for (int i = 0; i < 300; ++i) {
-        events.emplace_back(event("talk", {"A" + std::to_string(i), "line " + std::to_string(i)}));
-        events.emplace_back(event("sw_set", {"7", i % 2 ? "true" : "false"}));
+        events.emplace_back(storyEvent("talk", {"A" + std::to_string(i), "line " + std::to_string(i)}));
+        events.emplace_back(storyEvent("sw_set", {"7", i % 2 ? "true" : "false"}));
     }
-    events.emplace_back(event("talk", {"B", "the last line"}));
-    events.emplace_back(event("save", {"P"}));
-    events.emplace_back(event("hold"));
+    events.emplace_back(storyEvent("talk", {"B", "the last line"}));
+    events.emplace_back(storyEvent("save", {"P"}));
+    events.emplace_back(storyEvent("hold"));
     OrvaneNovel::SceneData* list = OrvaneNovel::SceneData::create();
     list->setEventList(events);
     startScene(list);
@@ -465,8 +467,8 @@ TEST_F(NovelManagerSkipTest, ARestoreStartsAtTheFirstEventWhereverTheStoryBefore
     // list) may have stopped anywhere, even past the end of the scene now restored.
     slot().setPlayingNovelPoint("");
     OrvaneNovel::SceneData::EventList events;
-    for (int i = 0; i < 8; ++i) events.emplace_back(event("sw_set", {"7", "true"}));
-    events.emplace_back(event("hold"));
+    for (int i = 0; i < 8; ++i) events.emplace_back(storyEvent("sw_set", {"7", "true"}));
+    events.emplace_back(storyEvent("hold"));
     OrvaneNovel::SceneData* before = OrvaneNovel::SceneData::create();
     before->setEventList(events);
     startScene(before);
@@ -476,7 +478,7 @@ TEST_F(NovelManagerSkipTest, ARestoreStartsAtTheFirstEventWhereverTheStoryBefore
 
     _host->handed.clear();
     slot().setPlayingNovelPoint("P");
-    startScene(scene({event("sw_set", {"8", "true"}), event("save", {"P"}), event("after")}));
+    startScene(scene({storyEvent("sw_set", {"8", "true"}), storyEvent("save", {"P"}), storyEvent("after")}));
     ASSERT_TRUE(_player->getIsLoadSkip());
     _player->execStartupEvent();
     _stage->frames(5);
@@ -504,7 +506,7 @@ TEST_F(NovelManagerSkipTest, TheRestoreStartsOnlyWhenTheSceneHoldsItsPoint) {
         _front.dialogs.clear();
         _warnings.clear();
         slot().setPlayingNovelPoint("P");
-        startScene(scene({event("talk", {"", "はじまり"}), event(c.command, {c.point}), event("hold")}));
+        startScene(scene({storyEvent("talk", {"", "はじまり"}), storyEvent(c.command, {c.point}), storyEvent("hold")}));
         EXPECT_EQ(_player->getIsLoadSkip(), c.restores);
         EXPECT_EQ(_layout->getChildByName("LoadingCircle") != nullptr, c.restores);
         EXPECT_EQ(warned("no save point \"P\""), !c.restores);
@@ -525,9 +527,9 @@ TEST_F(NovelManagerSkipTest, ARestoreDecodesThePicturesOfItsReplayBeforeItsFirst
     engine::TextureCache& pictures = engine::TextureCache::getInstance();
     pictures.removeAllTextures();
     slot().setPlayingNovelPoint("P");
-    startScene(scene({event("bgset", {"riverside.png"}), event("picset", {"1", "letter.png"}),
-                      event("charset", {"1", "1,4"}), event("save", {"P"}), event("bgset", {"bg_teahouse.png"}),
-                      event("hold")}));
+    startScene(scene({storyEvent("bgset", {"riverside.png"}), storyEvent("picset", {"1", "letter.png"}),
+                      storyEvent("charset", {"1", "1,4"}), storyEvent("save", {"P"}),
+                      storyEvent("bgset", {"bg_teahouse.png"}), storyEvent("hold")}));
     ASSERT_TRUE(_player->getIsLoadSkip());
     EXPECT_TRUE(pictures.hasTexture("bg/riverside.png"));
     EXPECT_TRUE(pictures.hasTexture("pictures/letter.png"));
@@ -541,7 +543,7 @@ TEST_F(NovelManagerSkipTest, AMissingSavePointStartsTheSceneOverAfterANotice) {
     slot().setPlayingNovelSceneNo(120);
     slot().setPlayingNovelPoint("消えた場所");
     slot().getSceneSelectedList() = {"B"};
-    startScene(scene({event("talk", {"", "はじまり"}), event("save", {"P1"}), event("hold")}));
+    startScene(scene({storyEvent("talk", {"", "はじまり"}), storyEvent("save", {"P1"}), storyEvent("hold")}));
     EXPECT_FALSE(_player->getIsSkip());
     EXPECT_TRUE(_player->getIsTouchEnable());
     // The old choices belonged to the replay that no longer happens.
@@ -568,16 +570,17 @@ TEST_F(NovelManagerSkipTest, ARestoreWhoseChoicesNoLongerFitStartsTheSceneOver) 
     const auto updated = [](const char* which) {
         const std::string kind = which;
         if (kind == "renamed") {   // label A is now A2
-            return scene({event("select", {"a:A2:1", "b:B:2"}), event("label", {"A2"}), event("save", {"P"}),
-                          event("hold")});
+            return scene({storyEvent("select", {"a:A2:1", "b:B:2"}), storyEvent("label", {"A2"}),
+                          storyEvent("save", {"P"}), storyEvent("hold")});
         }
         if (kind == "added") {   // a new question between the old one and P
-            return scene({event("select", {"a:A:1", "b:B:2"}), event("label", {"A"}), event("select", {"y:Y:3"}),
-                          event("label", {"Y"}), event("save", {"P"}), event("hold")});
+            return scene({storyEvent("select", {"a:A:1", "b:B:2"}), storyEvent("label", {"A"}),
+                          storyEvent("select", {"y:Y:3"}), storyEvent("label", {"Y"}), storyEvent("save", {"P"}),
+                          storyEvent("hold")});
         }
         // A now leads past P: the replay runs off the end.
-        return scene({event("select", {"a:A:1", "b:B:2"}), event("label", {"B"}), event("save", {"P"}),
-                       event("hold"), event("label", {"A"}), event("talk", {"", "A の先"})});
+        return scene({storyEvent("select", {"a:A:1", "b:B:2"}), storyEvent("label", {"B"}), storyEvent("save", {"P"}),
+                       storyEvent("hold"), storyEvent("label", {"A"}), storyEvent("talk", {"", "A の先"})});
     };
     for (const char* which : {"renamed", "added", "off the end"}) {
         SCOPED_TRACE(which);
@@ -628,7 +631,7 @@ TEST_F(NovelManagerSkipTest, ARestoreWhoseChoicesNoLongerFitStartsTheSceneOver) 
 }
 
 TEST_F(NovelManagerSkipTest, APlainStartLiftsTheCoverAndPlays) {
-    startScene(scene({event("talk", {"", "はじまり"}), event("hold")}));
+    startScene(scene({storyEvent("talk", {"", "はじまり"}), storyEvent("hold")}));
     EXPECT_FALSE(_player->getIsLoadSkip());
     EXPECT_EQ(cover()->getOpacity(), 255);
     _player->execStartupEvent();
@@ -668,7 +671,8 @@ TEST_F(NovelManagerSkipTest, LoadFromSaveObjectTakesTheSceneToOpen) {
         _player->loadFromSaveObject();
         EXPECT_EQ(_player->getSceneNo(), c.expected);
         EXPECT_EQ(game()->getSceneType(), c.slot ? SaveData::SCENE_TYPE_NOVEL_OTHER : SaveData::SCENE_TYPE_GAME);
-        EXPECT_EQ(_player->getSceneSelectedList(), c.slot ? (std::vector<std::string>{"A", "B"}) : std::vector<std::string>{});
+        EXPECT_EQ(_player->getSceneSelectedList(),
+                  c.slot ? (std::vector<std::string>{"A", "B"}) : std::vector<std::string>{});
         EXPECT_EQ(_player->getBackLogList(), c.slot ? NovelManager::BackLogList{"line"} : NovelManager::BackLogList{});
     }
 }
@@ -718,11 +722,11 @@ TEST_F(NovelManagerSkipTest, AStorySceneWritesTheStatusAsItStartsAndAnEscapeList
     const std::string commonPath = SaveManager::getInstance()->getCryptSavePath(0);
 
     // An escape's short list is no scene of the story: nothing is written.
-    _player->startNovelEvent(scene({event("talk", {"", "扉"})}), NovelManager::GAME_SCENE, nullptr);
+    _player->startNovelEvent(scene({storyEvent("talk", {"", "扉"})}), NovelManager::GAME_SCENE, nullptr);
     EXPECT_FALSE(engine::FileUtils::isRegularFile(slotPath));
     EXPECT_FALSE(engine::FileUtils::isRegularFile(commonPath));
 
-    startScene(scene({event("talk", {"", "はじまり"}), event("hold")}));
+    startScene(scene({storyEvent("talk", {"", "はじまり"}), storyEvent("hold")}));
     SaveManager* saves = reread();
     ASSERT_NE(saves->getSaveData(), nullptr);
     ASSERT_NE(saves->getSaveCommonData(), nullptr);

@@ -40,7 +40,7 @@ protected:
         _host->answer = false;
         OrvaneNovel::SceneData::EventList list;
         for (OrvaneNovel::EventData* e : events) list.emplace_back(e);
-        list.emplace_back(event("hold"));
+        list.emplace_back(storyEvent("hold"));
         _holdAt = static_cast<int>(list.size()) - 1;
         OrvaneNovel::SceneData* s = scene({});
         s->setEventList(list);
@@ -49,7 +49,7 @@ protected:
     bool held() const { return _player->getEventNum() == _holdAt; }
     // An event from its command and arguments in one list.
     static OrvaneNovel::EventData* line(const std::vector<std::string>& words) {
-        OrvaneNovel::EventData* e = event(words.front());
+        OrvaneNovel::EventData* e = storyEvent(words.front());
         e->setArgList({words.begin() + 1, words.end()});
         return e;
     }
@@ -74,7 +74,7 @@ protected:
 // --- waiting
 
 TEST_F(NovelStageTest, WaitHoldsTheStoryWithTapsOffUnlessSkipping) {
-    run({event("wait", {"2"})});
+    run({storyEvent("wait", {"2"})});
     _stage->advance(1.9f);
     EXPECT_FALSE(held());
     EXPECT_FALSE(_player->getIsTouchEnable());
@@ -85,14 +85,14 @@ TEST_F(NovelStageTest, WaitHoldsTheStoryWithTapsOffUnlessSkipping) {
 
 TEST_F(NovelStageTest, WaitWhileSkippingStepsAtOnce) {
     _player->setIsSkip(true);
-    run({event("wait", {"2"})});
+    run({storyEvent("wait", {"2"})});
     EXPECT_TRUE(held());
 }
 
 // --- the fade and screen overlays
 
 TEST_F(NovelStageTest, FadeOutThenFadeInDarkensAndClearsWaitingEachTime) {
-    run({event("fadeout", {"1"}), event("fadein", {"1"})});
+    run({storyEvent("fadeout", {"1"}), storyEvent("fadein", {"1"})});
     engine::Sprite* overlay = fade();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getColor(), engine::Color3B::BLACK);
@@ -187,7 +187,7 @@ TEST_F(NovelStageTest, OverlayFadesPickTheirOverlayColoursAndWaiting) {
 // --- the background veil
 
 TEST_F(NovelStageTest, BackgroundVeilComesAndGoesAndLeavesThePanel) {
-    run({event("bgscreen_set", {"1", "0x80ff0000"}), event("bgscreen_end", {"0.5"})});
+    run({storyEvent("bgscreen_set", {"1", "0x80ff0000"}), storyEvent("bgscreen_end", {"0.5"})});
     engine::Node* veil = node("PanelMain/PanelBg/BgScreen");
     ASSERT_NE(veil, nullptr);
     EXPECT_EQ(veil->getContentSize(), node("PanelMain/PanelBg")->getContentSize());
@@ -204,7 +204,7 @@ TEST_F(NovelStageTest, BackgroundVeilComesAndGoesAndLeavesThePanel) {
 }
 
 TEST_F(NovelStageTest, BackgroundVeilEndWithoutVeilSteps) {
-    run({event("bgscreen_end", {"1"})});
+    run({storyEvent("bgscreen_end", {"1"})});
     EXPECT_TRUE(held());
 }
 
@@ -229,7 +229,7 @@ TEST_F(NovelStageTest, PicSetPlacesThePictureAndWaitsOnlyForAGivenFade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _player->setIsSkip(c.skip);
-        run({event("picset", {"7", "clue.png", c.fade, "10,-20,0.5", "3"})});
+        run({storyEvent("picset", {"7", "clue.png", c.fade, "10,-20,0.5", "3"})});
         auto* picture = dynamic_cast<engine::Sprite*>(node("PanelMain/PanelPicture/Picture_7"));
         ASSERT_NE(picture, nullptr);
         ASSERT_NE(picture->getTexture(), nullptr);
@@ -244,7 +244,7 @@ TEST_F(NovelStageTest, PicSetPlacesThePictureAndWaitsOnlyForAGivenFade) {
         _player->resetNovelSceneData();
     }
     // A second picset of the same id replaces the picture.
-    run({event("picset", {"7", "clue.png"}), event("picset", {"7", "clue.png"})});
+    run({storyEvent("picset", {"7", "clue.png"}), storyEvent("picset", {"7", "clue.png"})});
     EXPECT_EQ(node("PanelMain/PanelPicture")->getChildrenCount(), 1u);
 }
 
@@ -253,14 +253,14 @@ TEST_F(NovelStageTest, PicSetOfTranslatedBackgroundUsesTheBackgroundPath) {
     addPicture(dir, "bg/room.png");
     useContentAnd(dir);
     useLanguage("zh-Hant");
-    run({event("picset", {"1", "../bg/room.png"})});
+    run({storyEvent("picset", {"1", "../bg/room.png"})});
     auto* picture = dynamic_cast<engine::Sprite*>(node("PanelMain/PanelPicture/Picture_1"));
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(picture->getTexture(), nullptr);
 }
 
 TEST_F(NovelStageTest, PicSetOfMissingFileWarnsAndGoesOn) {
-    run({event("picset", {"1", "nowhere.png", "1"})});
+    run({storyEvent("picset", {"1", "nowhere.png", "1"})});
     EXPECT_TRUE(held());
     EXPECT_EQ(node("PanelMain/PanelPicture/Picture_1"), nullptr);
     EXPECT_TRUE(warned("nowhere.png"));
@@ -285,7 +285,7 @@ TEST_F(NovelStageTest, PicMoveWaitsOnlyForAGivenTimeAndSkipKeepsTheShortMove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _player->setIsSkip(c.skip);
-        run({event("picset", {"1", "clue.png"}), event("picmove", {"1", "100,50", c.time})});
+        run({storyEvent("picset", {"1", "clue.png"}), storyEvent("picmove", {"1", "100,50", c.time})});
         engine::Node* picture = node("PanelMain/PanelPicture/Picture_1");
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(held(), c.steppedAtOnce);
@@ -299,7 +299,8 @@ TEST_F(NovelStageTest, PicMoveWaitsOnlyForAGivenTimeAndSkipKeepsTheShortMove) {
 }
 
 TEST_F(NovelStageTest, PicTintAndPicEndOnMissingPictureStep) {
-    run({event("pictint", {"9", "0xff000000", "1"}), event("picmove", {"9", "1,1", "1"}), event("picend", {"9", "1"})});
+    run({storyEvent("pictint", {"9", "0xff000000", "1"}), storyEvent("picmove", {"9", "1,1", "1"}),
+         storyEvent("picend", {"9", "1"})});
     EXPECT_TRUE(held());
 }
 
@@ -307,8 +308,8 @@ TEST_F(NovelStageTest, PicTintThenPicEndWaitAndTheStoryGoesOnAfterTheRemoval) {
     lqtest::TempDir dir;
     addPicture(dir, "pictures/clue.png");
     useContentAnd(dir);
-    run({event("picset", {"1", "clue.png"}), event("pictint", {"1", "0x80ff0000", "0.5"}),
-         event("picend", {"1", "0.5"})});
+    run({storyEvent("picset", {"1", "clue.png"}), storyEvent("pictint", {"1", "0x80ff0000", "0.5"}),
+         storyEvent("picend", {"1", "0.5"})});
     engine::Node* picture = node("PanelMain/PanelPicture/Picture_1");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(_player->getEventNum(), 1);
@@ -343,7 +344,7 @@ TEST_F(NovelStageTest, ParticleLayersNameTheirPanels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
-        run({event("bgeffect_set", {"EmberParticle.plist", "10,-20", c.layer})});
+        run({storyEvent("bgeffect_set", {"EmberParticle.plist", "10,-20", c.layer})});
         EXPECT_TRUE(held());
         const std::string panel = c.panel;
         for (const char* other : {"PanelBg", "PanelCharacter", "PanelPicture", "PanelEffectScreen"}) {
@@ -361,7 +362,7 @@ TEST_F(NovelStageTest, ParticleLayersNameTheirPanels) {
 
 TEST_F(NovelStageTest, ParticlesMoveThenStopAndLeaveOnceTheirParticlesAreGone) {
     engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_CONTENT_DIR)});
-    run({event("bgeffect_set", {"EmberParticle.plist", "5", "2"}), event("bgeffect_move", {"2", "100,40"})});
+    run({storyEvent("bgeffect_set", {"EmberParticle.plist", "5", "2"}), storyEvent("bgeffect_move", {"2", "100,40"})});
     auto* particles = dynamic_cast<engine::ParticleSystem*>(node("PanelMain/PanelPicture/BgParticle"));
     ASSERT_NE(particles, nullptr);
     EXPECT_EQ(particles->getPosition(), engine::Vec2(325, 568));  // a lone x offsets only x
@@ -371,7 +372,7 @@ TEST_F(NovelStageTest, ParticlesMoveThenStopAndLeaveOnceTheirParticlesAreGone) {
 
     _stage->advance(1.0f);
     ASSERT_GT(particles->getParticleCount(), 0u);
-    _player->execEvent(event("bgeffect_end", {"2"}));
+    _player->execEvent(storyEvent("bgeffect_end", {"2"}));
     EXPECT_FALSE(particles->isActive());
     _stage->advance(20.0f);
     EXPECT_EQ(node("PanelMain/PanelPicture/BgParticle"), nullptr);
@@ -417,7 +418,7 @@ TEST_F(NovelStageTest, LayerAnimationPlaysOverTheStageAndWaitsWhenAsked) {
 }
 
 TEST_F(NovelStageTest, LayerAnimationThatDoesNotLoadGivesTapsBackAndGoesOn) {
-    run({event("layer_animation", {"NoSuchLayer", "", "true"})});
+    run({storyEvent("layer_animation", {"NoSuchLayer", "", "true"})});
     EXPECT_TRUE(held());
     EXPECT_TRUE(_player->getIsTouchEnable());
     EXPECT_TRUE(warned("NoSuchLayer"));
@@ -434,7 +435,7 @@ TEST_F(NovelStageTest, ScriptWaitsForItsPausesThenStartsTheShakeAndSteps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         _player->setIsTouchEnable(false);
-        run({event("script", {"[w time=1][shake range=8]", c.block})});
+        run({storyEvent("script", {"[w time=1][shake range=8]", c.block})});
         engine::Node* screen = node("PanelMain");
         const engine::Vec2 home = screen->getPosition();
         _stage->advance(0.5f);
@@ -459,19 +460,19 @@ TEST_F(NovelStageTest, MusicWhileRestoringIsOnlyRemembered) {
     ASSERT_TRUE(audio->readAudioList(R"({"BGM": {"mystery": ["sounds/bgm/mystery", 0]}, "SE": {}})", "audio.json"));
 
     _player->setIsLoadSkip(true);
-    run({event("playbgm", {"mystery", "1"})});
+    run({storyEvent("playbgm", {"mystery", "1"})});
     EXPECT_TRUE(held());
     EXPECT_EQ(_player->getLastBgmKey(), "mystery");
     EXPECT_FALSE(audio->isPlayingBgm());
-    _player->execEvent(event("stopbgm"));
+    _player->execEvent(storyEvent("stopbgm"));
     EXPECT_EQ(_player->getLastBgmKey(), "");
 
     _player->resetNovelSceneData();
-    run({event("playbgm", {"mystery"})});
+    run({storyEvent("playbgm", {"mystery"})});
     EXPECT_TRUE(audio->isPlayingBgm());
     EXPECT_EQ(audio->getBgmKey(), "mystery");
     EXPECT_EQ(_player->getLastBgmKey(), "");
-    _player->execEvent(event("stopbgm"));
+    _player->execEvent(storyEvent("stopbgm"));
     EXPECT_FALSE(audio->isPlayingBgm());
 }
 
@@ -482,7 +483,7 @@ TEST_F(NovelStageTest, EvidenceCardSlidesInFlashesStaysAndLeavesWhileTheStoryGoe
     engine::FileUtils::getInstance().setSearchResolutionsOrder({"images/16-9", "images"});
     ASSERT_TRUE(ItemManager::getInstance()->readItemsJson(
         R"({"Items": [{"No": 3, "Name": "鍵", "Image": "key.png", "ImageDetail": "key.png"}]})"));
-    run({event("evidence_get", {"3", "1"})});
+    run({storyEvent("evidence_get", {"3", "1"})});
     EXPECT_TRUE(held());
     engine::Node* center = node("PanelMain/PanelCenter");
     ASSERT_EQ(center->getChildrenCount(), 1u);
@@ -511,7 +512,7 @@ TEST_F(NovelStageTest, EvidenceCardSlidesInFlashesStaysAndLeavesWhileTheStoryGoe
 
 TEST_F(NovelStageTest, EvidenceCardWhileSkippingOnlySteps) {
     _player->setIsSkip(true);
-    run({event("evidence_get", {"3"})});
+    run({storyEvent("evidence_get", {"3"})});
     EXPECT_TRUE(held());
     EXPECT_EQ(node("PanelMain/PanelCenter")->getChildrenCount(), 0u);
 }

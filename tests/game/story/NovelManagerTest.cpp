@@ -13,14 +13,9 @@ OrvaneNovel::SceneData* labels(int count, const std::string& last) {
     OrvaneNovel::SceneData* list = OrvaneNovel::SceneData::create();
     OrvaneNovel::SceneData::EventList events;
     for (int i = 0; i < count; ++i) {
-        EventData* e = EventData::create();
-        e->setCommand(i % 2 ? "comment" : "label");
-        e->setArgList({"L" + std::to_string(i)});
-        events.emplace_back(e);
+        events.emplace_back(storyEvent(i % 2 ? "comment" : "label", {"L" + std::to_string(i)}));
     }
-    EventData* e = EventData::create();
-    e->setCommand(last);
-    events.emplace_back(e);
+    events.emplace_back(storyEvent(last));
     list->setEventList(events);
     return list;
 }
@@ -52,7 +47,7 @@ TEST_F(NovelManagerTest, ChainOfImmediateCommandsWaitsAFrameEverySixthStep) {
 TEST_F(NovelManagerTest, StepWhileChoiceMenuIsOpenDoesNothing) {
     _host->known = {"hold"};
     _host->answer = false;
-    play(scene({event("hold"), event("hold"), event("hold")}));
+    play(scene({storyEvent("hold"), storyEvent("hold"), storyEvent("hold")}));
     _player->setIsSelectView(true);
     _player->stepNextEvent();
     _player->stepNextEvent(2);
@@ -75,7 +70,7 @@ TEST_F(NovelManagerTest, RunningOffTheEndCallsBackOnlyForEmbeddedLists) {
         SCOPED_TRACE(c.host);
         _ends = 0;
         _player->setIsSkip(true);
-        play(scene({event("label", {"A"}), event("comment")}), c.mode, c.host);
+        play(scene({storyEvent("label", {"A"}), storyEvent("comment")}), c.mode, c.host);
         _stage->frames(3);
         EXPECT_EQ(_ends, c.ends);
         EXPECT_EQ(_player->getEventNum(), 0);
@@ -89,10 +84,10 @@ TEST_F(NovelManagerTest, EndCallBackMayStartTheNextList) {
     // The escape scene starts the next embedded list from the end call-back.
     _layout->setName("GameScene");
     int ends = 0;
-    _player->startNovelEvent(scene({event("comment")}), NovelManager::GAME_SCENE, [&]() {
+    _player->startNovelEvent(scene({storyEvent("comment")}), NovelManager::GAME_SCENE, [&]() {
         ++ends;
         if (ends == 1) {
-            _player->startNovelEvent(scene({event("label", {"B"})}), NovelManager::GAME_SCENE, [&]() { ++ends; });
+            _player->startNovelEvent(scene({storyEvent("label", {"B"})}), NovelManager::GAME_SCENE, [&]() { ++ends; });
             _player->asyncLoadNovelEvent();
             _player->execEvent(nullptr);
         }
@@ -105,8 +100,8 @@ TEST_F(NovelManagerTest, EndCallBackMayStartTheNextList) {
 TEST_F(NovelManagerTest, LabelsJumpToTheLaterOfTwoWithOneName) {
     _host->known = {"first", "second"};
     _host->answer = false;
-    OrvaneNovel::SceneData* list = scene({event("goto", {"A"}), event("label", {"A"}), event("first"),
-                                          event("label", {"A"}), event("second")});
+    OrvaneNovel::SceneData* list = scene({storyEvent("goto", {"A"}), storyEvent("label", {"A"}), storyEvent("first"),
+                                          storyEvent("label", {"A"}), storyEvent("second")});
     const std::map<std::string, int> expected = {{"A", 3}};
     EXPECT_EQ(_player->getCommandMap("label", list->getEventList()), expected);
     play(list);
@@ -115,7 +110,7 @@ TEST_F(NovelManagerTest, LabelsJumpToTheLaterOfTwoWithOneName) {
 
 TEST_F(NovelManagerTest, JumpToMissingLabelHaltsTheStory) {
     _host->known = {"after"};
-    play(scene({event("goto", {"nowhere"}), event("after")}));
+    play(scene({storyEvent("goto", {"nowhere"}), storyEvent("after")}));
     _stage->frames(2);
     EXPECT_EQ(_player->getEventNum(), 0);
     EXPECT_TRUE(_host->handed.empty());
@@ -142,9 +137,9 @@ TEST_F(NovelManagerTest, MessageWindowAcrossCommands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OrvaneNovel::SceneData::EventList events;
-        if (c.keep) events.emplace_back(event("talkwin", {"true", "0", "0", "true"}));
-        events.emplace_back(event("talk", {"", "一行目"}));
-        for (const std::string& command : c.after) events.emplace_back(event(command));
+        if (c.keep) events.emplace_back(storyEvent("talkwin", {"true", "0", "0", "true"}));
+        events.emplace_back(storyEvent("talk", {"", "一行目"}));
+        for (const std::string& command : c.after) events.emplace_back(storyEvent(command));
         OrvaneNovel::SceneData* list = scene({});
         list->setEventList(events);
         play(list, NovelManager::NOVEL_SCENE, "NovelScene");
@@ -158,7 +153,7 @@ TEST_F(NovelManagerTest, MessageWindowAcrossCommands) {
 }
 
 TEST_F(NovelManagerTest, TapWhileWindowHiddenOnlyBringsItBack) {
-    play(scene({event("talk", {"", "一行"}), event("label", {"next"}), event("talk", {"", "二行"})}),
+    play(scene({storyEvent("talk", {"", "一行"}), storyEvent("label", {"next"}), storyEvent("talk", {"", "二行"})}),
          NovelManager::NOVEL_SCENE, "NovelScene");
     _stage->advance(0.2f);
     ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_END);
@@ -182,7 +177,7 @@ TEST_F(NovelManagerTest, TapWhileWindowHiddenOnlyBringsItBack) {
 }
 
 TEST_F(NovelManagerTest, TapWhileTouchIsOffIsIgnored) {
-    play(scene({event("talk", {"", "一行"}), event("talk", {"", "二行"})}));
+    play(scene({storyEvent("talk", {"", "一行"}), storyEvent("talk", {"", "二行"})}));
     _stage->advance(0.2f);
     ASSERT_EQ(_player->getTextProcess(), NovelManager::TEXT_END);
     _player->setIsTouchEnable(false);
@@ -206,7 +201,7 @@ TEST_F(NovelManagerTest, TouchSwitchActionsLeaveTouchAloneWhileSkipping) {
         SCOPED_TRACE(testing::Message() << "skip " << c.skip << " step " << c.step);
         _host->known = {"hold"};
         _host->answer = false;
-        play(scene({event("hold"), event("hold")}));
+        play(scene({storyEvent("hold"), storyEvent("hold")}));
         _player->setIsSkip(c.skip);
         _layout->runAction(_player->setActionTouchEnable(false, c.step));
         _stage->frames(1);
@@ -237,7 +232,7 @@ TEST_F(NovelManagerTest, CommandNobodyHandlesIsReportedWhereItStands) {
         _host->answer = std::string(c.host) == "NovelScene" || c.known;
         _host->known = c.known ? std::set<std::string>{"item_gett"} : std::set<std::string>{};
         _host->known.insert("last");
-        play(scene({event("label", {"A"}), event("item_gett"), event("last")}),
+        play(scene({storyEvent("label", {"A"}), storyEvent("item_gett"), storyEvent("last")}),
              std::string(c.host) == "NovelScene" ? NovelManager::NOVEL_SCENE : NovelManager::GAME_SCENE, c.host);
         EXPECT_EQ(_host->handed.back() == "last", c.goesOn);
         EXPECT_EQ(warned("\"item_gett\" at event 1"), c.warned);
@@ -248,7 +243,7 @@ TEST_F(NovelManagerTest, CommandNobodyHandlesIsReportedWhereItStands) {
 
 TEST_F(NovelManagerTest, EmptyCommandGoesToTheHost) {
     _host->known = {""};
-    play(scene({event(""), event("label", {"x"})}));
+    play(scene({storyEvent(""), storyEvent("label", {"x"})}));
     EXPECT_EQ(_host->handed, std::vector<std::string>{""});
     EXPECT_EQ(_ends, 1);
 }

@@ -22,7 +22,10 @@
 #include "game/story/ScriptActions.h"
 #include "tests/game/story/StoryTest.h"
 #include "tests/support/GameReset.h"
+#include "tests/support/StoryEvent.h"
 #include "tests/support/TestStage.h"
+
+using lqtest::storyEvent;
 
 class RecordingHost : public engine::Layer, public NovelHost {
 public:
@@ -75,12 +78,6 @@ protected:
         StoryTest::TearDown();
     }
 
-    static OrvaneNovel::EventData* event(const std::string& command, std::initializer_list<std::string> args = {}) {
-        OrvaneNovel::EventData* e = OrvaneNovel::EventData::create();
-        e->setCommand(command);
-        e->setArgList(args);
-        return e;
-    }
     static OrvaneNovel::SceneData* scene(std::initializer_list<OrvaneNovel::EventData*> events) {
         OrvaneNovel::SceneData* s = OrvaneNovel::SceneData::create();
         OrvaneNovel::SceneData::EventList list;

@@ -31,6 +31,7 @@
 #include "game/story/ScriptManager.h"
 #include "game/story_scene/NovelScene.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/StoryEvent.h"
 #include "tests/support/TestStage.h"
 
 class NovelSceneTest : public lqtest::SceneFixture {
@@ -97,14 +98,8 @@ protected:
         return files;
     }
     // One story event, run by the scene as the story player hands it over.
-    static OrvaneNovel::EventData* event(const std::string& command, std::initializer_list<std::string> args = {}) {
-        OrvaneNovel::EventData* e = OrvaneNovel::EventData::create();
-        e->setCommand(command);
-        e->setArgList(args);
-        return e;
-    }
     bool run(const std::string& command, std::initializer_list<std::string> args = {}) {
-        return _layer->execOtherNovelEvent(event(command, args));
+        return _layer->execOtherNovelEvent(lqtest::storyEvent(command, args));
     }
 
     NovelScene* _layer = nullptr;  // in the running scene
