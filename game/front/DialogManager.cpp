@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 #include "engine/base/Color.h"
 #include "engine/base/Log.h"
@@ -160,6 +161,22 @@ const BackKeyDialogs BACK_KEY_DIALOGS[] = {
     {"NovelScene", {DialogManager::CONFIG_LAYER}},
 };
 
+// A text of a dialog's panel: its node, its language key and what it shows without one.
+struct PanelText {
+    const char* node;
+    const char* key;
+    const char* text;
+};
+
+// The panel's texts and its close button in the player's language.
+void setPanelTexts(Node* panel, std::initializer_list<PanelText> texts, Button* close) {
+    GameManager* game = GameManager::getInstance();
+    for (const PanelText& label : texts) {
+        if (Text* text = childOf<Text>(panel, label.node)) game->setTextLanguage(text, label.key, label.text);
+    }
+    game->setTextLanguage(close, "dialog_close", "閉じる");
+}
+
 void openOtherGameStorePage(int gameType) {
     const std::string address = GameSettings::getOtherAppStoreURL(gameType);
     PlatformEx::NativeBridge::openStorePage(address.c_str());
@@ -279,23 +296,17 @@ Node* DialogManager::createConfigDialog(Node* parent, DialogTheme theme) {
     if (!complete) return nullptr;
 
     setDialogTheme(theme, panel);
+    setPanelTexts(panel,
+                  {
+                      {"TextTitle", "config_title", "設定"},
+                      {"TextBgm", "config_bgm", "BGM"},
+                      {"TextSe", "config_se", "効果音"},
+                      {"TextVoice", "config_voice", "ボイス"},
+                      {"TextPerformance", "config_performance", "なめらか表示（60fps）"},
+                      {"TextFlash", "config_flash", "フラッシュ演出を抑える"},
+                  },
+                  close);
     GameManager* game = GameManager::getInstance();
-    const struct {
-        const char* node;
-        const char* key;
-        const char* text;
-    } LABELS[] = {
-        {"TextTitle", "config_title", "設定"},
-        {"TextBgm", "config_bgm", "BGM"},
-        {"TextSe", "config_se", "効果音"},
-        {"TextVoice", "config_voice", "ボイス"},
-        {"TextPerformance", "config_performance", "なめらか表示（60fps）"},
-        {"TextFlash", "config_flash", "フラッシュ演出を抑える"},
-    };
-    for (const auto& label : LABELS) {
-        if (Text* text = childOf<Text>(panel, label.node)) game->setTextLanguage(text, label.key, label.text);
-    }
-    game->setTextLanguage(close, "dialog_close", "閉じる");
 
     bgm->setPercent(toPercent(game->getConfigBgmVolume()));
     se->setPercent(toPercent(game->getConfigSeVolume()));
@@ -399,21 +410,14 @@ Node* DialogManager::createInfoDialog(Node* parent, DialogTheme theme) {
 
     close->addTouchEventListener(closingHandler(dialog.root));
 
-    GameManager* game = GameManager::getInstance();
-    const struct {
-        const char* node;
-        const char* key;
-        const char* text;
-    } LABELS[] = {
-        {"TextTitle", "info_title", "ゲーム情報"},
-        {"TextOtherGames", "info_other_game", "その他のゲーム"},
-        {"TextQuindle", "info_Quindle", "Quindle"},
-        {"TextPelmora", "info_Pelmora", "Pelmora"},
-    };
-    for (const auto& label : LABELS) {
-        if (Text* text = childOf<Text>(panel, label.node)) game->setTextLanguage(text, label.key, label.text);
-    }
-    game->setTextLanguage(close, "dialog_close", "閉じる");
+    setPanelTexts(panel,
+                  {
+                      {"TextTitle", "info_title", "ゲーム情報"},
+                      {"TextOtherGames", "info_other_game", "その他のゲーム"},
+                      {"TextQuindle", "info_Quindle", "Quindle"},
+                      {"TextPelmora", "info_Pelmora", "Pelmora"},
+                  },
+                  close);
 
     // The store pages open beside the game; the dialog stays.
     quindle->addTouchEventListener(onRelease([] { openOtherGameStorePage(GameSettings::GAMEAPP_QUINDLE); }));
