@@ -62,24 +62,28 @@ bool toReal(const Value& value, double min, double max, double& out) {
 
 }  // namespace
 
-bool SaveDataReader::readInt(const char* key, int& out, int fallback, int min, int max) const {
+template <class T, class Take>
+bool SaveDataReader::readValue(const char* key, T& out, const T& fallback, Take take) const {
     auto found = _dictionary.find(key);
     if (found == _dictionary.end()) return false;
-    if (!toInt(found->second, min, max, out)) {
-        warnBadKey(key, found->second.getType() == Value::Type::INTEGER ? "is out of range" : "is not an integer");
+    if (const char* problem = take(found->second, out)) {
+        warnBadKey(key, problem);
         out = fallback;
     }
     return true;
 }
 
+bool SaveDataReader::readInt(const char* key, int& out, int fallback, int min, int max) const {
+    return readValue(key, out, fallback, [min, max](const Value& value, int& into) -> const char* {
+        if (toInt(value, min, max, into)) return nullptr;
+        return value.getType() == Value::Type::INTEGER ? "is out of range" : "is not an integer";
+    });
+}
+
 bool SaveDataReader::readDouble(const char* key, double& out, double fallback, double min, double max) const {
-    auto found = _dictionary.find(key);
-    if (found == _dictionary.end()) return false;
-    if (!toReal(found->second, min, max, out)) {
-        warnBadKey(key, "is not a number in range");
-        out = fallback;
-    }
-    return true;
+    return readValue(key, out, fallback, [min, max](const Value& value, double& into) -> const char* {
+        return toReal(value, min, max, into) ? nullptr : "is not a number in range";
+    });
 }
 
 bool SaveDataReader::readFloat(const char* key, float& out, float fallback, float min, float max) const {
@@ -90,27 +94,19 @@ bool SaveDataReader::readFloat(const char* key, float& out, float fallback, floa
 }
 
 bool SaveDataReader::readBool(const char* key, bool& out, bool fallback) const {
-    auto found = _dictionary.find(key);
-    if (found == _dictionary.end()) return false;
-    if (found->second.getType() == Value::Type::BOOLEAN) {
-        out = found->second.asBool();
-    } else {
-        warnBadKey(key, "is not <true/> or <false/>");
-        out = fallback;
-    }
-    return true;
+    return readValue(key, out, fallback, [](const Value& value, bool& into) -> const char* {
+        if (value.getType() != Value::Type::BOOLEAN) return "is not <true/> or <false/>";
+        into = value.asBool();
+        return nullptr;
+    });
 }
 
 bool SaveDataReader::readString(const char* key, std::string& out, const std::string& fallback) const {
-    auto found = _dictionary.find(key);
-    if (found == _dictionary.end()) return false;
-    if (found->second.getType() == Value::Type::STRING) {
-        out = found->second.asString();
-    } else {
-        warnBadKey(key, "is not a string");
-        out = fallback;
-    }
-    return true;
+    return readValue(key, out, fallback, [](const Value& value, std::string& into) -> const char* {
+        if (value.getType() != Value::Type::STRING) return "is not a string";
+        into = value.asString();
+        return nullptr;
+    });
 }
 
 bool SaveDataReader::readIntList(const char* key, std::vector<int>& out, int min, int max) const {

@@ -49,6 +49,10 @@ public:
     static bool toInt(const engine::Value& value, int min, int max, int& out);
 
 private:
+    // One value: `take` converts it into `out` and gives null, or gives what is wrong with it, and
+    // then it reads as `fallback`, with a warning. False when the key is absent.
+    template <class T, class Take>
+    bool readValue(const char* key, T& out, const T& fallback, Take take) const;
     void warnBadKey(const char* key, const char* problem) const;
     void warnSkipped(const char* key, int count) const;
 
