@@ -11,10 +11,13 @@ namespace {
 constexpr float FADE_OUT_TIME = 0.2f;  // seconds from fully shown to hidden
 }  // namespace
 
-ScrollViewBar* ScrollViewBar::create(Direction direction) { return createAutoreleased<ScrollViewBar>(direction); }
+ScrollViewBar* ScrollViewBar::create(Direction direction) {
+    ScrollViewBar* bar = createAutoreleased<ScrollViewBar>();
+    if (bar) bar->_direction = direction;
+    return bar;
+}
 
-bool ScrollViewBar::init(Direction direction) {
-    _direction = direction;
+bool ScrollViewBar::init() {
     setColor(Color3B::GRAY);
     setOpacity(102);
     return Node::init();

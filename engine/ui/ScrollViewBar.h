@@ -13,7 +13,7 @@ public:
     enum class Direction { VERTICAL, HORIZONTAL };
 
     static ScrollViewBar* create(Direction direction);
-    bool init(Direction direction);
+    bool init() override;
 
     Direction getDirection() const { return _direction; }
     void setWidth(float width) { _width = width; }  // points across the bar
