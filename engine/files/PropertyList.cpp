@@ -373,9 +373,9 @@ private:
 // else: a comment, a CDATA section, a processing instruction or a DOCTYPE, an attribute, a tag
 // it does not expect, a carriage return in a text, and everything the tree reader would skip
 // with a warning (an unknown element, a key without a value, a number that does not read,
-// nesting past the limit). The document then goes through the XML parser and the tree reader,
-// which decide on it as they always have. The text has passed the checks on its bytes and
-// references already.
+// nesting past the limit). The document then goes through the checks on its references, the XML
+// parser and the tree reader, which decide on it as they always have. The text has passed the
+// check on its bytes already.
 class DirectReader {
 public:
     explicit DirectReader(std::string_view text) : _text(text) {}
@@ -444,7 +444,7 @@ private:
         while (amp != std::string_view::npos) {
             out.append(raw.data() + plain, amp - plain);
             const std::size_t semicolon = raw.find(';', amp);
-            if (semicolon == std::string_view::npos) return false;
+            if (semicolon == std::string_view::npos || semicolon - amp > 12) return false;  // as the check's
             if (!appendReference(raw.substr(amp + 1, semicolon - amp - 1), out)) return false;
             plain = semicolon + 1;
             amp = raw.find('&', plain);
@@ -603,6 +603,11 @@ bool readRoot(std::string& xml, const char* source, Value& root) {
         warn("%s: not UTF-8 XML text (a stray byte, a NUL or a control character)", source);
         return false;
     }
+    // The plain form has no DOCTYPE, comment or CDATA section, and its reader takes only the
+    // references XML defines: it needs no look for them first.
+    if (DirectReader(text).read(root)) return true;
+    root = Value();  // given up on: the parser decides
+
     const char* why = "";
     bool textIsWhole = true;
     if (!hasOnlyKnownReferences(text, &why, &textIsWhole)) {
@@ -615,9 +620,6 @@ bool readRoot(std::string& xml, const char* source, Value& root) {
     //   is one piece, only where it is all its element holds: the white space between elements,
     //   which the reader skips anyway, then makes no nodes. Beside a comment or a CDATA section
     //   white space can be part of a text, and all of it is kept.
-    if (DirectReader(text).read(root)) return true;
-    root = Value();  // given up on: the parser decides
-
     pugi::xml_document document;
     const unsigned options = pugi::parse_default | pugi::parse_embed_pcdata |
                              (textIsWhole ? pugi::parse_ws_pcdata_single : pugi::parse_ws_pcdata);

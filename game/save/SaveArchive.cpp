@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,19 +66,22 @@ zip_fileinfo entryInfoNow() {
     return info;
 }
 
-// Raw deflate (window bits -15, memory level 8) at zlib's default level and strategy.
+// Raw deflate (window bits -15, memory level 8) at zlib's default level and strategy, appended
+// to output. The worst case is reserved but not filled: a save deflates to a tenth of its size,
+// and the pages of the rest are never touched.
 bool deflateRaw(const std::string& input, std::string& output) {
     z_stream stream{};
     if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         return false;
     }
-    output.resize(deflateBound(&stream, static_cast<uLong>(input.size())));
+    const std::size_t bound = deflateBound(&stream, static_cast<uLong>(input.size()));
+    std::unique_ptr<Bytef[]> buffer(new Bytef[bound]);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     stream.avail_in = static_cast<uInt>(input.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&output[0]);
-    stream.avail_out = static_cast<uInt>(output.size());
+    stream.next_out = buffer.get();
+    stream.avail_out = static_cast<uInt>(bound);
     const int status = deflate(&stream, Z_FINISH);
-    output.resize(stream.total_out);
+    output.append(reinterpret_cast<const char*>(buffer.get()), stream.total_out);
     deflateEnd(&stream);
     return status == Z_STREAM_END;
 }
@@ -97,10 +101,9 @@ bool addEntry(zipFile zip, const SaveArchive::Entry& entry, const std::string& p
 
     std::string data;
     const bool encrypted = !password.empty();
-    if (encrypted) data.resize(ZipCipher::HEADER_SIZE);
-    std::string deflated;
-    if (!deflateRaw(entry.bytes, deflated)) return false;
-    data += deflated;
+    const std::size_t headerSize = encrypted ? ZipCipher::HEADER_SIZE : 0;
+    data.resize(headerSize);
+    if (!deflateRaw(entry.bytes, data)) return false;  // behind the room for the header
     if (encrypted) {
         ZipCipher cipher(password);
         std::uint8_t header[ZipCipher::HEADER_SIZE];
@@ -110,7 +113,7 @@ bool addEntry(zipFile zip, const SaveArchive::Entry& entry, const std::string& p
             return false;
         }
         std::memcpy(&data[0], header, sizeof header);
-        cipher.encrypt(reinterpret_cast<std::uint8_t*>(&data[ZipCipher::HEADER_SIZE]), deflated.size());
+        cipher.encrypt(reinterpret_cast<std::uint8_t*>(&data[headerSize]), data.size() - headerSize);
     }
 
     // Raw mode: minizip writes our bytes as they are and the sizes and CRC we give. The
