@@ -12,53 +12,20 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/PropertyListWriter.h"
+#include "engine/files/XmlText.h"
 
 namespace engine {
 namespace {
 
+using xml::decodeUtf8;
+using xml::isXmlChar;
+
 constexpr const char* TEXT_SOURCE = "property list text";
-constexpr const char* REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 
 // --- checks on the raw bytes, before the XML parser sees them
-
-// XML 1.0 characters: tab, line feed, carriage return, and everything from U+0020 except the
-// surrogates, U+FFFE and U+FFFF.
-bool isXmlChar(std::uint32_t c) {
-    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
-    if (c >= 0xD800 && c <= 0xDFFF) return false;
-    if (c == 0xFFFE || c == 0xFFFF) return false;
-    return c <= 0x10FFFF;
-}
-
-// Decodes one UTF-8 sequence at text[i]; 0 when the bytes there are not well-formed UTF-8
-// (truncated, overlong, a surrogate, above U+10FFFF).
-std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    std::size_t length = 0;
-    std::uint32_t min = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, min = 0x80, code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, min = 0x800, code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, min = 0x10000, code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
 
 // True when each of the eight bytes is printable ASCII, a tab, a line feed or a carriage return:
 // the text of a save is nearly all such, and passes eight bytes at a time. Each mask below has
@@ -473,24 +440,7 @@ private:
             !isXmlChar(code)) {
             return false;
         }
-        char utf8[4];
-        std::size_t length = 0;
-        if (code < 0x80) {
-            utf8[length++] = static_cast<char>(code);
-        } else if (code < 0x800) {
-            utf8[length++] = static_cast<char>(0xC0 | (code >> 6));
-            utf8[length++] = static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            utf8[length++] = static_cast<char>(0xE0 | (code >> 12));
-            utf8[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8[length++] = static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            utf8[length++] = static_cast<char>(0xF0 | (code >> 18));
-            utf8[length++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            utf8[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8[length++] = static_cast<char>(0x80 | (code & 0x3F));
-        }
-        out.append(utf8, length);
+        out += utf::codePointToUtf8(static_cast<char32_t>(code));
         return true;
     }
 
@@ -681,156 +631,11 @@ bool readWholeFile(const std::string& path, std::string& fullPath, std::string& 
     return true;
 }
 
-// --- from values to XML text
-
-class TreeWriter {
-public:
-    std::string take() { return std::move(_out); }
-
-    void header() {
-        _out +=
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<plist version=\"1.0\">\n";
-    }
-    void footer() { _out += "</plist>\n"; }
-
-    template <typename Map>
-    void dict(const Map& map, int depth) {
-        if (map.empty()) return line(depth, "<dict/>");
-        line(depth, "<dict>");
-        for (const auto& [key, value] : map) {
-            if (!isWritable(value)) continue;
-            indent(depth + 1);
-            _out += "<key>";
-            text(keyText(key));
-            _out += "</key>\n";
-            write(value, depth + 1);
-        }
-        line(depth, "</dict>");
-    }
-
-    void array(const ValueVector& vector, int depth) {
-        if (vector.empty()) return line(depth, "<array/>");
-        line(depth, "<array>");
-        for (const Value& value : vector) {
-            if (isWritable(value)) write(value, depth + 1);
-        }
-        line(depth, "</array>");
-    }
-
-private:
-    static const std::string& keyText(const std::string& key) { return key; }
-    static std::string keyText(int key) { return std::to_string(key); }
-
-    // A null has no element, and "nan" or "inf" would not read back: such entries are left out.
-    static bool isWritable(const Value& value) {
-        if (value.isNull()) return false;
-        if (value.getType() == Value::Type::REAL && !std::isfinite(value.asDouble())) {
-            warn("property list: a real that is not finite is not written");
-            return false;
-        }
-        return true;
-    }
-
-    void write(const Value& value, int depth) {
-        switch (value.getType()) {
-            case Value::Type::BOOLEAN:
-                return line(depth, value.asBool() ? "<true/>" : "<false/>");
-            case Value::Type::INTEGER: {
-                char buffer[24];
-                const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value.asInt64());
-                return element(depth, "integer", std::string_view(buffer, printed.ptr - buffer), false);
-            }
-            case Value::Type::REAL: {
-                // The shortest digits that read back as the same double.
-                char buffer[64];
-                const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value.asDouble());
-                return element(depth, "real", std::string_view(buffer, printed.ptr - buffer), false);
-            }
-            case Value::Type::STRING:
-                return element(depth, "string", value.asString(), true);
-            case Value::Type::VECTOR:
-                return array(value.asValueVector(), depth);
-            case Value::Type::MAP:
-                return dict(value.asValueMap(), depth);
-            case Value::Type::INT_KEY_MAP:
-                return dict(value.asIntKeyMap(), depth);
-            case Value::Type::NONE:
-                return;
-        }
-    }
-
-    void indent(int depth) { _out.append(static_cast<std::size_t>(depth), '\t'); }
-    void line(int depth, const char* markup) {
-        indent(depth);
-        _out += markup;
-        _out += '\n';
-    }
-    void element(int depth, const char* name, std::string_view content, bool escape) {
-        indent(depth);
-        _out += '<';
-        _out += name;
-        _out += '>';
-        if (escape) {
-            text(content);
-        } else {
-            _out += content;
-        }
-        _out += "</";
-        _out += name;
-        _out += ">\n";
-    }
-
-    // Escapes markup. A carriage return goes as a reference, since readers turn a literal one
-    // into a line feed. Bytes that are not UTF-8 and characters XML cannot hold (most control
-    // characters) become U+FFFD: written as they are, they would make the whole file unreadable.
-    // What is written as it is goes out in runs, not letter by letter.
-    void text(std::string_view content) {
-        bool replaced = false;
-        std::size_t plain = 0;  // the start of the run not yet written
-        for (std::size_t i = 0; i < content.size();) {
-            const unsigned char c = static_cast<unsigned char>(content[i]);
-            if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>') {
-                ++i;
-                continue;
-            }
-            std::uint32_t code = 0;
-            const std::size_t length = decodeUtf8(content, i, code);
-            const char* replacement = nullptr;
-            if (length == 0 || !isXmlChar(code)) {
-                replacement = REPLACEMENT_CHARACTER;
-                replaced = true;
-            } else if (code == '&') {
-                replacement = "&amp;";
-            } else if (code == '<') {
-                replacement = "&lt;";
-            } else if (code == '>') {
-                replacement = "&gt;";
-            } else if (code == '\r') {
-                replacement = "&#13;";
-            }
-            const std::size_t next = i + (length == 0 ? 1 : length);
-            if (replacement) {
-                _out.append(content, plain, i - plain);
-                _out += replacement;
-                plain = next;
-            }
-            i = next;
-        }
-        _out.append(content, plain, content.size() - plain);
-        if (replaced) warn("property list: a text that is not valid UTF-8 XML was written with U+FFFD in its place");
-    }
-
-    std::string _out;
-};
-
 template <typename Map>
 std::string writeMap(const Map& map) {
-    TreeWriter writer;
-    writer.header();
-    writer.dict(map, 0);
-    writer.footer();
-    return writer.take();
+    PropertyListWriter writer;
+    writer.dict(map);
+    return writer.finish();
 }
 
 }  // namespace
@@ -874,11 +679,9 @@ bool PropertyList::writeValueMapToFile(const ValueMapIntKey& map, const std::str
 }
 
 std::string PropertyList::writeValueVectorToString(const ValueVector& vector) {
-    TreeWriter writer;
-    writer.header();
-    writer.array(vector, 0);
-    writer.footer();
-    return writer.take();
+    PropertyListWriter writer;
+    writer.array(vector);
+    return writer.finish();
 }
 
 }  // namespace engine

@@ -1,9 +1,15 @@
 // The position save record and its property-list keys.
 #include "game/save/SaveData.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/files/PropertyListWriter.h"
 #include "game/save/SaveDataReader.h"
 
 using engine::Value;
@@ -74,6 +80,99 @@ ValueMap SaveData::writeValueMap() const {
     for (const auto& [no, count] : _hintCntList) hints.emplace_hint(hints.end(), std::to_string(no), count);
     map["HintCntList"] = Value(std::move(hints));
     return map;
+}
+
+namespace {
+
+// A table whose keys are numbers is written with the numbers as text, in the text's order
+// ("1009" before "101"), as a dictionary keeps them. Each text is zero-padded to twelve bytes and
+// read as two big-endian numbers: their order is the texts' (no digit or sign sorts before the
+// padding), and comparing them is cheap.
+template <typename Table, typename Write>
+void writeNumberKeyed(engine::PropertyListWriter& writer, const Table& table, Write write) {
+    struct Entry {
+        std::uint64_t high;
+        std::uint32_t low;
+        std::uint32_t length;
+        typename Table::const_iterator at;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(table.size());
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        char text[12] = {};  // "-2147483648" at the longest
+        const std::size_t length = static_cast<std::size_t>(std::to_chars(text, text + sizeof text, it->first).ptr - text);
+        std::uint64_t high = 0;
+        std::uint32_t low = 0;
+        for (std::size_t k = 0; k < 8; ++k) high = (high << 8) | static_cast<unsigned char>(text[k]);
+        for (std::size_t k = 8; k < 12; ++k) low = (low << 8) | static_cast<unsigned char>(text[k]);
+        entries.push_back({high, low, static_cast<std::uint32_t>(length), it});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    });
+    writer.beginDict();
+    for (const Entry& entry : entries) {
+        char text[12];
+        std::to_chars(text, text + sizeof text, entry.at->first);
+        writer.key(std::string_view(text, entry.length));
+        write(entry.at->second);
+    }
+    writer.endDict();
+}
+
+void writeInts(engine::PropertyListWriter& writer, const std::vector<int>& list) {
+    writer.beginArray();
+    for (int no : list) writer.integer(no);
+    writer.endArray();
+}
+
+void writeStrings(engine::PropertyListWriter& writer, const std::vector<std::string>& list) {
+    writer.beginArray();
+    for (const std::string& text : list) writer.string(text);
+    writer.endArray();
+}
+
+}  // namespace
+
+// The keys in a dictionary's order; a test holds this to writeValueMap().
+void SaveData::writePropertyList(engine::PropertyListWriter& writer) const {
+    writer.beginDict();
+    writer.key("BackLogList");
+    writeStrings(writer, _backLogList);
+    writer.key("EndSceneType");
+    writer.integer(static_cast<int>(_endSceneType));
+    writer.key("EndTime");
+    writer.integer(_endTime);
+    writer.key("HintCntList");
+    writeNumberKeyed(writer, _hintCntList, [&writer](int count) { writer.integer(count); });
+    writer.key("ItemList");
+    writeNumberKeyed(writer, _itemList, [&writer](const std::vector<int>& list) { writeInts(writer, list); });
+    writer.key("MemoList");
+    writeInts(writer, _memoList);
+    writer.key("PlayingChapter");
+    writer.integer(_playingChapter);
+    writer.key("PlayingChapterPart");
+    writer.integer(_playingChapterPart);
+    writer.key("PlayingGameViewNo");
+    writer.integer(_playingGameViewNo);
+    writer.key("PlayingGameViewNo2");
+    writer.integer(_playingGameViewNo2);
+    writer.key("PlayingNovelPoint");
+    writer.string(_playingNovelPoint);
+    writer.key("PlayingNovelSceneNo");
+    writer.integer(_playingNovelSceneNo);
+    writer.key("SWList");
+    writeNumberKeyed(writer, _swList, [&writer](bool on) { writer.boolean(on); });
+    writer.key("SceneSelectedList");
+    writeStrings(writer, _sceneSelectedList);
+    writer.key("VertsList");
+    writer.beginDict();
+    for (const auto& [key, value] : _vertsList) {
+        writer.key(key);
+        writer.integer(value);
+    }
+    writer.endDict();
+    writer.endDict();
 }
 
 void SaveData::readValueMap(const ValueMap& dictionary, const std::string& source) {

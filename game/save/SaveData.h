@@ -9,6 +9,10 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 
+namespace engine {
+class PropertyListWriter;
+}
+
 class SaveData : public engine::Ref {
 public:
     // The kind of scene under way when the position was saved.
@@ -66,6 +70,9 @@ public:
 
     // --- the property list
     engine::ValueMap writeValueMap() const;
+    // The text of writeValueMap()'s dictionary, written without building the dictionary (the
+    // slot save, written at every save point).
+    void writePropertyList(engine::PropertyListWriter& writer) const;
     // Sets the field of each key present; a bad key takes the field's initial value, a bad entry
     // of a list or table is skipped (see SaveDataReader). `source` names the file in warnings.
     void readValueMap(const engine::ValueMap& dictionary, const std::string& source);

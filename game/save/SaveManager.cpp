@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/PropertyList.h"
+#include "engine/files/PropertyListWriter.h"
 #include "game/core/GameSettings.h"
 #include "game/save/SaveArchive.h"
 #include "game/save/SaveDataReader.h"
@@ -172,7 +173,8 @@ bool SaveManager::writeCommonData() {
 
 bool SaveManager::writeSaveData() {
     if (!getSlotRecord()) return false;
-    // The dictionary is gone once it is text, so that the packing reuses its memory.
-    std::string text = engine::PropertyList::writeValueMapToString(_saveData->writeValueMap());
-    return writePropertyList(_saveDataNo, std::move(text));
+    // Written straight from the record: no dictionary is built for it.
+    engine::PropertyListWriter writer;
+    _saveData->writePropertyList(writer);
+    return writePropertyList(_saveDataNo, writer.finish());
 }

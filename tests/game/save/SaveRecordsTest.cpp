@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
+#include "engine/files/PropertyListWriter.h"
 #include "game/save/SaveDataReader.h"
 #include "tests/support/GameReset.h"
 
@@ -240,6 +241,31 @@ TEST_F(SaveRecords, NegativeKeysSurviveASaveAndARead) {
     EXPECT_EQ(back->getItemList(), position->getItemList());
     EXPECT_EQ(back->getHintCntList(), position->getHintCntList());
     EXPECT_TRUE(_warnings.empty()) << _warnings.front();
+}
+
+// The slot save is written straight from the record; its text must be the one its dictionary
+// gives, byte for byte: the same keys in the same order, number keys ordered as text.
+TEST_F(SaveRecords, ThePositionWrittenStraightIsItsDictionaryWritten) {
+    const auto straight = [](const SaveData& data) {
+        engine::PropertyListWriter writer;
+        data.writePropertyList(writer);
+        return writer.finish();
+    };
+    SaveData* fresh = SaveData::create();
+    EXPECT_EQ(straight(*fresh), engine::PropertyList::writeValueMapToString(fresh->writeValueMap()));
+    SaveData* full = SaveData::create();
+    fillPosition(*full);
+    EXPECT_EQ(straight(*full), engine::PropertyList::writeValueMapToString(full->writeValueMap()));
+    // Keys of every length and sign, where the text's order and the numbers' part.
+    SaveData* many = SaveData::create();
+    for (int no : {0, 1, 9, 10, 99, 100, 101, 1009, 1010, 99999, -1, -10, -9, INT_MAX, INT_MIN, 123456789}) {
+        many->getSWList()[no] = no % 2 == 0;
+        many->getItemList()[no] = {no};
+        many->getHintCntList()[no] = 1;
+    }
+    many->getVertsList() = {{"", 1}, {"a", 2}, {"a\r&b", 3}};
+    many->getBackLogList() = {"\r\n", "x\x01y"};
+    EXPECT_EQ(straight(*many), engine::PropertyList::writeValueMapToString(many->writeValueMap()));
 }
 
 TEST_F(SaveRecords, AbsentKeysKeepTheRecordAndPresentListsReplaceIt) {

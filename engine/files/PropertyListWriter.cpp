@@ -1,0 +1,238 @@
+// Writing XML property lists element by element.
+#include "engine/files/PropertyListWriter.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/files/XmlText.h"
+
+namespace engine {
+namespace {
+
+using xml::decodeUtf8;
+using xml::isXmlChar;
+
+constexpr const char* REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+
+}  // namespace
+
+PropertyListWriter::PropertyListWriter() {
+    _out +=
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<plist version=\"1.0\">\n";
+}
+
+std::string PropertyListWriter::finish() {
+    _out += "</plist>\n";
+    return std::move(_out);
+}
+
+// A container is written "<dict/>" when it ends with nothing in it, so its opening line waits
+// for its first entry.
+void PropertyListWriter::writeOpen() {
+    if (!_open) return;
+    indent();
+    _out += '<';
+    _out += _open;
+    _out += ">\n";
+    _open = nullptr;
+    ++_depth;
+}
+
+void PropertyListWriter::beginDict() {
+    writeOpen();
+    _open = "dict";
+}
+
+void PropertyListWriter::endDict() {
+    if (_open) {
+        _open = nullptr;
+        return line("<dict/>");
+    }
+    --_depth;
+    line("</dict>");
+}
+
+void PropertyListWriter::beginArray() {
+    writeOpen();
+    _open = "array";
+}
+
+void PropertyListWriter::endArray() {
+    if (_open) {
+        _open = nullptr;
+        return line("<array/>");
+    }
+    --_depth;
+    line("</array>");
+}
+
+void PropertyListWriter::key(std::string_view text) {
+    writeOpen();
+    indent();
+    _out += "<key>";
+    escaped(text);
+    _out += "</key>\n";
+}
+
+void PropertyListWriter::integer(std::int64_t number) {
+    writeOpen();
+    char buffer[24];
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, number);
+    element("integer", std::string_view(buffer, printed.ptr - buffer), false);
+}
+
+void PropertyListWriter::boolean(bool yes) {
+    writeOpen();
+    line(yes ? "<true/>" : "<false/>");
+}
+
+void PropertyListWriter::string(std::string_view text) {
+    writeOpen();
+    element("string", text, true);
+}
+
+bool PropertyListWriter::value(const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::NONE:
+            return false;
+        case Value::Type::BOOLEAN:
+            boolean(value.asBool());
+            return true;
+        case Value::Type::INTEGER:
+            integer(value.asInt64());
+            return true;
+        case Value::Type::REAL: {
+            const double number = value.asDouble();
+            if (!std::isfinite(number)) {
+                warn("property list: a real that is not finite is not written");
+                return false;
+            }
+            writeOpen();
+            // The shortest digits that read back as the same double.
+            char buffer[64];
+            const auto printed = std::to_chars(buffer, buffer + sizeof buffer, number);
+            element("real", std::string_view(buffer, printed.ptr - buffer), false);
+            return true;
+        }
+        case Value::Type::STRING:
+            string(value.asString());
+            return true;
+        case Value::Type::VECTOR:
+            array(value.asValueVector());
+            return true;
+        case Value::Type::MAP:
+            dict(value.asValueMap());
+            return true;
+        case Value::Type::INT_KEY_MAP:
+            dict(value.asIntKeyMap());
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Whether value() writes an element for it; asked before its key is written.
+bool hasElement(const Value& value) {
+    if (value.isNull()) return false;
+    if (value.getType() == Value::Type::REAL && !std::isfinite(value.asDouble())) {
+        warn("property list: a real that is not finite is not written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PropertyListWriter::entry(std::string_view text, const Value& item) {
+    if (!hasElement(item)) return;
+    key(text);
+    value(item);
+}
+
+void PropertyListWriter::dict(const ValueMap& map) {
+    beginDict();
+    for (const auto& [name, item] : map) entry(name, item);
+    endDict();
+}
+
+void PropertyListWriter::dict(const ValueMapIntKey& map) {
+    beginDict();
+    for (const auto& [number, item] : map) entry(std::to_string(number), item);
+    endDict();
+}
+
+void PropertyListWriter::array(const ValueVector& vector) {
+    beginArray();
+    for (const Value& item : vector) {
+        if (hasElement(item)) value(item);
+    }
+    endArray();
+}
+
+void PropertyListWriter::indent() { _out.append(static_cast<std::size_t>(_depth), '\t'); }
+
+void PropertyListWriter::line(const char* markup) {
+    indent();
+    _out += markup;
+    _out += '\n';
+}
+
+void PropertyListWriter::element(const char* name, std::string_view content, bool escape) {
+    indent();
+    _out += '<';
+    _out += name;
+    _out += '>';
+    if (escape) {
+        escaped(content);
+    } else {
+        _out += content;
+    }
+    _out += "</";
+    _out += name;
+    _out += ">\n";
+}
+
+// Escapes markup. A carriage return goes as a reference, since readers turn a literal one into a
+// line feed. Bytes that are not UTF-8 and characters XML cannot hold (most control characters)
+// become U+FFFD: written as they are, they would make the whole file unreadable. What is written
+// as it is goes out in runs, not letter by letter.
+void PropertyListWriter::escaped(std::string_view content) {
+    bool replaced = false;
+    std::size_t plain = 0;  // the start of the run not yet written
+    for (std::size_t i = 0; i < content.size();) {
+        const unsigned char c = static_cast<unsigned char>(content[i]);
+        if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>') {
+            ++i;
+            continue;
+        }
+        std::uint32_t code = 0;
+        const std::size_t length = decodeUtf8(content, i, code);
+        const char* replacement = nullptr;
+        if (length == 0 || !isXmlChar(code)) {
+            replacement = REPLACEMENT_CHARACTER;
+            replaced = true;
+        } else if (code == '&') {
+            replacement = "&amp;";
+        } else if (code == '<') {
+            replacement = "&lt;";
+        } else if (code == '>') {
+            replacement = "&gt;";
+        } else if (code == '\r') {
+            replacement = "&#13;";
+        }
+        const std::size_t next = i + (length == 0 ? 1 : length);
+        if (replacement) {
+            _out.append(content, plain, i - plain);
+            _out += replacement;
+            plain = next;
+        }
+        i = next;
+    }
+    _out.append(content, plain, content.size() - plain);
+    if (replaced) warn("property list: a text that is not valid UTF-8 XML was written with U+FFFD in its place");
+}
+
+}  // namespace engine
