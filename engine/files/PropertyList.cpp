@@ -444,6 +444,22 @@ private:
         return true;
     }
 
+    // A number's text up to its closing tag, where it lies when it holds no reference.
+    bool readNumber(std::string_view name, bool empty, std::string_view& text) {
+        const std::size_t end = empty ? _at : _text.find('<', _at);
+        if (end == std::string_view::npos) return false;
+        text = _text.substr(_at, end - _at);
+        for (const char c : text) {
+            if (c == '&' || c == '\r') {
+                if (!readContent(name, empty, _scratch)) return false;
+                text = _scratch;
+                return true;
+            }
+        }
+        _at = end;
+        return empty || closeTag(name);
+    }
+
     // A text element's content up to its closing tag ("" when it closed itself).
     bool readContent(std::string_view name, bool empty, std::string& out) {
         if (empty) {
@@ -487,13 +503,15 @@ private:
             }
             case Element::INTEGER: {
                 std::int64_t number = 0;
-                if (!readContent(name, empty, _scratch) || !parseInteger(_scratch, number)) return false;
+                std::string_view text;
+                if (!readNumber(name, empty, text) || !parseInteger(text, number)) return false;
                 out = Value(number);
                 return true;
             }
             case Element::REAL: {
                 double number = 0.0;
-                if (!readContent(name, empty, _scratch) || !parseReal(_scratch, number)) return false;
+                std::string_view text;
+                if (!readNumber(name, empty, text) || !parseReal(text, number)) return false;
                 out = Value(number);
                 return true;
             }
@@ -513,10 +531,11 @@ private:
             bool keyEmpty = false;
             if (!openTag(name, keyEmpty) || name != "key" || !readContent(name, keyEmpty, key)) return false;
             skipSpace();
-            Value value;
+            // Read into its place in the map. Saves are written in key order: a hint at the end
+            // makes each insert constant time.
+            Value& value = out.try_emplace(out.end(), key)->second;
+            if (!value.isNull()) value = Value();  // a twin's value: the last of twins wins
             if (!readValue(depth + 1, value)) return false;
-            // Saves are written in key order: a hint at the end makes each insert constant time.
-            out.insert_or_assign(out.end(), key, std::move(value));  // the last of twins wins
         }
     }
 
