@@ -109,7 +109,8 @@ bool SaveDataReader::readString(const char* key, std::string& out, const std::st
     });
 }
 
-bool SaveDataReader::readIntList(const char* key, std::vector<int>& out, int min, int max) const {
+template <class T, class Take>
+bool SaveDataReader::readList(const char* key, std::vector<T>& out, Take take) const {
     auto found = _dictionary.find(key);
     if (found == _dictionary.end()) return false;
     out.clear();
@@ -119,9 +120,9 @@ bool SaveDataReader::readIntList(const char* key, std::vector<int>& out, int min
     }
     int skipped = 0;
     for (const Value& element : found->second.asValueVector()) {
-        int value = 0;
-        if (toInt(element, min, max, value)) {
-            out.push_back(value);
+        T value{};
+        if (take(element, value)) {
+            out.push_back(std::move(value));
         } else {
             ++skipped;
         }
@@ -130,24 +131,16 @@ bool SaveDataReader::readIntList(const char* key, std::vector<int>& out, int min
     return true;
 }
 
+bool SaveDataReader::readIntList(const char* key, std::vector<int>& out, int min, int max) const {
+    return readList(key, out, [min, max](const Value& element, int& into) { return toInt(element, min, max, into); });
+}
+
 bool SaveDataReader::readStringList(const char* key, std::vector<std::string>& out) const {
-    auto found = _dictionary.find(key);
-    if (found == _dictionary.end()) return false;
-    out.clear();
-    if (found->second.getType() != Value::Type::VECTOR) {
-        warnBadKey(key, "is not an array");
+    return readList(key, out, [](const Value& element, std::string& into) {
+        if (element.getType() != Value::Type::STRING) return false;
+        into = element.asString();
         return true;
-    }
-    int skipped = 0;
-    for (const Value& element : found->second.asValueVector()) {
-        if (element.getType() == Value::Type::STRING) {
-            out.push_back(element.asString());
-        } else {
-            ++skipped;
-        }
-    }
-    warnSkipped(key, skipped);
-    return true;
+    });
 }
 
 namespace {

@@ -53,6 +53,10 @@ private:
     // then it reads as `fallback`, with a warning. False when the key is absent.
     template <class T, class Take>
     bool readValue(const char* key, T& out, const T& fallback, Take take) const;
+    // An array: the elements `take` converts (it says whether it could), the others skipped with
+    // a warning; empty, with a warning, when the value is no array. False when the key is absent.
+    template <class T, class Take>
+    bool readList(const char* key, std::vector<T>& out, Take take) const;
     void warnBadKey(const char* key, const char* problem) const;
     void warnSkipped(const char* key, int count) const;
 
