@@ -428,6 +428,12 @@ const EscapeCase DEBATE_CASES[] = {
      "chapter's escape, and no item_lost or item_reset after it); the shortest way: scenes/scene101.json: event 0 "
      "(item_get \"1\") -> event 2 (item_lost \"1\") -> event 4 (item_lost \"1\") -> event 6 (goto_scene \"102\") "
      "-> scenes/scene102.json: event 0 (argument_start)\n"},
+    // One choice drops the key again before the next scene's debate.
+    {"debate_item_lost_on_a_choice",
+     "scenes/scene102.json: event 0 (argument_start): warning: the right item 1 (鍵) is not held on every way to "
+     "this debate: it is missing after scenes/scene101.json: event 0 (item_get \"1\") -> event 2 (select) -> event 3 "
+     "(label \"DROP\") -> event 4 (item_lost \"1\") -> event 6 (goto_scene \"102\") -> scenes/scene102.json: event 0 "
+     "(argument_start)\n"},
     // The room hands the key over on a shelf its clear does not need.
     {"debate_item_escape_branch",
      "scenes/scene102.json: event 0 (argument_start): warning: the right item 1 (鍵) is not held on every way to "

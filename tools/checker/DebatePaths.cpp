@@ -35,6 +35,11 @@ const CommandRule* ruleOf(const OrvaneNovel::EventData& event) {
     return rule ? rule : findCommand(event.getCommand(), HOST_NOVEL_SCENE);
 }
 
+bool isChoice(const OrvaneNovel::EventData& event) {
+    const CommandRule* rule = ruleOf(event);
+    return rule && rule->flow == Flow::CHOICES;
+}
+
 bool isLeaving(const OrvaneNovel::EventData& event) {
     const CommandRule* rule = ruleOf(event);
     return rule && rule->flow == Flow::LEAVE;
@@ -213,8 +218,11 @@ std::string DebatePaths::wayText(const Scene& scene, const std::vector<int>& way
         const bool known = at < static_cast<int>(scene.events.size());
         const bool statement = known && scene.events[at]->getCommand() == "argument_label";
         const bool items = known && item != 0 && touchesItem(*scene.events[at], item);
+        // A choice and the label it chose, even the one right after it.
+        const bool choice = known && isChoice(*scene.events[at]);
+        const bool chosen = i > 0 && way[i - 1] < at && isChoice(*scene.events[way[i - 1]]);
         const bool landed = i > 0 && way[i - 1] != at - 1;
-        if (i == 0 || i + 1 == way.size() || jumps || statement || items || landed) {
+        if (i == 0 || i + 1 == way.size() || jumps || statement || items || choice || chosen || landed) {
             text += (text.empty() ? "" : " -> ") + eventText(scene, at);
         }
     }
