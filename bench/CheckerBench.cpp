@@ -109,13 +109,15 @@ void BM_EscapeStates(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Every escape chapter of the demo explored, with the tables the exploration reads.
+// Every escape chapter of the demo explored as the checker explores it, with the tables the
+// exploration reads and the chapters' hint stories.
 void BM_EscapeDemo(benchmark::State& state) {
     engine::FileUtils::getInstance().setSearchPaths({LQ_BENCH_CONTENT_DIR});
     GameManager* game = GameManager::getInstance();
     game->readSettingsFile();
     ItemManager::getInstance()->readItemsFile();
     DialManager::getInstance()->readDialsFile();
+    const checker::EscapeExplorer::HintStories hints = checker::EscapeExplorer::readHints();
     std::size_t states = 0;
     for (auto _ : state) {
         checker::Report report;
@@ -123,7 +125,11 @@ void BM_EscapeDemo(benchmark::State& state) {
         states = 0;
         for (const auto& chapter : game->getChapterTable()) {
             if (chapter.second && chapter.second->getGameViewNo() > 0) {
-                states += explorer.explore(chapter.first, chapter.second->getGameViewNo()).states;
+                const auto hint = hints.find(chapter.first);
+                states += explorer
+                              .explore(chapter.first, chapter.second->getGameViewNo(),
+                                       hint == hints.end() ? nullptr : hint->second.get())
+                              .states;
             }
         }
         engine::AutoreleasePool::getInstance().clear();

@@ -1,6 +1,5 @@
 // The escape rooms of every chapter explored from their first views.
 #include "engine/base/Log.h"
-#include "engine/files/Json.h"
 #include "game/core/ChapterData.h"
 #include "game/core/GameManager.h"
 #include "tools/checker/ContentChecker.h"
@@ -10,16 +9,7 @@ namespace checker {
 void ContentChecker::checkEscapes() {
     _escapes.clear();
     // The hint stories, by chapter (the file itself was checked with the other data files).
-    std::map<int, engine::RefPtr<OrvaneNovel::SceneData>> hints;
-    rapidjson::Document document;
-    if (exists("data/hints.json") && engine::json::parseFile("data/hints.json", document)) {
-        for (const rapidjson::Value& element : engine::json::optArray(document, "Hints")) {
-            const rapidjson::Value* story = engine::json::member(element, "NovelEvent");
-            const rapidjson::Value* events = story ? engine::json::member(*story, "Events") : nullptr;
-            if (!events || !events->IsArray()) continue;
-            hints[engine::json::optInt(element, "No", 0)] = OrvaneNovel::SceneData::create(*events);
-        }
-    }
+    const EscapeExplorer::HintStories hints = EscapeExplorer::readHints();
     // The view files were checked already; the exploration reads them again quietly.
     engine::setWarningSink([](const std::string&) {});
     EscapeExplorer explorer(*_out, _options.maxStates);

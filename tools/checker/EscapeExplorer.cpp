@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
+#include <unordered_set>
 
+#include "engine/files/FileUtils.h"
+#include "engine/files/Json.h"
 #include "game/core/Converter.h"
 #include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
@@ -136,6 +140,22 @@ std::string EscapeExplorer::Action::describe() const {
     return text;
 }
 
+EscapeExplorer::HintStories EscapeExplorer::readHints() {
+    HintStories hints;
+    rapidjson::Document document;
+    if (!engine::FileUtils::getInstance().isFileExist("data/hints.json") ||
+        !engine::json::parseFile("data/hints.json", document)) {
+        return hints;
+    }
+    for (const rapidjson::Value& element : engine::json::optArray(document, "Hints")) {
+        const rapidjson::Value* story = engine::json::member(element, "NovelEvent");
+        const rapidjson::Value* events = story ? engine::json::member(*story, "Events") : nullptr;
+        if (!events || !events->IsArray()) continue;
+        hints[engine::json::optInt(element, "No", 0)] = OrvaneNovel::SceneData::create(*events);
+    }
+    return hints;
+}
+
 EscapeExplorer::Action EscapeExplorer::actionIn(const State& state, Action::Kind kind, const std::string& name,
                                                 int item) {
     Action action;
@@ -199,10 +219,15 @@ void putText(std::string& out, const std::string& text) {
 
 }  // namespace
 
-// The key is packed bytes: each number as it lies in memory, each text after its length.
 std::string EscapeExplorer::keyOf(const State& state) const {
     std::string out;
     out.reserve(128);
+    keyInto(state, out);
+    return out;
+}
+
+// The key is packed bytes: each number as it lies in memory, each text after its length.
+void EscapeExplorer::keyInto(const State& state, std::string& out) const {
     putInt(out, state.view);
     putText(out, state.detail);
     out += static_cast<char>(state.spent);
@@ -210,21 +235,37 @@ std::string EscapeExplorer::keyOf(const State& state) const {
     putInt(out, state.cameraMemo);
     putInt(out, state.cameraSwitch);
     putText(out, state.cameraEvent);
+    out += static_cast<char>(state.picture != nullptr);
     if (state.picture) {
         const std::uintptr_t picture = reinterpret_cast<std::uintptr_t>(state.picture);
         out.append(reinterpret_cast<const char*>(&picture), sizeof picture);
         putInt(out, state.pictureSteps);
     }
-    // Both lists ascend: the switches read are those met in both.
+    putInt(out, state.selected);
+    const Tables& tables = tablesOf(state);
+    if (!tables.keyed) {
+        tablesKeyInto(tables, tables.key);
+        tables.keyed = true;
+    }
+    out += tables.key;
+}
+
+void EscapeExplorer::tablesKeyInto(const Tables& state, std::string& out) const {
+    // A bit for each switch the room reads; both lists ascend.
+    const std::size_t bits = out.size();
+    out.append((_readSwitchList.size() + 7) / 8, '\0');
     auto read = _readSwitchList.begin();
     for (int sw : state.switches) {
         while (read != _readSwitchList.end() && *read < sw) ++read;
-        if (read != _readSwitchList.end() && *read == sw) putInt(out, sw);
+        if (read == _readSwitchList.end() || *read != sw) continue;
+        const std::size_t bit = static_cast<std::size_t>(read - _readSwitchList.begin());
+        out[bits + bit / 8] = static_cast<char>(out[bits + bit / 8] | 1 << bit % 8);
     }
-    putInt(out, -1);
+    // The counters read by their place among the room's counters.
     auto use = _counters.begin();
+    int place = 0;
     for (const auto& counter : state.counters) {
-        while (use != _counters.end() && use->first < counter.first) ++use;
+        for (; use != _counters.end() && use->first < counter.first; ++use) ++place;
         if (use == _counters.end() || use->first != counter.first || use->second == CounterUse::UNREAD) continue;
         int value = counter.second;
         if (use->second == CounterUse::RING) {
@@ -234,7 +275,7 @@ std::string EscapeExplorer::keyOf(const State& state) const {
             if (value == 0) continue;
         }
         if (use->second == CounterUse::BRICK) value = value == PuzzleRules::BRICK_CLEAR_SLOT ? 1 : 2;
-        putText(out, counter.first);
+        putInt(out, place);
         putInt(out, value);
     }
     putInt(out, -1);
@@ -249,8 +290,11 @@ std::string EscapeExplorer::keyOf(const State& state) const {
     std::sort(pages.begin(), pages.end());
     putInt(out, static_cast<int>(pages.size()));
     for (int no : pages) putInt(out, no);
-    putInt(out, state.selected);
-    return out;
+}
+
+const EscapeExplorer::Tables& EscapeExplorer::tablesOf(const State& state) {
+    static const Tables empty;
+    return state.tables ? *state.tables : empty;
 }
 
 void EscapeExplorer::scanList(const OrvaneNovel::SceneData* scene, std::vector<int>& views) {
@@ -387,52 +431,83 @@ bool sameInventories(const ItemManager::Inventories& held,
 
 void EscapeExplorer::load(const State& state) const {
     GameManager* game = GameManager::getInstance();
-    syncTable(game->getSWTable(), state.switches, [](int no) { return no; }, [](int) { return true; });
+    game->setSelectedItemNo(state.selected);
+    if (_holds && state.tables == _held) return;
+    const Tables& tables = tablesOf(state);
+    syncTable(game->getSWTable(), tables.switches, [](int no) { return no; }, [](int) { return true; });
     syncTable(
-        game->getVertsTable(), state.counters, [](const auto& counter) -> const std::string& { return counter.first; },
+        game->getVertsTable(), tables.counters, [](const auto& counter) -> const std::string& { return counter.first; },
         [](const auto& counter) { return counter.second; });
     ItemManager* items = ItemManager::getInstance();
-    if (!sameInventories(items->getItemAllList(), state.inventories)) {
+    if (!sameInventories(items->getItemAllList(), tables.inventories)) {
         items->resetPlayerItem(true, 0);
-        for (const auto& group : state.inventories) {
+        for (const auto& group : tables.inventories) {
             for (int no : group.second) items->addPlayerItem(no, group.first, true);
         }
     }
-    game->setSelectedItemNo(state.selected);
     game->resetPlayerMemo();
-    for (int no : state.memo) game->addPlayerMemo(no);
+    for (int no : tables.memo) game->addPlayerMemo(no);
+    _held = state.tables;
+    _holds = true;
+}
+
+bool EscapeExplorer::gameHolds(const Tables& tables) const {
+    GameManager* game = GameManager::getInstance();
+    auto sw = tables.switches.begin();
+    for (const auto& entry : game->getSWTable()) {
+        if (!entry.second) continue;
+        if (sw == tables.switches.end() || *sw != entry.first) return false;
+        ++sw;
+    }
+    if (sw != tables.switches.end()) return false;
+    auto counter = tables.counters.begin();
+    for (const auto& entry : game->getVertsTable()) {
+        if (entry.second == 0) continue;
+        if (counter == tables.counters.end() || counter->first != entry.first || counter->second != entry.second) {
+            return false;
+        }
+        ++counter;
+    }
+    if (counter != tables.counters.end()) return false;
+    if (!sameInventories(ItemManager::getInstance()->getItemAllList(), tables.inventories)) return false;
+    const GameManager::MemoList memo = game->getMemoList();
+    GameHooks* hooks = game->getHooks();
+    std::size_t page = 0;
+    for (const auto& held : memo) {
+        if (!held || !hooks) continue;
+        if (page == tables.memo.size() || tables.memo[page] != hooks->getItemNo(*held)) return false;
+        ++page;
+    }
+    return page == tables.memo.size();
 }
 
 EscapeExplorer::State EscapeExplorer::capture(const State& base) const {
-    State state;
-    state.view = base.view;
-    state.detail = base.detail;
-    state.spent = base.spent;
-    state.cameraMemo = base.cameraMemo;
-    state.cameraSwitch = base.cameraSwitch;
-    state.cameraEvent = base.cameraEvent;
-    state.lockButtons = base.lockButtons;
-    state.picture = base.picture;
-    state.pictureSteps = base.pictureSteps;
+    State state = base;
     GameManager* game = GameManager::getInstance();
-    for (const auto& sw : game->getSWTable()) {
-        if (sw.second) state.switches.push_back(sw.first);
-    }
-    for (const auto& counter : game->getVertsTable()) {
-        if (counter.second != 0) state.counters.push_back(counter);
-    }
-    for (const auto& group : ItemManager::getInstance()->getItemAllList()) {
-        if (group.second.empty()) continue;
-        state.inventories.emplace_back(group.first, std::vector<int>());
-        std::vector<int>& list = state.inventories.back().second;
-        list.reserve(group.second.size());
-        for (const auto& item : group.second) list.push_back(item->getNo());
-    }
     state.selected = game->getSelectedItemNo();
-    GameHooks* hooks = game->getHooks();
-    for (const auto& page : game->getMemoList()) {
-        if (page && hooks) state.memo.push_back(hooks->getItemNo(*page));
+    if (!gameHolds(tablesOf(base))) {
+        auto tables = std::make_shared<Tables>();
+        for (const auto& sw : game->getSWTable()) {
+            if (sw.second) tables->switches.push_back(sw.first);
+        }
+        for (const auto& counter : game->getVertsTable()) {
+            if (counter.second != 0) tables->counters.push_back(counter);
+        }
+        for (const auto& group : ItemManager::getInstance()->getItemAllList()) {
+            if (group.second.empty()) continue;
+            tables->inventories.emplace_back(group.first, std::vector<int>());
+            std::vector<int>& list = tables->inventories.back().second;
+            list.reserve(group.second.size());
+            for (const auto& item : group.second) list.push_back(item->getNo());
+        }
+        GameHooks* hooks = game->getHooks();
+        for (const auto& page : game->getMemoList()) {
+            if (page && hooks) tables->memo.push_back(hooks->getItemNo(*page));
+        }
+        state.tables = std::move(tables);
     }
+    _held = state.tables;
+    _holds = true;
     return state;
 }
 
@@ -462,10 +537,17 @@ const EscapeExplorer::ListPlace& EscapeExplorer::placeOfEvent(int viewNo, const 
 }
 
 std::map<std::string, int> EscapeExplorer::countersOf(const State& state) {
-    return std::map<std::string, int>(state.counters.begin(), state.counters.end());
+    const Tables& tables = tablesOf(state);
+    return std::map<std::string, int>(tables.counters.begin(), tables.counters.end());
 }
 
 // --- what a player's action leads to
+
+EscapeExplorer::Outcomes EscapeExplorer::only(State&& state) {
+    Outcomes outcomes;
+    outcomes.emplace_back(std::move(state));
+    return outcomes;
+}
 
 EscapeExplorer::Outcomes EscapeExplorer::execEvent(const State& state, const EventData& event, int depth) {
     load(state);
@@ -479,11 +561,11 @@ EscapeExplorer::Outcomes EscapeExplorer::execEvent(const State& state, const Eve
             if (here && here->getEventData(event.getViewTargetName())) {
                 openCloseUp(after, event.getViewTargetName());
             }
-            return {{after}};
+            return only(std::move(after));
         }
         case EventData::MOVE: {
             const int target = EscapeRules::moveTarget(event);
-            return target > 0 ? arrive(after, target, depth) : Outcomes{{after}};
+            return target > 0 ? arrive(after, target, depth) : only(std::move(after));
         }
         case EventData::NOVEL:
             return runStory(after, event.getNovelEvent(), placeOfEvent(state.view, event), depth);
@@ -494,24 +576,24 @@ EscapeExplorer::Outcomes EscapeExplorer::execEvent(const State& state, const Eve
             if (event.getFunctionName() == "stage2_rotate" && !args.empty()) {
                 if (args[0] == "右ハンドル") PuzzleRules::turnHandle(PuzzleRules::Handle::RIGHT);
                 if (args[0] == "左ハンドル") PuzzleRules::turnHandle(PuzzleRules::Handle::LEFT);
-                return {{capture(after)}};
+                return only(capture(after));
             }
-            return {{after}};
+            return only(std::move(after));
         }
         default:
-            return {{after}};
+            return only(std::move(after));
     }
 }
 
 EscapeExplorer::Outcomes EscapeExplorer::execNamed(const State& state, const std::string& name, int depth) {
     const ViewData* here = view(state.view);
     const EventData* event = here ? here->getEventData(name) : nullptr;
-    if (!event) return {{state}};  // nothing runs
+    if (!event) return only(State(state));  // nothing runs
     return execEvent(state, *event, depth);
 }
 
 EscapeExplorer::Outcomes EscapeExplorer::arrive(const State& state, int viewNo, int depth) {
-    if (!view(viewNo)) return {{state}};  // a missing view keeps the room as it was
+    if (!view(viewNo)) return only(State(state));  // a missing view keeps the room as it was
     State here = state;
     here.view = viewNo;
     openCloseUp(here, "");
@@ -527,7 +609,7 @@ EscapeExplorer::Outcomes EscapeExplorer::restoreOf(State saved, int depth) {
 // The view's reserved event: the last AUTO event placed on it, run once the view is shown.
 EscapeExplorer::Outcomes EscapeExplorer::runReserved(const State& here, int depth) {
     const ViewData* target = view(here.view);
-    if (!target) return {{here}};
+    if (!target) return only(State(here));
     load(here);
     const EventData* reserved = nullptr;
     for (const auto& event : target->events()) {
@@ -536,7 +618,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runReserved(const State& here, int dept
             reserved = event.get();
         }
     }
-    if (!reserved || reserved->getName().empty() || !EscapeRules::conditionsHold(*reserved)) return {{here}};
+    if (!reserved || reserved->getName().empty() || !EscapeRules::conditionsHold(*reserved)) return only(State(here));
     if (depth >= MAX_AUTO_CHAIN) {
         if (!_bounceReported) {
             _bounceReported = true;
@@ -555,9 +637,10 @@ EscapeExplorer::Outcomes EscapeExplorer::runReserved(const State& here, int dept
 // decide here (choices, chapter records) taken both ways.
 EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const OrvaneNovel::SceneData* scene,
                                                   const ListPlace& place, int depth, bool* spoke, bool itemView) {
-    if (!scene || scene->getEventCount() == 0) return {{state}};
+    if (!scene || scene->getEventCount() == 0) return only(State(state));
     const std::size_t count = static_cast<std::size_t>(scene->getEventCount());
-    const std::map<std::string, std::size_t> labels = labelsOf(*scene);
+    const ListInfo& info = listInfo(*scene);
+    const std::map<std::string, std::size_t>& labels = info.labels;
     ListUse& use = _lists[scene];
     if (use.ways.size() != count) use = ListUse{place, std::vector<std::uint8_t>(count, 0)};
     struct Branch {
@@ -569,10 +652,11 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
         bool itemView = false;  // an item view is open over the room
     };
     Outcomes outcomes;
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
     std::vector<Branch> stack{{0, state, {}, "", -1, itemView}};
     std::size_t steps = 0;
     while (!stack.empty() && steps++ < MAX_STORY_STEPS) {
+        if (spoke && *spoke && info.quiet) break;  // nothing more to learn from the rest
         Branch branch = std::move(stack.back());
         stack.pop_back();
         if (branch.pc >= count) {
@@ -592,7 +676,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 // The player closes the item view the story left open: with no close-up under
                 // it the view is built again.
                 Outcomes closed = branch.state.detail.empty() ? runReserved(branch.state, depth + 1)
-                                                              : Outcomes{{branch.state}};
+                                                              : only(std::move(branch.state));
                 for (Outcome& outcome : closed) {
                     outcome.choices.insert(outcome.choices.begin(), branch.choices.begin(), branch.choices.end());
                     outcome.closesItemView = true;
@@ -601,7 +685,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 continue;
             }
             if (branch.reserved.empty()) {
-                outcomes.push_back({branch.state, false, branch.choices});
+                outcomes.emplace_back(std::move(branch.state), false, std::move(branch.choices));
                 continue;
             }
             Outcomes after = branch.reserved == RESERVED_AUTO ? runReserved(branch.state, depth + 1)
@@ -615,13 +699,17 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
         const std::size_t pc = branch.pc;
         const OrvaneNovel::EventData& event = *scene->getEvent(static_cast<int>(pc));
         const std::string& command = event.getCommand();
+        const Step step = info.steps[pc];
         // A story goes round only through its labels: a walk that comes back to one as it was
         // goes no further.
-        if (command == "label" &&
-            !seen.insert(std::to_string(pc) + "#" + branch.reserved + "#" + std::to_string(branch.saveAt) +
-                         (branch.itemView ? "i" : "") + "#" + keyOf(branch.state))
-                 .second) {
-            continue;
+        if (step == Step::LABEL) {
+            std::string at;
+            putInt(at, static_cast<int>(pc));
+            putText(at, branch.reserved);
+            putInt(at, branch.saveAt);
+            at += static_cast<char>(branch.itemView);
+            keyInto(branch.state, at);
+            if (!seen.insert(std::move(at)).second) continue;
         }
         const auto next = [&](const State& at, std::uint8_t way = 1) {
             use.ways[pc] |= way;
@@ -637,13 +725,13 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             stack.push_back(std::move(to));
         };
         load(branch.state);
-        if (spoke && command == "talk") *spoke = true;
-        if (command == "end" || command == "goto_scene") {
+        if (spoke && step == Step::TALK) *spoke = true;
+        if (step == Step::END) {
             use.ways[pc] |= 1;
             outcomes.push_back({branch.state, true, branch.choices});
-        } else if (command == "goto") {
+        } else if (step == Step::GOTO) {
             jump(event.getArgs(1), branch.state, 1);
-        } else if (EscapeRules::isStateCommand(command)) {
+        } else if (step == Step::STATE) {
             EscapeRules::StoryOutcome outcome;
             EscapeRules::runStateCommand(event, outcome);
             const State after = capture(branch.state);
@@ -665,7 +753,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             } else {
                 jump(outcome.jumpLabel, after);
             }
-        } else if (command == "if_sw" || command == "if_verts") {
+        } else if (step == Step::TEST) {
             const bool holds =
                 command == "if_sw" ? StateCommands::switchTestHolds(event) : StateCommands::counterTestHolds(event);
             if (holds) {
@@ -673,10 +761,10 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             } else {
                 jump(event.getArgs(4), branch.state);
             }
-        } else if (StateCommands::isSetting(command)) {
+        } else if (step == Step::SETTING) {
             StateCommands::runSetting(event);
             next(capture(branch.state));
-        } else if (command == "memo_get" || command == "memo_lost") {
+        } else if (step == Step::MEMO) {
             const int no = Converter::toInt(event.getArgs(1));
             if (command == "memo_get") {
                 GameManager::getInstance()->addPlayerMemo(no);
@@ -684,7 +772,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 GameManager::getInstance()->removePlayerMemo(no);
             }
             next(capture(branch.state));
-        } else if (command == "detail_memo") {
+        } else if (step == Step::DETAIL_MEMO) {
             // The close-up's camera button, unless the page's switch says it was taken.
             State offered = branch.state;
             const int switchNo = Converter::toInt(event.getArgs(2));
@@ -693,14 +781,14 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             offered.cameraMemo = show ? Converter::toInt(event.getArgs(1)) : 0;
             offered.cameraSwitch = show ? switchNo : 0;
             next(offered);
-        } else if (command == "detail_open") {
+        } else if (step == Step::DETAIL_OPEN) {
             State opened = branch.state;
             const ViewData* here = view(opened.view);
             if (here && here->getEventData(event.getArgs(1))) {
                 openCloseUp(opened, event.getArgs(1));
             }
             next(opened);
-        } else if (command == "frame_view" || command == "frame_open") {
+        } else if (step == Step::FRAME) {
             // A close-up that only shows a picture: no touch area or puzzle of its own, its
             // camera button and closing it. Over an open close-up the scene only draws the
             // picture on top: the close-up's touch area or puzzle, its opened lock, its camera
@@ -708,7 +796,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
             State opened = branch.state;
             if (opened.detail.empty()) openCloseUp(opened, FRAME_PREFIX + event.getArgs(1));
             next(opened);
-        } else if (rebuildsView(command) || command == "goto_esc_view") {
+        } else if (step == Step::REBUILD) {
             State rebuilt = branch.state;
             const int target = command == "goto_esc_view" ? Converter::toInt(event.getArgs(1)) : rebuilt.view;
             if (view(target)) {  // a view that does not read leaves the room as it was
@@ -718,11 +806,11 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 branch.itemView = false;
             }
             next(rebuilt);
-        } else if (command == "save_escape") {
+        } else if (step == Step::SAVE) {
             // The escape scene writes a save asked for under a story once the story ends.
             branch.saveAt = static_cast<int>(pc);
             next(branch.state);
-        } else if (command == "tutorial") {
+        } else if (step == Step::TUTORIAL) {
             // A topic tutorial marks itself shown with its switch and saves, once the story
             // ends; the player closes its page.
             Choice page;
@@ -737,7 +825,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 shown.saveAt = static_cast<int>(pc);
             }
             stack.push_back(std::move(shown));
-        } else if (command == "exec_exchange" || command == "exec_exchange2") {
+        } else if (step == Step::EXCHANGE) {
             // The exchange screen: cancel steps on; choosing a listed item swaps and jumps.
             Choice cancel;
             cancel.kind = Choice::CANCEL;
@@ -777,11 +865,11 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 jump(event.getArgs(4), capture(branch.state), 2, &chosen);
                 branch.itemView = before;
             }
-        } else if (command == "item_open") {
+        } else if (step == Step::ITEM_OPEN) {
             branch.itemView = ItemManager::getInstance()->getItemObject(Converter::toInt(event.getArgs(1))) != nullptr ||
                               branch.itemView;
             next(branch.state);
-        } else if (command == "image_set_view" || command == "image_remove_view" || command == "detail_image") {
+        } else if (step == Step::PICTURE) {
             // The overlay picture goes on the open close-up or the room; one over an item view
             // goes with it when the player closes it after the story. The close-up's new
             // picture replaces everything in it.
@@ -795,7 +883,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 }
             }
             next(shown);
-        } else if (command == "select") {
+        } else if (step == Step::SELECT) {
             for (std::size_t i = 1; i <= event.getArgList().size(); ++i) {
                 const std::vector<std::string> parts = Converter::split(event.getArgs(static_cast<int>(i)), ':');
                 if (parts.size() < 2) continue;
@@ -805,7 +893,7 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
                 choice.text = parts[0];
                 jump(parts[1], branch.state, 2, &choice);
             }
-        } else if (command.compare(0, 3, "if_") == 0 && !event.getArgList().empty()) {
+        } else if (step == Step::OTHER_TEST) {
             next(branch.state);
             jump(event.getArgList().back(), branch.state);
         } else {
@@ -813,6 +901,51 @@ EscapeExplorer::Outcomes EscapeExplorer::runStory(const State& state, const Orva
         }
     }
     return outcomes;
+}
+
+// Which part of runStory handles the event, found once for each event of a list.
+EscapeExplorer::Step EscapeExplorer::stepOf(const OrvaneNovel::EventData& event) {
+    const std::string& command = event.getCommand();
+    if (command == "label") return Step::LABEL;
+    if (command == "talk") return Step::TALK;
+    if (command == "end" || command == "goto_scene") return Step::END;
+    if (command == "goto") return Step::GOTO;
+    if (EscapeRules::isStateCommand(command)) return Step::STATE;
+    if (command == "if_sw" || command == "if_verts") return Step::TEST;
+    if (StateCommands::isSetting(command)) return Step::SETTING;
+    if (command == "memo_get" || command == "memo_lost") return Step::MEMO;
+    if (command == "detail_memo") return Step::DETAIL_MEMO;
+    if (command == "detail_open") return Step::DETAIL_OPEN;
+    if (command == "frame_view" || command == "frame_open") return Step::FRAME;
+    if (rebuildsView(command) || command == "goto_esc_view") return Step::REBUILD;
+    if (command == "save_escape") return Step::SAVE;
+    if (command == "tutorial") return Step::TUTORIAL;
+    if (command == "exec_exchange" || command == "exec_exchange2") return Step::EXCHANGE;
+    if (command == "item_open") return Step::ITEM_OPEN;
+    if (command == "image_set_view" || command == "image_remove_view" || command == "detail_image") return Step::PICTURE;
+    if (command == "select") return Step::SELECT;
+    if (command.compare(0, 3, "if_") == 0 && !event.getArgList().empty()) return Step::OTHER_TEST;
+    return Step::OTHER;
+}
+
+const EscapeExplorer::ListInfo& EscapeExplorer::listInfo(const OrvaneNovel::SceneData& scene) {
+    auto found = _listInfo.find(&scene);
+    if (found == _listInfo.end()) {
+        ListInfo info;
+        info.labels = labelsOf(scene);
+        for (int i = 0; i < scene.getEventCount(); ++i) {
+            const OrvaneNovel::EventData& event = *scene.getEvent(i);
+            const Step step = stepOf(event);
+            info.steps.push_back(step);
+            const Step loud[] = {Step::REBUILD, Step::SAVE, Step::TUTORIAL, Step::EXCHANGE, Step::ITEM_OPEN};
+            if (std::find(std::begin(loud), std::end(loud), step) != std::end(loud) ||
+                event.getCommand() == "if_program") {
+                info.quiet = false;
+            }
+        }
+        found = _listInfo.emplace(&scene, std::move(info)).first;
+    }
+    return found->second;
 }
 
 // What a close-up's puzzle lets the player do: the locks opened by giving their answer (when it
@@ -829,10 +962,11 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
         State start = state;
         actions.emplace_back(actionIn(state, kind, function, item), run(start));
     };
-    const auto clearInto = [&](const std::string& clear, const std::string& fault, const std::string& key) {
+    // A clear event this view does not have: the fault, put in words only then.
+    const auto clearInto = [&](const std::string& clear, const auto& fault) {
         if (!clear.empty() && here && !here->getEventData(clear)) {
-            puzzle.fault = fault;
-            puzzle.faultKey = key;
+            puzzle.fault = fault();
+            puzzle.faultKey = eventFaultKey(viewFile(state.view), eventWhere(*here, detail.getName()));
         }
     };
     // A lock that opens shuts itself off and runs its event.
@@ -854,10 +988,10 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
             puzzle.faultKey = dialFaultKey(function);
             return;
         }
-        clearInto(dial->getAnswerEvent(),
-                  "the dial " + quoted(function) + " opens into the event " + quoted(dial->getAnswerEvent()) +
-                      ", which this view does not have",
-                  eventFaultKey(viewFile(state.view), eventWhere(*here, detail.getName())));
+        clearInto(dial->getAnswerEvent(), [&] {
+            return "the dial " + quoted(function) + " opens into the event " + quoted(dial->getAnswerEvent()) +
+                   ", which this view does not have";
+        });
         if (state.spent) return;
         if (dial->getConditionSw() > 0 && !game->getSW(dial->getConditionSw())) {
             if (puzzle.fault.empty()) {
@@ -870,10 +1004,10 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
         return;
     }
     const std::string clear = PuzzleRules::clearEventOf(function);
-    clearInto(clear,
-              "the puzzle " + quoted(function) + " is solved into the event " + quoted(clear) +
-                  ", which this view does not have",
-              eventFaultKey(viewFile(state.view), eventWhere(*here, detail.getName())));
+    clearInto(clear, [&] {
+        return "the puzzle " + quoted(function) + " is solved into the event " + quoted(clear) +
+               ", which this view does not have";
+    });
     if (function == "stage3_piano") {
         if (state.spent) return;
         if (!PuzzleRules::pianoTakesTheTune()) {
@@ -916,7 +1050,7 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
                 load(start);
                 PuzzleRules::setDartRing(static_cast<float>(target), target, switchNo, counter);
                 State turned = capture(start);
-                if (!PuzzleRules::dartsSolved()) return Outcomes{{turned}};
+                if (!PuzzleRules::dartsSolved()) return only(std::move(turned));
                 return execNamed(turned, clear, 0);
             });
         } else {
@@ -924,7 +1058,7 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
                 load(start);
                 PuzzleRules::setDartRing(static_cast<float>(target) + PuzzleRules::DART_RING_STEP, target, switchNo,
                                          counter);
-                return Outcomes{{capture(start)}};
+                return only(capture(start));
             });
         }
     } else if (function == "stage5_stone" && args.size() >= 2) {
@@ -935,7 +1069,7 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
             if (tap != PuzzleRules::BrickTap::PUT && tap != PuzzleRules::BrickTap::TAKE_BACK) continue;
             if (cleared) puzzle.solved = true;
             State tapped = capture(state);
-            add(Action::BRICK, slot, [&](State&) { return cleared ? execNamed(tapped, clear, 0) : Outcomes{{tapped}}; });
+            add(Action::BRICK, slot, [&](State&) { return cleared ? execNamed(tapped, clear, 0) : only(State(tapped)); });
         }
     } else {
         puzzle.solved = true;  // nothing to open
@@ -1069,7 +1203,7 @@ std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeE
         }
         State closed = state;
         openCloseUp(closed, "");
-        add(Action::CLOSE, "", 0, {{closed}});
+        add(Action::CLOSE, "", 0, only(std::move(closed)));
     } else {
         const int arrows[3] = {here->getMoveLeftViewNo(), here->getMoveRightViewNo(), EscapeRules::backTarget(*here)};
         const Action::Kind kinds[3] = {Action::ARROW_LEFT, Action::ARROW_RIGHT, Action::ARROW_BACK};
@@ -1093,7 +1227,7 @@ std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeE
         if (item->getNo() != state.selected && _selectable.count(item->getNo())) {
             State chosen = state;
             chosen.selected = item->getNo();
-            add(Action::SELECT, "", item->getNo(), {{chosen}});
+            add(Action::SELECT, "", item->getNo(), only(std::move(chosen)));
         }
         // The opened item's picture runs its story: a row is selected by its first tap and
         // opened by its second.
@@ -1126,10 +1260,13 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     _gained.clear();
     _puzzles.clear();
     _lists.clear();
+    _listInfo.clear();
     _places.clear();
     _saves.clear();
     _clears.clear();
     _bounceReported = false;
+    _held.reset();
+    _holds = false;
     GameManager* game = GameManager::getInstance();
     scanRoom(firstView, hint);
     const int keptChapter = game->getChapterNo();
@@ -1141,6 +1278,8 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
         load(State());
         game->getSWTable().clear();
         game->getVertsTable().clear();
+        _held.reset();
+        _holds = false;
         game->setChapterNo(keptChapter);
         game->setHooks(keptHooks);
     };
@@ -1154,17 +1293,19 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     }
 
     std::deque<int> queue;
-    const auto reach = [&](const Outcome& outcome, int parent, const Action& action) -> int {
+    const auto reach = [&](Outcome& outcome, int parent, const Action& action) -> int {
         if (outcome.clear) return -1;
-        const std::string key = keyOf(outcome.state);
-        const auto found = _index.find(key);
-        if (found != _index.end()) return found->second;
+        _key.clear();
+        keyInto(outcome.state, _key);
+        const std::size_t hash = KeyIndex::hashOf(_key);
+        const int found = _index.find(_key, hash);
+        if (found >= 0) return found;
         if (_nodes.size() >= _cap) {
             result.capped = true;
             return -2;
         }
         Node node;
-        node.state = outcome.state;
+        node.state = std::move(outcome.state);
         node.parent = parent;
         node.action = action;
         node.action.choices = outcome.choices;
@@ -1173,8 +1314,8 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
         node.viaRestore = outcome.save != nullptr || (parent >= 0 && _nodes[parent].viaRestore);
         _nodes.push_back(std::move(node));
         const int index = static_cast<int>(_nodes.size()) - 1;
-        _index.emplace(key, index);
-        noteItems(outcome.state);
+        _index.add(_key, hash, index);
+        noteItems(_nodes[index].state);
         queue.push_back(index);
         return index;
     };
@@ -1188,7 +1329,7 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     if (const int tutorial = EscapeRules::openingTutorial(chapterNo)) {
         game->setSW(EscapeRules::tutorialSwitch(tutorial), true);
     }
-    for (const Outcome& outcome : arrive(capture(State()), firstView, 0)) {
+    for (Outcome& outcome : arrive(capture(State()), firstView, 0)) {
         clearedAtStart = clearedAtStart || outcome.clear;
         if (outcome.clear) noteClear(-1, enter, outcome);
         reach(outcome, -1, enter);
@@ -1199,8 +1340,8 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
         queue.pop_front();
         _current = index;
         const State state = _nodes[index].state;
-        for (const auto& entry : actionsFrom(state)) {
-            for (const Outcome& outcome : entry.second) {
+        for (auto& entry : actionsFrom(state)) {
+            for (Outcome& outcome : entry.second) {
                 if (outcome.clear) {
                     _nodes[index].clears = true;
                     noteClear(index, entry.first, outcome);
@@ -1430,7 +1571,7 @@ void EscapeExplorer::checkHint(const OrvaneNovel::SceneData& hint, const std::ve
 }
 
 void EscapeExplorer::noteItems(const State& state) {
-    for (const auto& group : state.inventories) {
+    for (const auto& group : tablesOf(state).inventories) {
         for (int no : group.second) _gained[no] = true;
     }
 }
@@ -1486,7 +1627,8 @@ void EscapeExplorer::reportUnused(const ChapterResult&) {
 }
 
 void EscapeExplorer::noteClear(int node, const Action& action, const Outcome& outcome) {
-    std::map<int, std::vector<int>> inventories(outcome.state.inventories.begin(), outcome.state.inventories.end());
+    const auto& held = tablesOf(outcome.state).inventories;
+    std::map<int, std::vector<int>> inventories(held.begin(), held.end());
     if (_clears.count(inventories)) return;  // states are found shortest first
     Action last = action;
     last.choices = outcome.choices;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 
 #include "game/escape/ViewData.h"
 #include "game/story/SceneData.h"
+#include "tools/checker/KeyIndex.h"
 #include "tools/checker/Report.h"
 
 namespace checker {
@@ -88,6 +90,10 @@ public:
 
     EscapeExplorer(Report& report, std::size_t stateCap) : _report(report), _cap(stateCap) {}
 
+    // The chapters' hint stories (data/hints.json) by chapter; none when it is missing or broken.
+    using HintStories = std::map<int, engine::RefPtr<OrvaneNovel::SceneData>>;
+    static HintStories readHints();
+
     // Explores one chapter from its first view; the game tables (settings, items, dials) are
     // loaded. `hint` is the chapter's hint story (data/hints.json), null when it has none.
     ChapterResult explore(int chapterNo, int firstView, const OrvaneNovel::SceneData* hint = nullptr);
@@ -101,7 +107,17 @@ public:
     static std::string eventFaultKey(const std::string& file, const std::string& where) { return file + "|" + where; }
 
 private:
-    // Everything the rules read and change, normalised (switches off and counters at 0 dropped).
+    // The switches, counters, items and memo of a state, normalised (switches off and counters at
+    // 0 dropped); shared by the states that have them alike, as most actions change none of them.
+    struct Tables {
+        std::vector<int> switches;                                  // those on, ascending
+        std::vector<std::pair<std::string, int>> counters;          // those not at 0, by name
+        std::vector<std::pair<int, std::vector<int>>> inventories;  // by group: item numbers in the order gained
+        std::vector<int> memo;                                      // memo pages in the order gained
+        mutable std::string key;  // what the room reads of them, packed when first asked for
+        mutable bool keyed = false;
+    };
+    // Everything the rules read and change.
     struct State {
         int view = 0;
         std::string detail;        // the open close-up's event, "" for none
@@ -109,11 +125,8 @@ private:
         int cameraMemo = 0;        // its camera button: the memo page it gives and the switch it sets,
         int cameraSwitch = 0;      //   or the event it executes
         std::string cameraEvent;
-        std::vector<int> switches;                             // those on, ascending
-        std::vector<std::pair<std::string, int>> counters;     // those not at 0, by name
-        std::vector<std::pair<int, std::vector<int>>> inventories;  // by group: item numbers in the order gained
+        std::shared_ptr<const Tables> tables;  // made only by capture; null: all empty
         int selected = 0;
-        std::vector<int> memo;  // memo pages in the order gained
         std::uint8_t lockButtons = 0;  // the button lock's buttons that are on, one bit each: the
                                        //   scene keeps them while it lives, a restore starts afresh
         // The overlay picture over the open close-up or the room (image_set_view), and the steps
@@ -154,6 +167,7 @@ private:
         bool closesItemView = false;
     };
     using Outcomes = std::vector<Outcome>;
+    static Outcomes only(State&& state);  // one outcome, the state moved into it
     // A close-up puzzle met in the room.
     struct Puzzle {
         int node = -1;  // the first state with it open
@@ -167,6 +181,18 @@ private:
         ListPlace place;
         std::vector<std::uint8_t> ways;  // per event: 1 stepped on, 2 jumped
     };
+    // What runStory does with an event, by its command (a label and a message step on).
+    enum class Step : std::uint8_t {
+        LABEL, TALK, END, GOTO, STATE, TEST, SETTING, MEMO, DETAIL_MEMO, DETAIL_OPEN, FRAME, REBUILD, SAVE, EXCHANGE,
+        TUTORIAL, ITEM_OPEN, PICTURE, SELECT, OTHER_TEST, OTHER
+    };
+    struct ListInfo {
+        std::map<std::string, std::size_t> labels;  // label → event
+        std::vector<Step> steps;                    // by event
+        // Nothing in it runs the room's events, saves or opens a screen over the room: once it has
+        // shown a message, the rest of its walk changes nothing the hint check reads.
+        bool quiet = true;
+    };
     struct SaveUse {
         int node = -1;  // the state its restore gives, first found
         int from = -1;  // the state whose action saved it
@@ -178,12 +204,18 @@ private:
     // that differ only in what nothing reads are one state.
     void scanRoom(int firstView, const OrvaneNovel::SceneData* hint);
     void scanList(const OrvaneNovel::SceneData* scene, std::vector<int>& views);
+    static Step stepOf(const OrvaneNovel::EventData& event);
+    const ListInfo& listInfo(const OrvaneNovel::SceneData& scene);
     std::string keyOf(const State& state) const;
+    void keyInto(const State& state, std::string& out) const;
+    void tablesKeyInto(const Tables& tables, std::string& out) const;
+    static const Tables& tablesOf(const State& state);
     void load(const State& state) const;
     static Action actionIn(const State& state, Action::Kind kind, const std::string& name, int item);
     // Opens a close-up in the state ("" closes it): its lock and camera start afresh.
     static void openCloseUp(State& state, const std::string& detail);
     State capture(const State& base) const;
+    bool gameHolds(const Tables& tables) const;  // the game's tables are these
     static std::map<std::string, int> countersOf(const State& state);
     const OrvaneEscape::ViewData* view(int no);
     std::string viewFile(int no) const;
@@ -224,11 +256,17 @@ private:
     int _current = -1;  // the node whose actions are being found
     std::map<int, engine::RefPtr<OrvaneEscape::ViewData>> _views;  // null for a missing view
     std::vector<Node> _nodes;
-    std::unordered_map<std::string, int> _index;
+    KeyIndex _index;  // key → node
+    std::string _key;          // the key being looked up
+    // The tables the game holds, as last loaded or captured: every change a rule makes is captured
+    // before the next load.
+    mutable std::shared_ptr<const Tables> _held;
+    mutable bool _holds = false;
     std::map<std::pair<int, std::string>, bool> _tapped;  // (view, event) → executed at least once
     std::map<int, bool> _gained;                          // items ever held
     std::map<std::pair<int, std::string>, Puzzle> _puzzles;  // (view, close-up) → what became of it
     std::map<const OrvaneNovel::SceneData*, ListUse> _lists;
+    std::map<const OrvaneNovel::SceneData*, ListInfo> _listInfo;
     std::map<std::pair<int, std::string>, ListPlace> _places;
     std::map<std::string, SaveUse> _saves;  // by the save command's place
     std::set<std::string> _reportedFaults;
