@@ -411,6 +411,27 @@ void syncTable(Table& table, const Wanted& wanted, KeyOf key, ValueOf value) {
     for (; want != wanted.end(); ++want) table.emplace_hint(table.end(), key(*want), value(*want));
 }
 
+// Changes a table of the game that holds the entries `from` into one that holds `to` (both
+// ascending), touching only the entries that differ.
+template <typename Table, typename List, typename KeyOf, typename ValueOf>
+void changeTable(Table& table, const List& from, const List& to, KeyOf key, ValueOf value) {
+    auto was = from.begin();
+    auto want = to.begin();
+    while (was != from.end() || want != to.end()) {
+        if (want == to.end() || (was != from.end() && key(*was) < key(*want))) {
+            table[key(*was)] = {};  // gone
+            ++was;
+        } else if (was == from.end() || key(*want) < key(*was)) {
+            table[key(*want)] = value(*want);  // new
+            ++want;
+        } else {
+            if (value(*was) != value(*want)) table[key(*want)] = value(*want);
+            ++was;
+            ++want;
+        }
+    }
+}
+
 bool sameInventories(const ItemManager::Inventories& held,
                      const std::vector<std::pair<int, std::vector<int>>>& wanted) {
     auto want = wanted.begin();
@@ -434,19 +455,34 @@ void EscapeExplorer::load(const State& state) const {
     game->setSelectedItemNo(state.selected);
     if (_holds && state.tables == _held) return;
     const Tables& tables = tablesOf(state);
-    syncTable(game->getSWTable(), tables.switches, [](int no) { return no; }, [](int) { return true; });
-    syncTable(
-        game->getVertsTable(), tables.counters, [](const auto& counter) -> const std::string& { return counter.first; },
-        [](const auto& counter) { return counter.second; });
+    const auto switchNo = [](int no) { return no; };
+    const auto on = [](int) { return true; };
+    const auto name = [](const auto& counter) -> const std::string& { return counter.first; };
+    const auto value = [](const auto& counter) { return counter.second; };
     ItemManager* items = ItemManager::getInstance();
-    if (!sameInventories(items->getItemAllList(), tables.inventories)) {
+    bool sameItems = false, sameMemo = false;
+    if (_holds) {
+        // From the tables the game holds, entry by entry.
+        const Tables& held = _held ? *_held : tablesOf(State());
+        changeTable(game->getSWTable(), held.switches, tables.switches, switchNo, on);
+        changeTable(game->getVertsTable(), held.counters, tables.counters, name, value);
+        sameItems = held.inventories == tables.inventories;
+        sameMemo = held.memo == tables.memo;
+    } else {
+        syncTable(game->getSWTable(), tables.switches, switchNo, on);
+        syncTable(game->getVertsTable(), tables.counters, name, value);
+        sameItems = sameInventories(items->getItemAllList(), tables.inventories);
+    }
+    if (!sameItems) {
         items->resetPlayerItem(true, 0);
         for (const auto& group : tables.inventories) {
             for (int no : group.second) items->addPlayerItem(no, group.first, true);
         }
     }
-    game->resetPlayerMemo();
-    for (int no : tables.memo) game->addPlayerMemo(no);
+    if (!sameMemo) {
+        game->resetPlayerMemo();
+        for (int no : tables.memo) game->addPlayerMemo(no);
+    }
     _held = state.tables;
     _holds = true;
 }
@@ -942,6 +978,9 @@ const EscapeExplorer::ListInfo& EscapeExplorer::listInfo(const OrvaneNovel::Scen
                 event.getCommand() == "if_program") {
                 info.quiet = false;
             }
+            const Step plain[] = {Step::LABEL, Step::TALK, Step::END, Step::GOTO, Step::TEST, Step::SELECT,
+                                  Step::OTHER_TEST, Step::OTHER};
+            if (std::find(std::begin(plain), std::end(plain), step) == std::end(plain)) info.readsTablesOnly = false;
         }
         found = _listInfo.emplace(&scene, std::move(info)).first;
     }
@@ -1557,10 +1596,18 @@ void EscapeExplorer::reportBranches() {
 // there (it tests nothing the state has and falls through) leaves the player without help.
 void EscapeExplorer::checkHint(const OrvaneNovel::SceneData& hint, const std::vector<bool>& alive) {
     const ListPlace place{"data/hints.json", "hint of chapter " + std::to_string(_chapterNo)};
+    // A hint that reads only switches and counters speaks alike in states that share them.
+    const bool readsTables = hint.getEventCount() > 0 && listInfo(hint).readsTablesOnly;
+    std::unordered_map<const Tables*, bool> spokeFor;
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         if (!alive[i]) continue;
-        bool spoke = false;
-        runStory(_nodes[i].state, &hint, place, 0, &spoke);
+        const Tables* tables = _nodes[i].state.tables.get();
+        const auto known = readsTables ? spokeFor.find(tables) : spokeFor.end();
+        bool spoke = known != spokeFor.end() && known->second;
+        if (known == spokeFor.end()) {
+            runStory(_nodes[i].state, &hint, place, 0, &spoke);
+            if (readsTables) spokeFor.emplace(tables, spoke);
+        }
         if (spoke) continue;
         _report.warning(place.file, place.where,
                         "gives no help after " + pathText(pathTo(static_cast<int>(i))) +

@@ -192,6 +192,8 @@ private:
         // Nothing in it runs the room's events, saves or opens a screen over the room: once it has
         // shown a message, the rest of its walk changes nothing the hint check reads.
         bool quiet = true;
+        // Its walk reads nothing but the switches and counters (tests, messages, jumps, choices).
+        bool readsTablesOnly = true;
     };
     struct SaveUse {
         int node = -1;  // the state its restore gives, first found
