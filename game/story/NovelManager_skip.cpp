@@ -206,9 +206,13 @@ void NovelManager::beginSceneRestore(NovelMode mode) {
         _isRestartNotice = true;
     }
     // Entering a scene records where the player is, so that a Continue after a crash or a kill
-    // before the first save point comes back to this scene.
-    saveNovelStatus(false);
-    if (!restore) return;
+    // before the first save point comes back to this scene. A restore's slot says so already (it
+    // is what the restore came from): its status is written when the story goes on at its point,
+    // so that the player does not wait for two flushed files before the replay.
+    if (!restore) {
+        saveNovelStatus(false);
+        return;
+    }
 
     preloadReplayPictures(point);
     _isSkip = true;
@@ -284,6 +288,7 @@ void NovelManager::endLoadSkip() {
         setEnableMenu(true);
         _isTouchEnable = true;
         if (!_lastBgmKey.empty()) AudioManager::getInstance()->playBgm(_lastBgmKey, 0.0f, true);
+        saveNovelStatus(false);
         stepNextEvent();
     };
     engine::Sprite* cover = getLoadingSprite();

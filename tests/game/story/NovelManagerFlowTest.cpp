@@ -343,14 +343,18 @@ TEST_F(NovelManagerFlowTest, ARestoreEndsOnlyAtTheSavePointOfTheSlot) {
     // The story goes on once the loading cover has faded.
     _stage->advance(0.3f);
     EXPECT_EQ(_host->handed.back(), "passed");
+    // Passing save points writes nothing.
+    EXPECT_FALSE(engine::FileUtils::isRegularFile(SaveManager::getInstance()->getCryptSavePath(1)));
     _stage->advance(0.2f);
     EXPECT_FALSE(_player->getIsLoadSkip());
     EXPECT_FALSE(_player->getIsSkip());
     EXPECT_TRUE(_player->getIsTouchEnable());
     EXPECT_EQ(_host->handed.back(), "hold");
-    // Passing save points writes nothing.
+    // Going on at the point writes the story's status, with the slot's point.
     EXPECT_EQ(SaveManager::getInstance()->getSaveData()->getPlayingNovelPoint(), "P2");
-    EXPECT_EQ(reread()->getSaveData(), nullptr);
+    const SaveData* written = reread()->getSaveData();
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->getPlayingNovelPoint(), "P2");
 }
 
 TEST_F(NovelManagerFlowTest, SaveClearEmptiesTheChoicesAndResumesAtTheSceneStart) {

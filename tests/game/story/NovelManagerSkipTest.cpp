@@ -736,3 +736,36 @@ TEST_F(NovelManagerSkipTest, AStorySceneWritesTheStatusAsItStartsAndAnEscapeList
     EXPECT_EQ(saves->getSaveData()->getPlayingChapterPart(), 1);
     EXPECT_DOUBLE_EQ(saves->getSaveCommonData()->getPlayTime(), 12.5);
 }
+
+TEST_F(NovelManagerSkipTest, ARestoreWritesTheStatusWhenTheStoryGoesOnAtItsPoint) {
+    engine::FileUtils::getInstance().setSearchPaths({std::string(LQ_CONTENT_DIR)});
+    slot().setPlayingNovelSceneNo(120);
+    slot().setEndSceneType(SaveData::SCENE_TYPE_NOVEL_SECOND);
+    slot().setPlayingNovelPoint("P1");
+    game()->setChapterNo(2);
+    game()->setChapterPartNo(1);
+    game()->setPlayTime(12.5);
+    const std::string slotPath = SaveManager::getInstance()->getCryptSavePath(1);
+    const std::string commonPath = SaveManager::getInstance()->getCryptSavePath(0);
+
+    startScene(scene({storyEvent("talk", {"", "前"}), storyEvent("save", {"P1"}), storyEvent("hold")}));
+    ASSERT_TRUE(_player->getIsLoadSkip());
+    _player->execStartupEvent();
+    _stage->frames(5);
+    // The replay and its cover wait for no file: the slot it came from already holds the point.
+    ASSERT_TRUE(_player->getIsLoadSkip());
+    EXPECT_FALSE(engine::FileUtils::isRegularFile(slotPath));
+    EXPECT_FALSE(engine::FileUtils::isRegularFile(commonPath));
+
+    _stage->advance(0.5f);
+    ASSERT_FALSE(_player->getIsLoadSkip());
+    SaveManager* saves = reread();
+    ASSERT_NE(saves->getSaveData(), nullptr);
+    ASSERT_NE(saves->getSaveCommonData(), nullptr);
+    EXPECT_EQ(saves->getSaveData()->getPlayingNovelSceneNo(), 120);
+    EXPECT_EQ(saves->getSaveData()->getPlayingNovelPoint(), "P1");
+    EXPECT_EQ(saves->getSaveData()->getEndSceneType(), SaveData::SCENE_TYPE_NOVEL_SECOND);
+    EXPECT_EQ(saves->getSaveData()->getPlayingChapter(), 2);
+    EXPECT_EQ(saves->getSaveData()->getPlayingChapterPart(), 1);
+    EXPECT_GE(saves->getSaveCommonData()->getPlayTime(), 12.5);
+}
