@@ -242,12 +242,19 @@ void EscapeExplorer::keyInto(const State& state, std::string& out) const {
         putInt(out, state.pictureSteps);
     }
     putInt(out, state.selected);
-    const Tables& tables = tablesOf(state);
-    if (!tables.keyed) {
-        tablesKeyInto(tables, tables.key);
-        tables.keyed = true;
+    // What the room reads of the tables, by the number of its first appearance.
+    int& number = state.tables ? state.tables->keyNumber : _emptyKeyNumber;
+    if (number < 0) {
+        _tablesKey.clear();
+        tablesKeyInto(tablesOf(state), _tablesKey);
+        const std::size_t hash = KeyIndex::hashOf(_tablesKey);
+        number = _tableKeys.find(_tablesKey, hash);
+        if (number < 0) {
+            number = _tableKeyCount++;
+            _tableKeys.add(_tablesKey, hash, number);
+        }
     }
-    out += tables.key;
+    putInt(out, number);
 }
 
 void EscapeExplorer::tablesKeyInto(const Tables& state, std::string& out) const {
@@ -563,6 +570,12 @@ std::string EscapeExplorer::viewFile(int no) const {
 }
 
 const EscapeExplorer::ListPlace& EscapeExplorer::placeOfEvent(int viewNo, const EventData& event) {
+    const ListPlace*& known = _placeOf[&event];  // an event lies in one view
+    if (!known) known = &placeOfName(viewNo, event);
+    return *known;
+}
+
+const EscapeExplorer::ListPlace& EscapeExplorer::placeOfName(int viewNo, const EventData& event) {
     const auto key = std::make_pair(viewNo, event.getName());
     auto found = _places.find(key);
     if (found == _places.end()) {
@@ -589,7 +602,7 @@ EscapeExplorer::Outcomes EscapeExplorer::execEvent(const State& state, const Eve
     load(state);
     if (event.getName().empty() || !EscapeRules::conditionsHold(event)) return {};
     EscapeRules::applyEvent(event);
-    _tapped[{state.view, event.getName()}] = true;
+    if (_tappedEvents.insert(&event).second) _tapped[{state.view, event.getName()}] = true;
     State after = capture(state);
     switch (event.getExecType()) {
         case EventData::DETAIL: {
@@ -995,7 +1008,9 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
     const std::string& function = detail.getFunctionName();
     const std::vector<std::string> args = EscapeRules::splitArgs(detail.getFunctionArgs());
     const ViewData* here = view(state.view);
-    Puzzle& puzzle = _puzzles[{state.view, detail.getName()}];
+    Puzzle*& known = _puzzleOf[&detail];
+    if (!known) known = &_puzzles[{state.view, detail.getName()}];
+    Puzzle& puzzle = *known;
     if (puzzle.node < 0) puzzle.node = _current;
     const auto add = [&](Action::Kind kind, int item, const std::function<Outcomes(State&)>& run) {
         State start = state;
@@ -1196,6 +1211,7 @@ std::vector<std::pair<EscapeExplorer::Action, EscapeExplorer::Outcomes>> EscapeE
     std::vector<std::pair<Action, Outcomes>> actions;
     const ViewData* here = view(state.view);
     if (!here) return actions;
+    actions.reserve(16);
     const auto add = [&](Action::Kind kind, const std::string& name, int item, Outcomes outcomes) {
         actions.emplace_back(actionIn(state, kind, name, item), std::move(outcomes));
     };
@@ -1295,7 +1311,13 @@ EscapeExplorer::ChapterResult EscapeExplorer::explore(int chapterNo, int firstVi
     _views.clear();
     _nodes.clear();
     _index.clear();
+    _tableKeys.clear();
+    _tableKeyCount = 0;
+    _emptyKeyNumber = -1;
     _tapped.clear();
+    _tappedEvents.clear();
+    _puzzleOf.clear();
+    _placeOf.clear();
     _gained.clear();
     _puzzles.clear();
     _lists.clear();

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -114,8 +115,7 @@ private:
         std::vector<std::pair<std::string, int>> counters;          // those not at 0, by name
         std::vector<std::pair<int, std::vector<int>>> inventories;  // by group: item numbers in the order gained
         std::vector<int> memo;                                      // memo pages in the order gained
-        mutable std::string key;  // what the room reads of them, packed when first asked for
-        mutable bool keyed = false;
+        mutable int keyNumber = -1;  // what the room reads of them, numbered when first asked for
     };
     // Everything the rules read and change.
     struct State {
@@ -222,6 +222,7 @@ private:
     const OrvaneEscape::ViewData* view(int no);
     std::string viewFile(int no) const;
     const ListPlace& placeOfEvent(int viewNo, const OrvaneEscape::EventData& event);
+    const ListPlace& placeOfName(int viewNo, const OrvaneEscape::EventData& event);
 
     // The player's actions from a state, each with what it may lead to.
     std::vector<std::pair<Action, Outcomes>> actionsFrom(const State& state);
@@ -259,12 +260,22 @@ private:
     std::map<int, engine::RefPtr<OrvaneEscape::ViewData>> _views;  // null for a missing view
     std::vector<Node> _nodes;
     KeyIndex _index;  // key → node
+    // What the room reads of the tables (their own key) → its number in the states' keys.
+    mutable KeyIndex _tableKeys;
+    mutable int _tableKeyCount = 0;
+    mutable int _emptyKeyNumber = -1;  // the number of no tables at all
+    mutable std::string _tablesKey;
     std::string _key;          // the key being looked up
     // The tables the game holds, as last loaded or captured: every change a rule makes is captured
     // before the next load.
     mutable std::shared_ptr<const Tables> _held;
     mutable bool _holds = false;
     std::map<std::pair<int, std::string>, bool> _tapped;  // (view, event) → executed at least once
+    // _tapped, _puzzles and _places by the event itself (an event lies in one view), found
+    // without comparing names.
+    std::unordered_set<const OrvaneEscape::EventData*> _tappedEvents;
+    std::unordered_map<const OrvaneEscape::EventData*, Puzzle*> _puzzleOf;
+    std::unordered_map<const OrvaneEscape::EventData*, const ListPlace*> _placeOf;
     std::map<int, bool> _gained;                          // items ever held
     std::map<std::pair<int, std::string>, Puzzle> _puzzles;  // (view, close-up) → what became of it
     std::map<const OrvaneNovel::SceneData*, ListUse> _lists;
