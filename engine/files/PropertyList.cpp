@@ -63,6 +63,17 @@ bool isValidXmlText(std::string_view text) {
     return true;
 }
 
+// The character a reference's name stands for ("#65", "#x41"); false when the name is no
+// character reference or its number is no XML character.
+bool characterReference(std::string_view name, std::uint32_t& code) {
+    if (name.size() < 2 || name[0] != '#') return false;
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+    return !digits.empty() && parsed.ec == std::errc() && parsed.ptr == digits.data() + digits.size() &&
+           isXmlChar(code);
+}
+
 // The XML parser is lenient: it keeps an unknown or unterminated reference ("&amp", "&lol9;") as
 // literal text. We want such documents refused, and entity declarations refused outright so
 // that nothing is ever expanded or fetched. Comments, CDATA sections and processing
@@ -124,14 +135,8 @@ bool hasOnlyKnownReferences(std::string_view text, const char** why, bool* textI
         i = semicolon + 1;
         if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") continue;
         if (name.size() < 2 || name[0] != '#') return fail("unknown entity");
-        const bool hex = name[1] == 'x';
-        const std::string_view digits = name.substr(hex ? 2 : 1);
         std::uint32_t code = 0;
-        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-        if (digits.empty() || parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() ||
-            !isXmlChar(code)) {
-            return fail("bad character reference");
-        }
+        if (!characterReference(name, code)) return fail("bad character reference");
     }
     return true;
 }
@@ -431,15 +436,8 @@ private:
                 return true;
             }
         }
-        if (name.size() < 2 || name[0] != '#') return false;
-        const bool hex = name[1] == 'x';
-        const std::string_view digits = name.substr(hex ? 2 : 1);
         std::uint32_t code = 0;
-        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-        if (digits.empty() || parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() ||
-            !isXmlChar(code)) {
-            return false;
-        }
+        if (!characterReference(name, code)) return false;
         out += utf::codePointToUtf8(static_cast<char32_t>(code));
         return true;
     }

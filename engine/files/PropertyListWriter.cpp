@@ -40,33 +40,24 @@ void PropertyListWriter::writeOpen() {
     ++_depth;
 }
 
-void PropertyListWriter::beginDict() {
+void PropertyListWriter::begin(const char* name) {
     writeOpen();
-    _open = "dict";
+    _open = name;
 }
 
-void PropertyListWriter::endDict() {
+void PropertyListWriter::end(const char* empty, const char* close) {
     if (_open) {
         _open = nullptr;
-        return line("<dict/>");
+        return line(empty);
     }
     --_depth;
-    line("</dict>");
+    line(close);
 }
 
-void PropertyListWriter::beginArray() {
-    writeOpen();
-    _open = "array";
-}
-
-void PropertyListWriter::endArray() {
-    if (_open) {
-        _open = nullptr;
-        return line("<array/>");
-    }
-    --_depth;
-    line("</array>");
-}
+void PropertyListWriter::beginDict() { begin("dict"); }
+void PropertyListWriter::endDict() { end("<dict/>", "</dict>"); }
+void PropertyListWriter::beginArray() { begin("array"); }
+void PropertyListWriter::endArray() { end("<array/>", "</array>"); }
 
 void PropertyListWriter::key(std::string_view text) {
     writeOpen();

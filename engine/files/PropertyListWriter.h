@@ -46,6 +46,8 @@ private:
     void element(const char* name, std::string_view content, bool escape);
     void escaped(std::string_view content);
     void writeOpen();  // the opening line of a dictionary or array that holds something
+    void begin(const char* name);
+    void end(const char* empty, const char* close);
 
     std::string _out;
     int _depth = 0;
