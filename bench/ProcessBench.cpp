@@ -27,6 +27,7 @@ constexpr int RESUME_EVENTS = 5000;
 struct Outcome {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // the child's, user and system
     double peakMiB = 0;
 };
 
@@ -54,6 +55,8 @@ Outcome runProcess(const std::vector<std::string>& args) {
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     outcome.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    outcome.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return outcome;
 }
 
@@ -221,7 +224,8 @@ void BM_ProcessEmpty(benchmark::State& state) { timeProcess(state, {"true"}); }
 // The game's side against another program on the same files, one run of each in every
 // iteration (which goes first alternates), so that both meet the same load of the machine and
 // of its disk: a flush here takes from 1 to 10 ms as the other work on the machine goes. The
-// time is ours; the counters are the peer's mean and ours over it.
+// time is ours; the counters are the peer's mean and ours over it, and the processes' processor
+// time (what the load of the disk does not change; a flush is mostly waiting).
 void timeAgainst(benchmark::State& state, const Run& ours, const Run& peer, const char* peerName) {
     if (!onPath(peer.args[0])) {
         state.SkipWithError((peer.args[0] + " is not installed").c_str());
@@ -231,7 +235,7 @@ void timeAgainst(benchmark::State& state, const Run& ours, const Run& peer, cons
         state.SkipWithError("did not run");
         return;
     }
-    double oursSeconds = 0, peerSeconds = 0, peak = 0;
+    double oursSeconds = 0, peerSeconds = 0, oursCpu = 0, peerCpu = 0, peak = 0;
     bool peerFirst = false;
     for (auto _ : state) {
         Outcome mine, theirs;
@@ -246,12 +250,16 @@ void timeAgainst(benchmark::State& state, const Run& ours, const Run& peer, cons
         state.SetIterationTime(mine.seconds);
         oursSeconds += mine.seconds;
         peerSeconds += theirs.seconds;
+        oursCpu += mine.cpuSeconds;
+        peerCpu += theirs.cpuSeconds;
         if (mine.peakMiB > peak) peak = mine.peakMiB;
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["peak_rss_mib"] = peak;
     state.counters[std::string(peerName) + "_ms"] = peerSeconds * 1000.0 / iterations;
     state.counters["ours_over_" + std::string(peerName)] = peerSeconds > 0 ? oursSeconds / peerSeconds : 0.0;
+    state.counters["cpu_ms"] = oursCpu * 1000.0 / iterations;
+    state.counters[std::string(peerName) + "_cpu_ms"] = peerCpu * 1000.0 / iterations;
 }
 
 // The game's save of a property list: the list read into a slot record, the record into the

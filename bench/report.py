@@ -180,10 +180,15 @@ def build(runs):
               "both make a new archive and flush it and its folder; see docs/performance.md")
     t.info("saves", "whole process: write, ours", t.ms("BM_ProcessSaveWrite"), "ms")
     t.info("saves", "whole process: write, zip -P + the flushes", t.counter("BM_ProcessSaveWrite", "zip_ms"), "ms")
+    t.info("saves", "whole process: write, processor time, ours / zip's",
+           ratio(t.counter("BM_ProcessSaveWrite", "cpu_ms"), t.counter("BM_ProcessSaveWrite", "zip_cpu_ms")), "×",
+           "user and system time of the two processes; the flushes' waiting is in neither")
     t.at_most("saves", "whole process: read / unzip -P", t.counter("BM_ProcessSaveRead", "ours_over_unzip"), "×", 1.2,
               "ours into a record, unzip into a file; see docs/performance.md")
     t.info("saves", "whole process: read, ours", t.ms("BM_ProcessSaveRead"), "ms")
     t.info("saves", "whole process: read, unzip -P", t.counter("BM_ProcessSaveRead", "unzip_ms"), "ms")
+    t.info("saves", "whole process: read, processor time, ours / unzip's",
+           ratio(t.counter("BM_ProcessSaveRead", "cpu_ms"), t.counter("BM_ProcessSaveRead", "unzip_cpu_ms")), "×")
     # data
     for size, arg in (("1 MB", "1048576"), ("10 MB", "10485760")):
         b = t.get("BM_SceneParse/" + arg)
