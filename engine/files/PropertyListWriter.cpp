@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/files/XmlText.h"
@@ -61,6 +62,7 @@ void PropertyListWriter::endArray() { end("<array/>", "</array>"); }
 
 void PropertyListWriter::key(std::string_view text) {
     writeOpen();
+    if (isPlain(text)) return put("<key>", text, "</key>\n");
     indent();
     _out += "<key>";
     escaped(text);
@@ -71,7 +73,7 @@ void PropertyListWriter::integer(std::int64_t number) {
     writeOpen();
     char buffer[24];
     const auto printed = std::to_chars(buffer, buffer + sizeof buffer, number);
-    element("integer", std::string_view(buffer, printed.ptr - buffer), false);
+    put("<integer>", std::string_view(buffer, printed.ptr - buffer), "</integer>\n");
 }
 
 void PropertyListWriter::boolean(bool yes) {
@@ -81,6 +83,7 @@ void PropertyListWriter::boolean(bool yes) {
 
 void PropertyListWriter::string(std::string_view text) {
     writeOpen();
+    if (isPlain(text)) return put("<string>", text, "</string>\n");
     element("string", text, true);
 }
 
@@ -165,11 +168,32 @@ void PropertyListWriter::array(const ValueVector& vector) {
 
 void PropertyListWriter::indent() { _out.append(static_cast<std::size_t>(_depth), '\t'); }
 
-void PropertyListWriter::line(const char* markup) {
-    indent();
-    _out += markup;
-    _out += '\n';
+// What needs no escaping: printable ASCII other than the markup's letters.
+bool PropertyListWriter::isPlain(std::string_view text) {
+    for (const char letter : text) {
+        const unsigned char c = static_cast<unsigned char>(letter);
+        if (c < 0x20 || c >= 0x80 || c == '&' || c == '<' || c == '>') return false;
+    }
+    return true;
 }
+
+// A line of the indent and three pieces, made in place with one growth of the text: most lines
+// of a save are a short key or number.
+void PropertyListWriter::put(std::string_view open, std::string_view content, std::string_view close) {
+    const std::size_t depth = static_cast<std::size_t>(_depth);
+    const std::size_t at = _out.size();
+    _out.resize(at + depth + open.size() + content.size() + close.size());
+    char* out = &_out[at];
+    std::memset(out, '\t', depth);
+    out += depth;
+    std::memcpy(out, open.data(), open.size());
+    out += open.size();
+    std::memcpy(out, content.data(), content.size());
+    out += content.size();
+    std::memcpy(out, close.data(), close.size());
+}
+
+void PropertyListWriter::line(const char* markup) { put(markup, std::string_view(), "\n"); }
 
 void PropertyListWriter::element(const char* name, std::string_view content, bool escape) {
     indent();

@@ -41,7 +41,9 @@ public:
     std::string finish();
 
 private:
+    static bool isPlain(std::string_view text);
     void indent();
+    void put(std::string_view open, std::string_view content, std::string_view close);
     void line(const char* markup);
     void element(const char* name, std::string_view content, bool escape);
     void escaped(std::string_view content);
