@@ -186,11 +186,12 @@ void PropertyListWriter::put(std::string_view open, std::string_view content, st
     char* out = &_out[at];
     std::memset(out, '\t', depth);
     out += depth;
-    std::memcpy(out, open.data(), open.size());
-    out += open.size();
-    std::memcpy(out, content.data(), content.size());
-    out += content.size();
-    std::memcpy(out, close.data(), close.size());
+    // An empty piece may have no data at all, which memcpy must not be given.
+    for (const std::string_view piece : {open, content, close}) {
+        if (piece.empty()) continue;
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    }
 }
 
 void PropertyListWriter::line(const char* markup) { put(markup, std::string_view(), "\n"); }
