@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <unordered_set>
 
 #include "engine/files/FileUtils.h"
@@ -1012,7 +1011,7 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
     if (!known) known = &_puzzles[{state.view, detail.getName()}];
     Puzzle& puzzle = *known;
     if (puzzle.node < 0) puzzle.node = _current;
-    const auto add = [&](Action::Kind kind, int item, const std::function<Outcomes(State&)>& run) {
+    const auto add = [&](Action::Kind kind, int item, const auto& run) {
         State start = state;
         actions.emplace_back(actionIn(state, kind, function, item), run(start));
     };
