@@ -227,20 +227,6 @@ std::string EscapeExplorer::keyOf(const State& state) const {
 
 // The key is packed bytes: each number as it lies in memory, each text after its length.
 void EscapeExplorer::keyInto(const State& state, std::string& out) const {
-    putInt(out, state.view);
-    putText(out, state.detail);
-    out += static_cast<char>(state.spent);
-    out += static_cast<char>(state.lockButtons);
-    putInt(out, state.cameraMemo);
-    putInt(out, state.cameraSwitch);
-    putText(out, state.cameraEvent);
-    out += static_cast<char>(state.picture != nullptr);
-    if (state.picture) {
-        const std::uintptr_t picture = reinterpret_cast<std::uintptr_t>(state.picture);
-        out.append(reinterpret_cast<const char*>(&picture), sizeof picture);
-        putInt(out, state.pictureSteps);
-    }
-    putInt(out, state.selected);
     // What the room reads of the tables, by the number of its first appearance.
     int& number = state.tables ? state.tables->keyNumber : _emptyKeyNumber;
     if (number < 0) {
@@ -253,7 +239,22 @@ void EscapeExplorer::keyInto(const State& state, std::string& out) const {
             _tableKeys.add(_tablesKey, hash, number);
         }
     }
-    putInt(out, number);
+    // The numbers in one go, the texts' lengths among them; then the texts.
+    const int numbers[] = {state.view,
+                           state.spent,
+                           state.lockButtons,
+                           state.cameraMemo,
+                           state.cameraSwitch,
+                           state.picture ? state.pictureSteps : 0,
+                           state.selected,
+                           number,
+                           static_cast<int>(state.detail.size()),
+                           static_cast<int>(state.cameraEvent.size())};
+    const std::uintptr_t picture = reinterpret_cast<std::uintptr_t>(state.picture);
+    out.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    out.append(reinterpret_cast<const char*>(&picture), sizeof picture);
+    out += state.detail;
+    out += state.cameraEvent;
 }
 
 void EscapeExplorer::tablesKeyInto(const Tables& state, std::string& out) const {
