@@ -163,7 +163,7 @@ def build(runs):
     t.at_least("checker", "escape exploration, states a second (a room of 12 switches, 4,096 states)",
                t.counter("BM_EscapeStates", "states_per_second"), "states/s", 20000)
     escape_states = t.counter("BM_EscapeDemo", "states")
-    t.at_most("checker", "escape exploration, the whole demo (every escape chapter)", t.ms("BM_EscapeDemo"), "ms", 500,
+    t.at_most("checker", "escape exploration, the whole demo (every escape chapter)", t.ms("BM_EscapeDemo"), "ms", 40,
               "" if escape_states is None else f"{escape_states:,.0f} states")
     # a frame
     t.at_most("a frame", "busy story frame, update + software drawing, 640 × 1136", t.ms("BM_BusyStoryFrame"), "ms", 6,
