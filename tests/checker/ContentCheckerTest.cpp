@@ -377,6 +377,11 @@ const EscapeCase ESCAPE_CASES[] = {
      "escapes/view201.json: view event 1 \"desk_detail\", its camera button: error: a restore of this save leaves "
      "the escape unclearable: quitting after view 201: tap \"desk\", view 201: take the photograph in "
      "\"desk_detail\" and continuing closes the close-up the photograph was taken in\n"},
+    // Nothing connects the lower-left gear: dial face 1 never turns from 0.
+    {"escape_gears_never_line_up",
+     "escapes/view202.json: view event 0 \"右ハンドル\": error: the gears never line up: no turns of the handles bring "
+     "dial faces 1 to 4 to 90 or 270, 45 or 225, 120 or 300, and 120; dial face 1 turns only with the left handle "
+     "while switch 225 is on, and it never is then (after view 201: arrow right)\n"},
     {"escape_branch_never_taken",
      "escapes/view201.json: view event 0 \"exit_door\", event 0 (if_sw): warning: the test never holds in chapter 1's "
      "escape: no player reaches the event after it\n"},
@@ -393,7 +398,7 @@ TEST_P(EscapeFixture, ReportsItsProblemOnce) {
                                        countOf(run.out, "for ever") + countOf(run.out, "never used") +
                                        countOf(run.out, "can reach this hot spot") +
                                        countOf(run.out, "gives no help") + countOf(run.out, "never open") +
-                                       countOf(run.out, "never turn to its mark") +
+                                       countOf(run.out, "never turn to its mark") + countOf(run.out, "never line up") +
                                        countOf(run.out, "which this view does not have") +
                                        countOf(run.out, "a restore of this save") + countOf(run.out, "the test ") +
                                        countOf(run.out, "not registered on every way") +
@@ -581,6 +586,20 @@ TEST(Checker, KeepsTheCloseUpUnderAPictureLaidOverIt) {
                            "  view 201: close the close-up\n  view 201: tap \"door\"\n"),
               std::string::npos)
         << run.out;
+}
+
+// The handles turn the dial faces through the game's own rule: six turns of the right handle and
+// five of the left, once the lower-left gear is connected, line them up.
+TEST(Checker, TurnsTheGearHandlesUntilTheFacesLineUp) {
+    const CheckRun run = checkFixture("escape_gears_clearable", "ja", {"--explain", "1"});
+    for (const char* finding : {"soft-lock", "cannot be cleared", "hot spot", "never line up"}) {
+        EXPECT_EQ(run.out.find(finding), std::string::npos) << run.out;
+    }
+    EXPECT_NE(run.out.find("chapter 1: the escape's shortest way to its clear, 14 actions"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(countOf(run.out, "  view 202: tap \"右ハンドル\"\n"), 6u) << run.out;
+    EXPECT_EQ(countOf(run.out, "  view 202: tap \"左ハンドル\"\n"), 5u) << run.out;
+    EXPECT_NE(run.out.find("  view 202: tap \"左ハンドル\"\n  view 202: tap \"check\"\n"), std::string::npos) << run.out;
 }
 
 TEST(Checker, StopsAtTheStateCapAndSaysSo) {

@@ -387,7 +387,8 @@ void EscapeExplorer::scanRoom(int firstView, const OrvaneNovel::SceneData* hint)
                 puzzles[args[1]] = CounterUse::BRICK;
             } else if (function == "stage2" || function == "stage2_rotate") {
                 _readSwitches.insert(225);  // the lower-left gear
-                for (const char* key : {"211", "212", "213", "214", "215", "216"}) puzzles[key] = CounterUse::NUMBER;
+                for (const char* key : {"213", "214", "215", "216"}) puzzles[key] = CounterUse::NUMBER;
+                for (const char* key : {"211", "212"}) puzzles[key] = CounterUse::UNREAD;  // the handles' own turn
             }
         }
     }
@@ -622,16 +623,38 @@ EscapeExplorer::Outcomes EscapeExplorer::execEvent(const State& state, const Eve
             // The handles of the gear puzzle turn its counters; the other functions build what a
             // close-up shows.
             const std::vector<std::string> args = EscapeRules::splitArgs(event.getFunctionArgs());
-            if (event.getFunctionName() == "stage2_rotate" && !args.empty()) {
-                if (args[0] == "右ハンドル") PuzzleRules::turnHandle(PuzzleRules::Handle::RIGHT);
-                if (args[0] == "左ハンドル") PuzzleRules::turnHandle(PuzzleRules::Handle::LEFT);
-                return only(capture(after));
-            }
+            if (event.getFunctionName() == "stage2_rotate" && !args.empty()) return turnGears(state, event, args[0], after);
             return only(std::move(after));
         }
         default:
             return only(std::move(after));
     }
+}
+
+// A handle of the gear puzzle turned, as the scene turns it: only a handle placed on the view
+// turns. The puzzle met in the room that never lines its dial faces up is reported, with the
+// way to its first turn.
+EscapeExplorer::Outcomes EscapeExplorer::turnGears(const State& state, const EventData& event, const std::string& part,
+                                                   const State& after) {
+    const bool right = part == "右ハンドル";
+    const ViewData* here = view(state.view);
+    const EventData* handle = here ? here->getEventData(part) : nullptr;
+    if ((!right && part != "左ハンドル") || !handle || !EscapeRules::isPlacedOnView(*handle)) return only(State(after));
+    const PuzzleRules::HandleTurn turn = PuzzleRules::turnHandle(right ? PuzzleRules::Handle::RIGHT : PuzzleRules::Handle::LEFT);
+    if (_current >= 0) {
+        const std::string lines = "the gears never line up: no turns of the handles bring dial faces 1 to 4 to 90 or "
+                                  "270, 45 or 225, 120 or 300, and 120";
+        Puzzle& puzzle = _puzzles[{state.view, "\x02" "gears"}];
+        if (puzzle.node < 0) {
+            puzzle.node = _current;
+            puzzle.where = eventWhere(*here, event.getName());
+            puzzle.fault = lines + "; dial face 1 turns only with the left handle while switch 225 is on, and it "
+                                   "never is then";
+        }
+        if (turn.lowerLeftGear) puzzle.fault = lines;
+        if (PuzzleRules::gearPuzzleSolved()) puzzle.solved = true;
+    }
+    return only(capture(after));
 }
 
 EscapeExplorer::Outcomes EscapeExplorer::execNamed(const State& state, const std::string& name, int depth) {

@@ -232,6 +232,8 @@ private:
     void placePicture(State& state, const OrvaneNovel::EventData& event, const ListPlace& place, std::size_t pc);
     Outcomes execEvent(const State& state, const OrvaneEscape::EventData& event, int depth = 0);
     Outcomes execNamed(const State& state, const std::string& name, int depth);
+    Outcomes turnGears(const State& state, const OrvaneEscape::EventData& event, const std::string& part,
+                       const State& after);
     Outcomes arrive(const State& state, int viewNo, int depth);
     Outcomes runReserved(const State& state, int depth);
     // Quitting at a save and continuing: the room again in the saved view, every overlay closed.
