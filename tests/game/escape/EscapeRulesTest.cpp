@@ -70,6 +70,17 @@ TEST_F(EscapeRulesTest, ExecConditions) {
     }
 }
 
+TEST_F(EscapeRulesTest, TutorialSwitchesAndTheOpeningsTutorial) {
+    const int switches[] = {0, 11, 12, 13, 14, 0};
+    for (int no = 0; no <= 5; ++no) EXPECT_EQ(EscapeRules::tutorialSwitch(no), switches[no]) << no;
+    EXPECT_EQ(EscapeRules::tutorialSwitch(-1), 0);
+    game()->setSW(11, false);
+    EXPECT_EQ(EscapeRules::openingTutorial(1), 1);
+    EXPECT_EQ(EscapeRules::openingTutorial(2), 0);
+    game()->setSW(11, true);
+    EXPECT_EQ(EscapeRules::openingTutorial(1), 0);
+}
+
 TEST_F(EscapeRulesTest, PlacedOnView) {
     struct Case {
         const char* event;

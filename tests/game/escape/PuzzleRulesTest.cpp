@@ -148,6 +148,21 @@ TEST_F(PuzzleRulesTest, RingAnglesAndTheDartBoard) {
     EXPECT_TRUE(PuzzleRules::dartsSolved());
 }
 
+TEST_F(PuzzleRulesTest, TheTurningPicturesFieldsAndItsMark) {
+    PuzzleRules::TurningPicture picture;
+    ASSERT_TRUE(PuzzleRules::readTurningPicture("rotate,22.5,mystery01,270,right.png,3,150", picture));
+    EXPECT_FLOAT_EQ(picture.step, 22.5f);
+    EXPECT_EQ(picture.check, "mystery01");
+    EXPECT_EQ(picture.args, (std::vector<std::string>{"270", "right.png", "3", "150"}));
+    ASSERT_TRUE(PuzzleRules::readTurningPicture("rotate", picture));
+    EXPECT_EQ(picture.step, 0.0f);
+    EXPECT_TRUE(picture.check.empty() && picture.args.empty());
+    for (const char* other : {"", "fade,90", "rotated,90"}) EXPECT_FALSE(PuzzleRules::readTurningPicture(other, picture));
+    EXPECT_TRUE(PuzzleRules::turningPictureAtTarget(-90, 270));
+    EXPECT_TRUE(PuzzleRules::turningPictureAtTarget(630, 270));
+    EXPECT_FALSE(PuzzleRules::turningPictureAtTarget(90, 270));
+}
+
 TEST_F(PuzzleRulesTest, TheHandleMoves) {
     for (int i = 0; i < 3; ++i) PuzzleRules::turnHandle(PuzzleRules::Handle::RIGHT);
     EXPECT_EQ(game()->getVerts("211"), 180);
