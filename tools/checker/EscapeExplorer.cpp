@@ -994,7 +994,9 @@ EscapeExplorer::Step EscapeExplorer::stepOf(const OrvaneNovel::EventData& event)
     if (command == "tutorial") return Step::TUTORIAL;
     if (command == "exec_exchange" || command == "exec_exchange2") return Step::EXCHANGE;
     if (command == "item_open") return Step::ITEM_OPEN;
-    if (command == "image_set_view" || command == "image_remove_view" || command == "detail_image") return Step::PICTURE;
+    if (command == "image_set_view" || command == "image_remove_view" || command == "detail_image") {
+        return Step::PICTURE;
+    }
     if (command == "select") return Step::SELECT;
     if (command.compare(0, 3, "if_") == 0 && !event.getArgList().empty()) return Step::OTHER_TEST;
     return Step::OTHER;
@@ -1146,7 +1148,8 @@ void EscapeExplorer::puzzleActions(const State& state, const EventData& detail,
             if (tap != PuzzleRules::BrickTap::PUT && tap != PuzzleRules::BrickTap::TAKE_BACK) continue;
             if (cleared) puzzle.solved = true;
             State tapped = capture(state);
-            add(Action::BRICK, slot, [&](State&) { return cleared ? execNamed(tapped, clear, 0) : only(State(tapped)); });
+            add(Action::BRICK, slot,
+                [&](State&) { return cleared ? execNamed(tapped, clear, 0) : only(State(tapped)); });
         }
     } else {
         puzzle.solved = true;  // nothing to open
