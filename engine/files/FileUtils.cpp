@@ -128,6 +128,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         std::string candidate = searchPath + name;
         if (isRegularFile(candidate)) return acceptFound(filename, std::move(candidate));
     }
+    if (_rememberingMisses) _fullPaths.emplace(filename, std::string());
     return std::string();
 }
 
@@ -282,6 +283,7 @@ void FileUtils::reset() {
     _searchPaths.clear();
     _resolutionDirectories.clear();
     _writablePath.clear();
+    _rememberingMisses = false;
     forgetFound();
 }
 

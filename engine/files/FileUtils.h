@@ -33,6 +33,10 @@ public:
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;  // found through the lookup
     void purgeCachedEntries();
+    // For a program whose content does not change while it reads it (the content checker, which
+    // asks for many names that are not files): a name not found is remembered as not found too,
+    // until the remembered names are forgotten. Off by default and after reset().
+    void setRememberingMisses(bool on) { _rememberingMisses = on; }
 
     // --- the writable directory
     void setWritablePath(const std::string& path);  // created when missing; ends with "/"
@@ -66,7 +70,8 @@ private:
     std::vector<std::string> _searchPaths;
     std::vector<std::string> _resolutionDirectories;
     std::string _writablePath;
-    mutable std::map<std::string, std::string> _fullPaths;  // relative name → the full path found
+    mutable std::map<std::string, std::string> _fullPaths;  // relative name → the full path found, "" for a miss
+    bool _rememberingMisses = false;
     mutable std::vector<std::string> _realSearchPaths;      // the search paths with links resolved, "/"-ended
 };
 

@@ -173,7 +173,7 @@ void FontCache::render(TTF_Font* font, char32_t codePoint, GlyphMask& glyph) {
 
 int FontCache::getAdvance(TTF_Font* font, char32_t codePoint) {
     if (!font) return 0;
-    const auto key = std::make_pair(font, codePoint);
+    const LetterKey key{font, codePoint};
     const auto it = _advances.find(key);
     if (it != _advances.end()) return it->second;
     TTF_Font* drawing = fallbackFor(font, codePoint);
@@ -188,7 +188,7 @@ int FontCache::getAdvance(TTF_Font* font, char32_t codePoint) {
 
 int FontCache::getKerning(TTF_Font* font, char32_t left, char32_t right) {
     if (!font) return 0;
-    const auto key = std::make_tuple(font, left, right);
+    const LetterKey key{font, static_cast<std::uint64_t>(left) << 32 | right};
     const auto it = _kernings.find(key);
     if (it != _kernings.end()) return it->second;
     // A pair with a borrowed letter is kerned by the font both come from, or not at all: the

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,9 +61,20 @@ private:
 
     std::map<std::string, TTF_Font*> _fonts;
     std::map<std::string, std::shared_ptr<const MappedFile>> _files;  // full path → its bytes
+    // Asked for a few times for every letter laid out: hashed by the font and the letters.
+    struct LetterKey {
+        TTF_Font* font;
+        std::uint64_t letters;  // one letter, or the left one's code above the right one's
+        bool operator==(const LetterKey& other) const { return font == other.font && letters == other.letters; }
+    };
+    struct LetterHash {
+        std::size_t operator()(const LetterKey& key) const {
+            return std::hash<const void*>()(key.font) ^ std::hash<std::uint64_t>()(key.letters * 0x9e3779b97f4a7c15ull);
+        }
+    };
     std::map<std::pair<TTF_Font*, char32_t>, GlyphMask> _glyphs;
-    std::map<std::pair<TTF_Font*, char32_t>, int> _advances;
-    std::map<std::tuple<TTF_Font*, char32_t, char32_t>, int> _kernings;
+    std::unordered_map<LetterKey, int, LetterHash> _advances;
+    std::unordered_map<LetterKey, int, LetterHash> _kernings;
     struct Opened {
         int size = 0;
         int outline = 0;

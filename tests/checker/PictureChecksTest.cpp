@@ -36,19 +36,27 @@ TEST(PictureChecks, SayOfEveryPictureWhatThoroughLoadingSays) {
     // its size, image data short of the header, cut inside a chunk, longer than the header.
     for (const std::string& folder : {std::string(LQ_FIXTURES_DIR) + "/pictures", std::string(LQ_HOSTILE_FIXTURES_DIR)}) {
         checker::PictureChecks checks;
-        checks.proveUnder({folder});
-        for (const std::string& file : picturesUnder(folder)) {
+        checks.startProving({folder});
+        // Asked for while the proofs go on, and then cached once they are all done.
+        const std::vector<std::string> files = picturesUnder(folder);
+        std::vector<std::string> expected(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImageFile(files[i], &expected[i]));
+            EXPECT_EQ(checks.problemOf(files[i]), expected[i]) << files[i];
+        }
+        checks.cacheProved(true);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string& file = files[i];
             SCOPED_TRACE(file);
-            std::string expected;
-            engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImageFile(file, &expected));
-            EXPECT_EQ(checks.problemOf(file), expected);
+            engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImageFile(file));
             engine::Texture2D* cached = engine::TextureCache::getInstance().getTextureForKey(file);
+            EXPECT_FALSE(cached && !texture);  // nothing refused is cached
             if (cached && texture) {
                 EXPECT_EQ(cached->getPixelsWide(), texture->getPixelsWide());
                 EXPECT_EQ(cached->getPixelsHigh(), texture->getPixelsHigh());
                 ++proved;
             }
-            refused += expected.empty() ? 0 : 1;
+            refused += expected[i].empty() ? 0 : 1;
         }
     }
     engine::ImageData::setThoroughLoading(false);
@@ -64,7 +72,8 @@ TEST(PictureChecks, FollowNoLink) {
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     const std::size_t before = cache.getTextureCount();
     checker::PictureChecks checks;
-    checks.proveUnder({dir.path()});
+    checks.startProving({dir.path()});
+    checks.cacheProved(true);
     EXPECT_EQ(cache.getTextureCount(), before);
     EXPECT_EQ(checks.problemOf(dir.file("linked.png")), "");  // loaded when asked for, as the lookup allowed it
 }

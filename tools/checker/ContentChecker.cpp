@@ -100,6 +100,7 @@ void ContentChecker::run() {
 void ContentChecker::setUpLookup() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.reset();
+    files.setRememberingMisses(true);  // nothing is written to the content while it is checked
     files.setSearchPaths(_options.contentRoots);
     // As the launch does: a name is tried under the picture directory of each root, at the
     // root, then under the root's "images".
@@ -110,8 +111,8 @@ void ContentChecker::setUpLookup() {
         files.addSearchPath(root + "images");
     }
     // Most of the checker's time would go to its pictures one after the other; they are proved
-    // side by side first, and those the passes name are then known.
-    _pictures.proveUnder(roots);
+    // side by side while the passes go on, and those the passes name are then known.
+    _pictures.startProving(roots);
 }
 
 void ContentChecker::checkLanguage(const Language& language) {

@@ -189,6 +189,7 @@ private:
     std::vector<EscapeExplorer::ChapterResult> _escapes;
     std::vector<std::pair<std::string, Problem>> _puzzleFaults;  // key → the finding kept back
     PictureChecks _pictures;
+    std::map<std::string, std::string> _soundProblems;  // full path → why it does not play, "" when fine
 };
 
 }  // namespace checker

@@ -156,8 +156,10 @@ void ContentChecker::checkSound(const std::string& file, const std::string& wher
         _out->error(file, where, kind + " \"" + key + "\" is not found (neither in data/audio.json nor as a file)");
         return;
     }
-    const std::string problem = engine::soundFileProblem(found);
-    if (!problem.empty()) _out->error(file, where, kind + " \"" + key + "\" (" + name + ") " + problem);
+    // Each file read once, however many lines name it.
+    auto known = _soundProblems.find(found);
+    if (known == _soundProblems.end()) known = _soundProblems.emplace(found, engine::soundFileProblem(found)).first;
+    if (!known->second.empty()) _out->error(file, where, kind + " \"" + key + "\" (" + name + ") " + known->second);
 }
 
 // --- characters and chapters

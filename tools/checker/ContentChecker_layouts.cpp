@@ -357,6 +357,7 @@ std::vector<std::string> ContentChecker::loadedLayouts() const {
 }
 
 void ContentChecker::checkLayouts() {
+    _pictures.cacheProved(true);
     const bool hasStory = !listNumbered("scenes", "scene").empty();
     const bool hasEscape = !listNumbered("escapes", "view").empty();
     std::set<std::string> contracted;

@@ -245,6 +245,7 @@ float ContentChecker::tapWaitCursorRight(const std::string& line) {
 float ContentChecker::tapWaitCursorWidth() {
     if (_cursorWidth >= 0.0f) return _cursorWidth;
     _cursorWidth = 0.0f;
+    _pictures.cacheProved(false);
     engine::RefPtr<engine::Node> root;
     collectWarnings("NovelScene.csb", [&] { root.reset(engine::LayoutReader::createNode("NovelScene.csb")); });
     if (engine::Node* cursor = root ? engine::findNodeByPath(root.get(), "PanelMain/PanelMessage/SpriteNext") : nullptr)
@@ -269,6 +270,7 @@ std::string ContentChecker::missingLetters(TTF_Font* font, const std::string& te
 
 void ContentChecker::checkLayoutTexts() {
     if (!_font) return;
+    _pictures.cacheProved(true);
     engine::FontCache& fonts = engine::FontCache::getInstance();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     for (const std::string& file : loadedLayouts()) {

@@ -1,17 +1,15 @@
-// Pictures proved on a pool of threads, and the rest loaded as the game loads them.
+// Pictures proved on a few threads while the checks go on, and the rest loaded as the game
+// loads them.
 #include "tools/checker/PictureChecks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/ImageData.h"
-#include "engine/render/ImageHeader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -36,47 +34,112 @@ void listPictures(const std::string& folder, std::vector<std::string>& out) {
 
 }  // namespace
 
-void PictureChecks::proveUnder(const std::vector<std::string>& folders) {
+PictureChecks::~PictureChecks() {
+    for (std::thread& worker : _workers) worker.join();
+}
+
+void PictureChecks::startProving(const std::vector<std::string>& folders) {
     std::vector<std::string> paths;
     for (const std::string& folder : folders) listPictures(folder, paths);
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    // Each worker its own file bytes and inflate buffer; the results go to their own slots.
-    std::vector<engine::ImageHeader> proved(paths.size());  // the size of each one proved, 0 × 0 if not
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        std::string bytes;
-        std::vector<std::uint8_t> scratch;
-        for (std::size_t i = next++; i < paths.size(); i = next++) {
-            if (!engine::FileUtils::readFile(paths[i], bytes, engine::ImageHeader::MAX_FILE_BYTES)) continue;
-            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-            if (engine::ImageData::isProvedSound(data, bytes.size(), scratch)) proved[i].read(data, bytes.size());
-        }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto workers = static_cast<unsigned>(std::min<std::size_t>({paths.size(), cores, MAX_WORKERS}));
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
-    work();  // this thread proves its share too
-    for (std::thread& thread : threads) thread.join();
-    // The layouts find them in the picture cache, their sizes known: only a picture whose pixels
-    // are looked at (a sprite sheet's frames compared) is decoded.
-    engine::TextureCache& cache = engine::TextureCache::getInstance();
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (proved[i].width <= 0) continue;
-        _problems.emplace(paths[i], std::string());
-        cache.addTexture(engine::Texture2D::createUndecoded(paths[i], proved[i].width, proved[i].height), paths[i]);
+    for (const std::string& path : paths) {
+        if (_slotOf.count(path) || _problems.count(path)) continue;
+        _slotOf.emplace(path, _slots.size());
+        _slots.emplace_back();
+        _slots.back().path = path;
     }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto workers = static_cast<unsigned>(std::min<std::size_t>({_slots.size(), cores, MAX_WORKERS}));
+    try {
+        for (unsigned i = 0; i < workers; ++i) _workers.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the pictures are proved as they are asked for.
+    }
+}
+
+void PictureChecks::work() {
+    // Each worker its own file bytes and inflate buffer; a slot is only written by its taker.
+    while (Slot* slot = take(nullptr)) {
+        prove(*slot);
+        finish(*slot);
+    }
+}
+
+void PictureChecks::prove(Slot& slot) {
+    thread_local std::string bytes;
+    thread_local std::vector<std::uint8_t> scratch;
+    if (!engine::FileUtils::readFile(slot.path, bytes, engine::ImageHeader::MAX_FILE_BYTES)) return;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (engine::ImageData::isProvedSound(data, bytes.size(), scratch)) slot.size.read(data, bytes.size());
+    // A large picture's buffers are not kept for the next one.
+    if (bytes.capacity() > (4u << 20)) std::string().swap(bytes);
+    if (scratch.capacity() > (16u << 20)) std::vector<std::uint8_t>().swap(scratch);
+}
+
+PictureChecks::Slot* PictureChecks::take(Slot* wanted) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (wanted) {
+        if (wanted->state != WAITING) return nullptr;
+        wanted->state = TAKEN;
+        return wanted;
+    }
+    while (_next < _slots.size() && _slots[_next].state != WAITING) ++_next;
+    if (_next == _slots.size()) return nullptr;
+    _slots[_next].state = TAKEN;
+    return &_slots[_next];
+}
+
+void PictureChecks::finish(Slot& slot) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        slot.state = DONE;
+    }
+    _done.notify_all();
 }
 
 const std::string& PictureChecks::problemOf(const std::string& fullPath) {
     auto known = _problems.find(fullPath);
-    if (known == _problems.end()) {
-        std::string problem;
-        engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImageFile(fullPath, &problem));
-        known = _problems.emplace(fullPath, problem).first;
+    if (known != _problems.end()) return known->second;
+    bool proved = false;
+    const auto slot = _slotOf.find(fullPath);
+    if (slot != _slotOf.end()) {
+        Slot& wanted = _slots[slot->second];
+        if (take(&wanted)) {
+            prove(wanted);
+            finish(wanted);
+        }
+        std::unique_lock<std::mutex> lock(_mutex);
+        _done.wait(lock, [&wanted] { return wanted.state == DONE; });
+        proved = wanted.size.width > 0;
     }
-    return known->second;
+    std::string problem;
+    if (!proved) {
+        engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImageFile(fullPath, &problem));
+    }
+    return _problems.emplace(fullPath, problem).first->second;
+}
+
+void PictureChecks::cacheProved(bool all) {
+    if (all) work();  // this thread takes its share of what is left
+    std::vector<Slot*> done;
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        if (all) {
+            _done.wait(lock, [this] {
+                return std::all_of(_slots.begin(), _slots.end(), [](const Slot& slot) { return slot.state == DONE; });
+            });
+        }
+        for (Slot& slot : _slots) {
+            if (slot.state == DONE && !slot.cached) done.push_back(&slot);
+        }
+    }
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    for (Slot* slot : done) {
+        slot->cached = true;
+        if (slot->size.width <= 0) continue;
+        cache.addTexture(engine::Texture2D::createUndecoded(slot->path, slot->size.width, slot->size.height), slot->path);
+    }
 }
 
 }  // namespace checker

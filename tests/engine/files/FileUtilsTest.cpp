@@ -118,6 +118,29 @@ TEST_F(FileLookup, AFoundNameIsKeptOnlyWhileTheLookupStaysTheSame) {
     }
 }
 
+// A reader of content that does not change (the checker) has the misses remembered too, until
+// the lookup forgets; refusals still warn every time.
+TEST_F(FileLookup, MissesAreRememberedOnlyWhenAsked) {
+    files().setSearchPaths({dir.file("a")});
+    files().setSearchResolutionsOrder({});
+    files().setRememberingMisses(true);
+    EXPECT_EQ(files().fullPathForFilename("late"), "");
+    dir.write("a/late", "late");
+    EXPECT_EQ(files().fullPathForFilename("late"), "");
+    files().purgeCachedEntries();
+    EXPECT_EQ(files().fullPathForFilename("late"), dir.file("a/late"));
+    std::vector<std::string> warnings;
+    engine::setWarningSink([&warnings](const std::string& line) { warnings.push_back(line); });
+    files().fullPathForFilename("../up");
+    files().fullPathForFilename("../up");
+    engine::setWarningSink(nullptr);
+    EXPECT_EQ(warnings.size(), 2u);
+    files().setRememberingMisses(false);
+    EXPECT_EQ(files().fullPathForFilename("later"), "");
+    dir.write("a/later", "later");
+    EXPECT_EQ(files().fullPathForFilename("later"), dir.file("a/later"));
+}
+
 TEST_F(FileLookup, AbsoluteNamesInsideASearchPathAreUsedAsTheyAre) {
     const std::string inside = dir.write("a/file.txt", "inside");
     files().setSearchPaths({dir.file("a")});
