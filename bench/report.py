@@ -160,6 +160,8 @@ def build(runs):
               None if demo_ja is None or lines is None or not count else (lines - demo_ja) * 1000.0 / count,
               "µs", 25)
     t.at_most("checker", "the whole demo, three languages", t.ms("BM_CheckerDemo"), "ms", 100)
+    t.at_most("checker", "the whole demo, three languages, all but the escape exploration",
+              t.ms("BM_CheckerDemoUnexplored"), "ms", 50)
     t.at_least("checker", "escape exploration, states a second (a room of 12 switches, 4,096 states)",
                t.counter("BM_EscapeStates", "states_per_second"), "states/s", 20000)
     escape_states = t.counter("BM_EscapeDemo", "states")
