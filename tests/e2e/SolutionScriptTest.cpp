@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "tests/e2e/support/GameRun.h"
 
@@ -22,6 +25,22 @@ std::string solution(GameRun& game, int no) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A root that starts chapter 1's escape in view 201: the demo's settings with that first view.
+std::string rootIntoView201(GameRun& game) {
+    std::ifstream in(std::string(LQ_CONTENT_DIR) + "/data/settings.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string settings = text.str();
+    const std::string first = "\"GameViewNo\": 101";
+    const std::size_t at = settings.find(first);
+    if (at == std::string::npos) return "";
+    settings.replace(at, first.size(), "\"GameViewNo\": 201");
+    const std::string root = game.path("root");
+    for (const std::string& dir : {root, root + "/data"}) mkdir(dir.c_str(), 0755);
+    std::ofstream(root + "/data/settings.json") << settings;
+    return root;
 }
 
 int chapterState(const rapidjson::Document& dump, const char* key) {
@@ -62,3 +81,40 @@ TEST(SolutionScript, TheCheckersWayOutOfEachDemoEscapeClearsItInTheGame) {
     EXPECT_STREQ(cleared["scene"].GetString(), "TitleScene");
     EXPECT_EQ(chapterState(cleared, "211"), 9);
 }
+
+// The small rooms of the checker's fixtures whose ways lean on the scene's own behaviour: a
+// picture turned to its mark and photographed, a picture laid over a dial's close-up that keeps
+// its camera button, the gear handles turned until the faces line up. Each room, laid over the
+// demo as chapter 1's escape, is left by the checker's way out.
+class FixtureRoom : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FixtureRoom, TheCheckersWayOutLeavesTheRoomInTheGame) {
+    GameRun game;
+    const std::string root = rootIntoView201(game);
+    ASSERT_FALSE(root.empty());
+    const std::vector<std::string> roots = {"--content", root, "--content",
+                                            std::string(LQ_CHECKER_FIXTURES_DIR) + "/" + GetParam(), "--content",
+                                            LQ_CONTENT_DIR};
+    const std::string file = game.path("way.txt");
+    std::vector<std::string> args = roots;
+    for (const char* arg : {"--lang", "ja", "--explain", "1", "--as-input"}) args.emplace_back(arg);
+    args.push_back(file);
+    game.runTool(LQ_CHECKER_BINARY, args);  // the demo's other chapters may not fit the fixture's tables
+    std::ifstream in(file);
+    std::ostringstream way;
+    way << in.rdbuf();
+    ASSERT_NE(way.str().find("tap "), std::string::npos) << game.getStdout() << game.getStderr();
+
+    std::vector<std::string> run = roots;
+    for (const char* arg : {"--lang", "ja", "--dt", "0.1"}) run.emplace_back(arg);
+    ASSERT_EQ(game.run(lqtest::script::CHAPTER_ONE_TO_ESCAPE + way.str() + "wait 3\ndump left.json\n", run), 0)
+        << game.getStderr() << "\nscript:\n" << way.str();
+    rapidjson::Document left;
+    ASSERT_TRUE(game.readJson("left.json", left));
+    EXPECT_STRNE(left["scene"].GetString(), "GameScene") << way.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(SolutionScript, FixtureRoom,
+                         ::testing::Values("escape_turning_picture", "escape_frame_over_puzzle",
+                                           "escape_gears_clearable"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
