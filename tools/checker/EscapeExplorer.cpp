@@ -9,6 +9,7 @@
 #include <deque>
 #include <unordered_set>
 
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Json.h"
 #include "game/core/Converter.h"
@@ -461,6 +462,10 @@ bool sameInventories(const ItemManager::Inventories& held,
 void EscapeExplorer::load(const State& state) const {
     GameManager* game = GameManager::getInstance();
     game->setSelectedItemNo(state.selected);
+    // Debug builds check what the skipping below relies on: no rule changed the game's tables
+    // since they were last loaded or captured.
+    LQ_ASSERT((!_holds || gameHolds(_held ? *_held : tablesOf(State()))) &&
+              "capture the game's state after every rule that may change it, before the next load");
     if (_holds && state.tables == _held) return;
     const Tables& tables = tablesOf(state);
     const auto switchNo = [](int no) { return no; };
