@@ -3,10 +3,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
@@ -443,7 +447,7 @@ void ContentChecker::checkSheetFrameNames() {
         }
         return true;
     };
-    std::map<std::string, Place> owner;  // frame name → where it was first found
+    std::vector<std::pair<std::string, Place>> found;  // frame name and place, sheet by sheet
     for (const std::string& relative : sheets) {
         engine::ValueMap plist;
         // Through the file lookup, as the game reads it: an earlier root's sheet hides a later one's.
@@ -468,13 +472,37 @@ void ContentChecker::checkSheetFrameNames() {
                                 &place.h);
                 }
             }
-            const auto [first, added] = owner.emplace(name, place);
-            if (!added && !samePixels(first->second, place)) {
-                _out->error(relative, "frame \"" + name + "\"",
-                            "is also in " + first->second.sheet +
-                                " with another picture; the sheet loaded last decides what it shows: give one of "
-                                "them another name");
-            }
+            found.emplace_back(name, place);
+        }
+    }
+    // The pictures of names found twice are compared pixel for pixel: decoded side by side first
+    // (each picture touches only itself as it decodes).
+    std::map<std::string, int> uses;
+    for (const auto& [name, place] : found) ++uses[name];
+    std::vector<engine::Texture2D*> compared;
+    for (const auto& [name, place] : found) {
+        if (uses[name] > 1 && place.picture &&
+            std::find(compared.begin(), compared.end(), place.picture) == compared.end()) {
+            compared.push_back(place.picture);
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    const auto decode = [&compared, &next] {
+        for (std::size_t i = next++; i < compared.size(); i = next++) compared[i]->getSurface();
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < std::min<std::size_t>(compared.size(), 8); ++i) threads.emplace_back(decode);
+    decode();
+    for (std::thread& thread : threads) thread.join();
+
+    std::map<std::string, Place> owner;  // frame name → where it was first found
+    for (const auto& [name, place] : found) {
+        const auto [first, added] = owner.emplace(name, place);
+        if (!added && !samePixels(first->second, place)) {
+            _out->error(place.sheet, "frame \"" + name + "\"",
+                        "is also in " + first->second.sheet +
+                            " with another picture; the sheet loaded last decides what it shows: give one of "
+                            "them another name");
         }
     }
 }
