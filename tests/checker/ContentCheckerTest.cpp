@@ -306,6 +306,13 @@ TEST(Checker, MeasuresEveryDemoLineAsWideAsTheMessageLabelDrawsIt) {
     }
 }
 
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::size_t countOf(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -493,12 +500,10 @@ TEST(Checker, OpensPuzzlesByTheirAnswersAndWritesTheirInput) {
                            "  view 201: solve \"dial01\" in \"box_detail\"\n"),
               std::string::npos)
         << run.out;
-    std::ifstream in(script);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("tap 83\n"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("tap button_block_6\n"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("tap dial_num_1\ntap dial_num_2\n"), std::string::npos) << text.str();
+    const std::string way = fileText(script);
+    EXPECT_NE(way.find("tap 83\n"), std::string::npos) << way;
+    EXPECT_NE(way.find("tap button_block_6\n"), std::string::npos) << way;
+    EXPECT_NE(way.find("tap dial_num_1\ntap dial_num_2\n"), std::string::npos) << way;
 }
 
 // The button lock's buttons stay as they were set while the scene lives: opened a second time,
@@ -513,10 +518,7 @@ TEST(Checker, KeepsTheButtonLocksButtonsBetweenItsCloseUps) {
                            "  view 201: solve \"stage7_lock\" in \"lock_detail\" (press lock_unlock)\n"),
               std::string::npos)
         << run.out;
-    std::ifstream in(script);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string way = text.str();
+    const std::string way = fileText(script);
     EXPECT_NE(way.find("tap menu_7\ntap lock_unlock\n"), std::string::npos) << way;
     EXPECT_EQ(way.find("tap menu_0"), way.rfind("tap menu_0")) << way;  // pressed once, in the first close-up
     EXPECT_NE(way.find("(press lock_unlock)\ntap lock_unlock\n"), std::string::npos) << way;
@@ -551,11 +553,9 @@ TEST(Checker, TurnsAPictureToItsMarkAndTakesItsPhotograph) {
                            "  view 201: close the close-up\n  view 201: tap \"door\"\n"),
               std::string::npos)
         << run.out;
-    std::ifstream in(script);
-    std::ostringstream way;
-    way << in.rdbuf();
-    EXPECT_EQ(countOf(way.str(), "tap rotate_right\n"), 2u) << way.str();
-    EXPECT_NE(way.str().find("tap camera_button\n"), std::string::npos) << way.str();
+    const std::string way = fileText(script);
+    EXPECT_EQ(countOf(way, "tap rotate_right\n"), 2u) << way;
+    EXPECT_NE(way.find("tap camera_button\n"), std::string::npos) << way;
 }
 
 // A topic tutorial marks itself shown with its switch (tutorial 2: switch 12), which opens the
@@ -568,10 +568,8 @@ TEST(Checker, FollowsTheSwitchATutorialPageSets) {
         EXPECT_EQ(run.out.find(finding), std::string::npos) << run.out;
     }
     EXPECT_NE(run.out.find("  view 201: tap \"notice\"\n  view 201: tap \"door\"\n"), std::string::npos) << run.out;
-    std::ifstream in(script);
-    std::ostringstream way;
-    way << in.rdbuf();
-    EXPECT_NE(way.str().find("tap GameTutorialLayer/PanelDialog/ButtonClose\n"), std::string::npos) << way.str();
+    const std::string way = fileText(script);
+    EXPECT_NE(way.find("tap GameTutorialLayer/PanelDialog/ButtonClose\n"), std::string::npos) << way;
 }
 
 // The dial's answer gives its close-up a camera button, then lays a picture over the close-up:
