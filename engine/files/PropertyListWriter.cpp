@@ -177,13 +177,17 @@ bool PropertyListWriter::isPlain(std::string_view text) {
     return true;
 }
 
-// A line of the indent and three pieces, made in place with one growth of the text: most lines
-// of a save are a short key or number.
+// A line of the indent and three pieces, made on the stack and added to the text at once: most
+// lines of a save are a short key or number. A longer one grows the text once and is made in it.
 void PropertyListWriter::put(std::string_view open, std::string_view content, std::string_view close) {
     const std::size_t depth = static_cast<std::size_t>(_depth);
+    const std::size_t length = depth + open.size() + content.size() + close.size();
+    char line[128];
+    const bool onStack = length <= sizeof line;
     const std::size_t at = _out.size();
-    _out.resize(at + depth + open.size() + content.size() + close.size());
-    char* out = &_out[at];
+    if (!onStack) _out.resize(at + length);
+    char* const start = onStack ? line : &_out[at];
+    char* out = start;
     std::memset(out, '\t', depth);
     out += depth;
     // An empty piece may have no data at all, which memcpy must not be given.
@@ -192,6 +196,7 @@ void PropertyListWriter::put(std::string_view open, std::string_view content, st
         std::memcpy(out, piece.data(), piece.size());
         out += piece.size();
     }
+    if (onStack) _out.append(start, length);
 }
 
 void PropertyListWriter::line(const char* markup) { put(markup, std::string_view(), "\n"); }

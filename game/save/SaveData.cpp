@@ -107,9 +107,26 @@ void writeNumberKeyed(engine::PropertyListWriter& writer, const Table& table, Wr
         for (std::size_t k = 8; k < 12; ++k) low = (low << 8) | static_cast<unsigned char>(text[k]);
         entries.push_back({high, low, static_cast<std::uint32_t>(length), it});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    // The table comes in the numbers' order, and numbers of one length and sign are already in
+    // the texts' order: the entries are a few sorted runs (one per length), merged in turn.
+    const auto before = [](const Entry& a, const Entry& b) {
         return a.high != b.high ? a.high < b.high : a.low < b.low;
-    });
+    };
+    std::vector<std::size_t> runs{0};  // where each run starts
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (before(entries[i], entries[i - 1])) runs.push_back(i);
+    }
+    runs.push_back(entries.size());
+    while (runs.size() > 2) {  // merging neighbours halves the runs each round
+        std::size_t kept = 1;
+        for (std::size_t r = 0; r + 2 < runs.size(); r += 2) {
+            std::inplace_merge(entries.begin() + runs[r], entries.begin() + runs[r + 1],
+                               entries.begin() + runs[r + 2], before);
+            runs[kept++] = runs[r + 2];
+        }
+        if (runs.size() % 2 == 0) runs[kept++] = runs.back();  // an odd run out waits a round
+        runs.resize(kept);
+    }
     writer.beginDict();
     for (const Entry& entry : entries) {
         char text[12];
