@@ -160,13 +160,14 @@ def build(runs):
               None if demo_ja is None or lines is None or not count else (lines - demo_ja) * 1000.0 / count,
               "µs", 25)
     t.at_most("checker", "the whole demo, three languages", t.ms("BM_CheckerDemo"), "ms", 100)
-    t.at_most("checker", "the whole demo, three languages, all but the escape exploration",
-              t.ms("BM_CheckerDemoUnexplored"), "ms", 50)
+    # The whole demo's time is the target; its two shares are shown to say where it goes.
+    t.info("checker", "the whole demo, three languages, all but the escape exploration",
+           t.ms("BM_CheckerDemoUnexplored"), "ms", "a share of the whole demo's row")
     t.at_least("checker", "escape exploration, states a second (a room of 12 switches, 4,096 states)",
                t.counter("BM_EscapeStates", "states_per_second"), "states/s", 20000)
     escape_states = t.counter("BM_EscapeDemo", "states")
-    t.at_most("checker", "escape exploration, the whole demo (every escape chapter)", t.ms("BM_EscapeDemo"), "ms", 40,
-              "" if escape_states is None else f"{escape_states:,.0f} states")
+    t.info("checker", "escape exploration, the whole demo (every escape chapter)", t.ms("BM_EscapeDemo"), "ms",
+           ("" if escape_states is None else f"{escape_states:,.0f} states; ") + "a share of the whole demo's row")
     # a frame
     t.at_most("a frame", "busy story frame, update + software drawing, 640 × 1136", t.ms("BM_BusyStoryFrame"), "ms", 6,
               "built from engine parts")

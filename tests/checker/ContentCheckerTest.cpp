@@ -609,6 +609,19 @@ TEST(Checker, StopsAtTheStateCapAndSaysSo) {
     EXPECT_EQ(run.out.find("cannot be cleared"), std::string::npos) << run.out;
 }
 
+// Links that lead back up into their own root (two of them, so a walk that followed them would
+// branch for ever) neither hang the checker nor add reports.
+TEST(Checker, WalksNoFolderLinkBackIntoItsRoot) {
+    lqtest::TempDir loops;
+    engine::FileUtils::createDirectory(loops.file("images"));
+    ASSERT_EQ(symlink("..", loops.file("images/up").c_str()), 0);
+    ASSERT_EQ(symlink(".", loops.file("images/here").c_str()), 0);
+    const CheckRun plain = checkFixture("escape_clearable", "ja");
+    const CheckRun looped = checkFixture("escape_clearable", "ja", {"--content", loops.path()});
+    EXPECT_EQ(looped.code, plain.code) << looped.out;
+    EXPECT_EQ(looped.out, plain.out);
+}
+
 TEST(Checker, DemoContentIsClean) {
     if (!engine::FileUtils::isDirectoryExist(CONTENT + "/scenes")) GTEST_SKIP() << "content/scenes is not written yet";
     const CheckRun run = check({"--content", CONTENT});

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
@@ -419,8 +420,12 @@ void ContentChecker::checkSheetFrameNames() {
         const std::string full = dir.empty() ? root : root + "/" + dir;
         for (const std::string& name : engine::FileUtils::listDirectory(full)) {
             const std::string relative = dir.empty() ? name : dir + "/" + name;
-            if (engine::FileUtils::isDirectoryExist(full + "/" + name)) {
-                walk(root, relative);
+            const std::string path = full + "/" + name;
+            if (engine::FileUtils::isDirectoryExist(path)) {
+                // A folder reached through a link is not walked: two links to a parent would
+                // make the walk branch for ever.
+                std::error_code error;
+                if (!std::filesystem::is_symlink(path, error)) walk(root, relative);
             } else if (relative.size() > 6 && relative.compare(relative.size() - 6, 6, ".plist") == 0) {
                 sheets.insert(relative);
             }
