@@ -71,7 +71,7 @@ bool isDecidedTest(const std::string& command) {
 }
 
 // The open close-up of a frame_view, which names a picture, not an event of the view.
-const std::string FRAME_PREFIX = "\x01frame ";
+const std::string FRAME_PREFIX = "\x01" "frame ";  // split, or the hex escape would take the "f"
 
 // The steps after which a picture turned by `step` is back where it started.
 int turnPeriod(float step) {
