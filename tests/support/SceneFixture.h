@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "tests/support/GameReset.h"
+#include "tests/support/KeptFileSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStage.h"
 
@@ -21,9 +22,6 @@ class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils& files = engine::FileUtils::getInstance();
-        _searchPaths = files.getSearchPaths();
-        _resolutions = files.getSearchResolutionsOrder();
-        _writable = files.getWritablePath();
         files.setSearchPaths({_content.path(), LQ_CONTENT_DIR});
         files.setSearchResolutionsOrder({"images/16-9"});
         files.setWritablePath(_data.path());
@@ -34,10 +32,6 @@ protected:
         _stage.reset();  // the scene goes first: it lets go of the story player's target
         resetGame();
         engine::setWarningSink(nullptr);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths(_searchPaths);
-        files.setSearchResolutionsOrder(_resolutions);
-        files.setWritablePath(_writable);
     }
 
     bool warned(const std::string& text) const {
@@ -47,15 +41,11 @@ protected:
         return false;
     }
 
+    KeptFileSettings _kept;  // first made, last gone: put back after everything else
     TempDir _content;
     TempDir _data;
     std::unique_ptr<TestStage> _stage;
     std::vector<std::string> _warnings;
-
-private:
-    std::vector<std::string> _searchPaths;
-    std::vector<std::string> _resolutions;
-    std::string _writable;
 };
 
 }  // namespace lqtest

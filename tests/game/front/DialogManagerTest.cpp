@@ -27,6 +27,7 @@
 #include "game/save/SaveManager.h"
 #include "tests/fixtures/audio/SoundFixtures.h"
 #include "tests/support/GameReset.h"
+#include "tests/support/KeptFileSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStage.h"
 
@@ -63,9 +64,6 @@ class DialogManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils& files = engine::FileUtils::getInstance();
-        _savedPaths = files.getSearchPaths();
-        _savedResolutions = files.getSearchResolutionsOrder();
-        _savedWritable = files.getWritablePath();
         _savedPlatform = engine::Application::getTargetPlatform();
         // The layouts and pictures of the demo game; the sounds and the licence text of the
         // test's own, found first.
@@ -89,10 +87,6 @@ protected:
         PlatformEx::NativeBridge::setHost(nullptr);
         lqtest::resetGame();
         engine::Application::setTargetPlatform(_savedPlatform);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths(_savedPaths);
-        files.setSearchResolutionsOrder(_savedResolutions);
-        files.setWritablePath(_savedWritable);
     }
 
     static DialogManager* dialogs() { return DialogManager::getInstance(); }
@@ -126,14 +120,12 @@ protected:
     }
 
     lqtest::TestStage _stage;  // first: the managers register with the director it resets
+    lqtest::KeptFileSettings _kept;  // put back when the fixture goes, after its TearDown
     lqtest::TempDir _dir;
     Node* _scene = nullptr;  // the running scene's layer, as the game's scenes give it
     std::vector<std::string> _warnings;
 
 private:
-    std::vector<std::string> _savedPaths;
-    std::vector<std::string> _savedResolutions;
-    std::string _savedWritable;
     engine::TargetPlatform _savedPlatform = engine::TargetPlatform::DESKTOP;
 };
 

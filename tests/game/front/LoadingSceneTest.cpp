@@ -21,6 +21,7 @@
 #include "game/front/TitleScene.h"
 #include "game/save/SaveManager.h"
 #include "tests/support/GameReset.h"
+#include "tests/support/KeptFileSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStage.h"
 
@@ -32,9 +33,6 @@ class LoadingSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils& files = engine::FileUtils::getInstance();
-        _savedPaths = files.getSearchPaths();
-        _savedResolutions = files.getSearchResolutionsOrder();
-        _savedWritable = files.getWritablePath();
         files.setSearchPaths({LQ_CONTENT_DIR});
         files.setSearchResolutionsOrder({"images/16-9"});
         files.setWritablePath(_dir.path() + "writable/");
@@ -45,10 +43,6 @@ protected:
     void TearDown() override {
         engine::setWarningSink(nullptr);
         lqtest::resetGame();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths(_savedPaths);
-        files.setSearchResolutionsOrder(_savedResolutions);
-        files.setWritablePath(_savedWritable);
     }
 
     // A loading scene set up as callers do, faded to over `fade` seconds; its layer.
@@ -77,13 +71,9 @@ protected:
     }
 
     lqtest::TestStage _stage;
+    lqtest::KeptFileSettings _kept;  // put back when the fixture goes, after its TearDown
     lqtest::TempDir _dir;
     std::vector<std::string> _warnings;
-
-private:
-    std::vector<std::string> _savedPaths;
-    std::vector<std::string> _savedResolutions;
-    std::string _savedWritable;
 };
 
 // A scene with one named layer, standing in for the story and escape scenes.

@@ -25,6 +25,7 @@
 #include "game/front/TitleScene.h"
 #include "game/save/SaveManager.h"
 #include "tests/support/GameReset.h"
+#include "tests/support/KeptFileSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestStage.h"
 
@@ -46,9 +47,6 @@ class TitleSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils& files = engine::FileUtils::getInstance();
-        _savedPaths = files.getSearchPaths();
-        _savedResolutions = files.getSearchResolutionsOrder();
-        _savedWritable = files.getWritablePath();
         // Nine chapters (chapter c: FirstNo c01, SecondNo c21, scenes of the same numbers; chapter
         // 9's other part 941) over the demo game's layouts and pictures.
         files.setSearchPaths({std::string(LQ_FIXTURES_DIR) + "/title/nine_chapters/", LQ_CONTENT_DIR});
@@ -63,10 +61,6 @@ protected:
     void TearDown() override {
         engine::setWarningSink(nullptr);
         lqtest::resetGame();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths(_savedPaths);
-        files.setSearchResolutionsOrder(_savedResolutions);
-        files.setWritablePath(_savedWritable);
     }
 
     static GameManager* game() { return GameManager::getInstance(); }
@@ -127,13 +121,9 @@ protected:
     bool slotFileExists() const { return engine::FileUtils::isRegularFile(saves()->getCryptSavePath(1)); }
 
     lqtest::TestStage _stage;
+    lqtest::KeptFileSettings _kept;  // put back when the fixture goes, after its TearDown
     lqtest::TempDir _dir;
     std::vector<std::string> _warnings;
-
-private:
-    std::vector<std::string> _savedPaths;
-    std::vector<std::string> _savedResolutions;
-    std::string _savedWritable;
 };
 
 bool showsPicture(const engine::Sprite* sprite, const char* file) {
